@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace quorvel::app {
+
+// Bank files and the delivered tables are single-byte Windows-1252 text. These are the
+// only places where their bytes become text and back.
+QString de_cp1252(const QByteArray& bytes);
+// Characters outside Windows-1252 become '?'; ok (when given) tells whether any did.
+QByteArray para_cp1252(const QString& texto, bool* ok = nullptr);
+
+// Configuration files: UTF-8 when they are valid UTF-8, otherwise Windows-1252.
+QString decodifica_texto(const QByteArray& bytes);
+
+} // namespace quorvel::app

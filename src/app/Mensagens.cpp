@@ -1,0 +1,84 @@
+#include "app/Mensagens.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace quorvel::app {
+
+namespace {
+
+// Without a real front end messages go to standard error and questions get "No".
+class StderrInterface final : public UserInterface {
+public:
+    Resposta mostra(const Mensagem& m) override {
+        std::fprintf(stderr, "%s\n", m.texto.toUtf8().constData());
+        return m.botoes == Botoes::Ok ? Resposta::Ok : Resposta::Nao;
+    }
+    void espera(int) override {}
+    void termina_programa(int codigo) override { std::exit(codigo); }
+    QString escolhe_ficheiro(const QString&, const QString&, const QString&) override { return {}; }
+    QString escolhe_pasta(const QString&, const QString&) override { return {}; }
+};
+
+StderrInterface& por_omissao() {
+    static StderrInterface s;
+    return s;
+}
+
+UserInterface*& actual() {
+    static UserInterface* ui = &por_omissao();
+    return ui;
+}
+
+} // namespace
+
+void instala_interface(UserInterface* ui) { actual() = ui ? ui : &por_omissao(); }
+
+UserInterface& interface_utilizador() { return *actual(); }
+
+int mostra_mensagem(int tipo, const QString& texto, int estilo) {
+    QString mostrado;
+    if (tipo == 0)
+        mostrado = texto;
+    else if (tipo == 998)
+        mostrado = QStringLiteral("Foi detectada uma anomalia na execução da Quorvel: ") + quebra + quebra + texto;
+    else
+        mostrado = QStringLiteral("Pedimos desculpa. Neste momento não podemos satisfazer o seu pedido.");
+
+    auto& ui = interface_utilizador();
+    const Mensagem critica{QStringLiteral("Atenção"), mostrado, Icone::Critico, Botoes::Ok};
+    switch (estilo) {
+    case 0:
+        if (!mostrado.isEmpty())
+            ui.mostra(critica);
+        ui.cursor_normal();
+        return 0;
+    case 1:
+        ui.mostra({QStringLiteral("Atenção"), mostrado, Icone::Informacao, Botoes::Ok});
+        ui.cursor_normal();
+        return 1;
+    case 9:
+    case 10:
+        if (!mostrado.trimmed().isEmpty()) {
+            ui.espera(3);
+            ui.mostra(critica);
+        }
+        if (estilo == 10) {
+            ui.cursor_ocupado();
+            ui.termina_programa(EXIT_FAILURE);
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+Resposta pergunta(const QString& texto, const QString& titulo, Botoes botoes, Icone icone) {
+    return interface_utilizador().mostra({titulo, texto, icone, botoes});
+}
+
+void cursor_ocupado() { interface_utilizador().cursor_ocupado(); }
+void cursor_normal() { interface_utilizador().cursor_normal(); }
+void espera(int segundos) { interface_utilizador().espera(segundos); }
+
+} // namespace quorvel::app

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+
+namespace quorvel::app {
+
+enum class Icone { Nenhum, Informacao, Critico, Pergunta, Aviso };
+enum class Botoes { Ok, SimNao, OkCancelar };
+enum class Resposta { Ok, Sim, Nao, Cancelar };
+
+struct Mensagem {
+    QString titulo;
+    QString texto;
+    Icone icone = Icone::Nenhum;
+    Botoes botoes = Botoes::Ok;
+};
+
+// Everything the core needs from whoever is in front of the user: message boxes and
+// questions, file choices, the busy pointer, waiting with events running, and ending
+// the program. The desktop program, the command line and the tests each install one.
+class UserInterface {
+public:
+    virtual ~UserInterface() = default;
+    virtual Resposta mostra(const Mensagem& m) = 0;
+    // Waits that many seconds while the user interface keeps running.
+    virtual void espera(int segundos) = 0;
+    virtual void cursor_ocupado() {}
+    virtual void cursor_normal() {}
+    // Ends the program. Returns only where ending is not possible (tests); callers then
+    // give their failure value.
+    virtual void termina_programa(int codigo) = 0;
+    // File-open dialog; filtro uses the "Nome|*.ext|Nome|*.ext" form. Empty when cancelled.
+    virtual QString escolhe_ficheiro(const QString& titulo, const QString& pasta, const QString& filtro) = 0;
+    // Folder chooser. Empty when cancelled.
+    virtual QString escolhe_pasta(const QString& titulo, const QString& pasta) = 0;
+};
+
+// Installs the interface in use (not owned); nullptr restores the default, which writes
+// messages to standard error and answers every question with No.
+void instala_interface(UserInterface* ui);
+UserInterface& interface_utilizador();
+
+// Shows a message of one of the fixed kinds; see the tipo/estilo rules in Mensagens.cpp.
+int mostra_mensagem(int tipo, const QString& texto, int estilo);
+
+// A question with its own title; returns the button chosen.
+Resposta pergunta(const QString& texto, const QString& titulo, Botoes botoes = Botoes::SimNao,
+                  Icone icone = Icone::Pergunta);
+
+void cursor_ocupado();
+void cursor_normal();
+void espera(int segundos);
+
+// Line break used inside message texts.
+inline const QString quebra = QStringLiteral("\n");
+
+} // namespace quorvel::app

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <optional>
+#include <vector>
+
+namespace quorvel::db {
+
+// A fully read, read-only snapshot of a query's rows.
+class Recordset final {
+public:
+    Recordset() = default;
+    Recordset(QStringList colunas, std::vector<std::vector<QVariant>> linhas);
+
+    bool eof() const { return m_pos >= static_cast<qsizetype>(m_linhas.size()); }
+    void moveNext() { ++m_pos; }
+    void moveFirst() { m_pos = 0; }
+    qsizetype count() const { return static_cast<qsizetype>(m_linhas.size()); }
+    int fieldCount() const { return static_cast<int>(m_colunas.size()); }
+    const QStringList& colunas() const { return m_colunas; }
+
+    // Value of a column of the current row, by name without regard to case; invalid
+    // QVariant when there is no current row or no such column.
+    QVariant field(const QString& nome) const;
+    // The same as text; a null value reads as "".
+    QString texto(const QString& nome) const;
+    bool isNull(const QString& nome) const;
+
+private:
+    QStringList m_colunas;
+    std::vector<std::vector<QVariant>> m_linhas;
+    qsizetype m_pos = 0;
+};
+
+// One connection to one database file, owned by the action that creates it and closed
+// when it goes. Values always travel as bound parameters ("?" in the SQL text).
+class clsBaseDados final {
+public:
+    clsBaseDados();
+    ~clsBaseDados();
+    clsBaseDados(const clsBaseDados&) = delete;
+    clsBaseDados& operator=(const clsBaseDados&) = delete;
+
+    // Opens strBaseDados (which must exist). On failure logs, tells the user what went
+    // wrong with which file, and ends the program; returns false only where ending is not
+    // possible (tests). Server, user, password and the trusted flag are not used.
+    bool AbrirBaseDados(const QString& strServidor, const QString& strBaseDados, const QString& strUserId,
+                        const QString& strPassword, bool blnTrustedConnection, const QString& strServerType);
+    // The same open without message or end of program: false (and the reason in
+    // ultimoErro()) when the file is missing, not a database or cannot be read.
+    bool AbrirSemAviso(const QString& strBaseDados);
+
+    // Snapshot of a query; empty (and a log line with the SQL text) on failure.
+    std::optional<Recordset> AbreRecordSet(const QString& SqlStr, const QVariantList& valores = {});
+    // Runs a data-changing statement; false (and a log line) on failure. A statement that
+    // changes no row succeeds.
+    bool ExecutarCmd(const QString& strsql, const QVariantList& valores = {});
+
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+
+    // Bulk work: prepare once, then bind and run per row (inside a transaction).
+    bool Prepara(const QString& strsql);
+    bool ExecutaPreparado(const QVariantList& valores);
+
+    bool blnServidorOK = false;
+    QString strTipoServidor;
+    QSqlDatabase dbC() const;
+    const QString& ultimoErro() const { return m_ultimo_erro; }
+    const QString& ficheiro() const { return m_ficheiro; }
+
+private:
+    void fecha();
+    QString m_nome_ligacao;
+    QString m_ficheiro;
+    QString m_ultimo_erro;
+    struct Preparado;
+    Preparado* m_preparado = nullptr;
+};
+
+} // namespace quorvel::db

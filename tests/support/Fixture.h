@@ -1,0 +1,37 @@
+#pragma once
+
+#include "support/ScriptedUi.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace quorvel::testes {
+
+// A fresh application directory copied from data/, an empty database directory, a clean
+// program state with the configuration read, a fixed clock and scripted messages.
+class QuorvelTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Paths inside the temporary application / database directories.
+    QString app(const QString& relativo = QString()) const;
+    QString bd(const QString& relativo = QString()) const;
+
+    // Lines of today's log (without CR LF), each without its "date;user;" prefix.
+    QStringList linhas_log() const;
+
+    // Writes bytes to a file (creating folders).
+    static void escreve(const QString& caminho, const QByteArray& bytes);
+    static QByteArray le(const QString& caminho);
+
+    std::unique_ptr<QTemporaryDir> m_raiz;
+    ScriptedUi ui;
+};
+
+} // namespace quorvel::testes

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/Mensagens.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <vector>
+
+namespace quorvel::testes {
+
+// Records every message and answers questions and dialogs from queues. A question or
+// dialog with nothing queued fails the test.
+class ScriptedUi final : public app::UserInterface {
+public:
+    ScriptedUi();
+    ~ScriptedUi() override;
+
+    app::Resposta mostra(const app::Mensagem& m) override;
+    void espera(int segundos) override { segundos_esperados += segundos; }
+    void cursor_ocupado() override { ++cursores_ocupados; ocupado = true; }
+    void cursor_normal() override { ocupado = false; }
+    void termina_programa(int codigo) override {
+        terminado = true;
+        codigo_fim = codigo;
+    }
+    QString escolhe_ficheiro(const QString& titulo, const QString& pasta, const QString& filtro) override;
+    QString escolhe_pasta(const QString& titulo, const QString& pasta) override;
+
+    // Texts of the messages shown, in order.
+    QStringList textos() const;
+
+    std::vector<app::Mensagem> mensagens;
+    std::deque<app::Resposta> respostas;
+    std::deque<QString> ficheiros; // answers for escolhe_ficheiro / escolhe_pasta
+    struct Dialogo {
+        QString titulo, pasta, filtro;
+    };
+    std::vector<Dialogo> dialogos;
+    int segundos_esperados = 0;
+    int cursores_ocupados = 0;
+    bool ocupado = false;
+    bool terminado = false;
+    int codigo_fim = 0;
+};
+
+} // namespace quorvel::testes
