@@ -18,6 +18,8 @@ public:
     void termina_programa(int codigo) override { std::exit(codigo); }
     QString escolhe_ficheiro(const QString&, const QString&, const QString&) override { return {}; }
     QString escolhe_pasta(const QString&, const QString&) override { return {}; }
+    bool abre_endereco(const QString&) override { return false; }
+    bool inicia_programa(const QString&) override { return false; }
 };
 
 StderrInterface& por_omissao() {

@@ -33,6 +33,10 @@ public:
     virtual QString escolhe_ficheiro(const QString& titulo, const QString& pasta, const QString& filtro) = 0;
     // Folder chooser. Empty when cancelled.
     virtual QString escolhe_pasta(const QString& titulo, const QString& pasta) = 0;
+    // Opens an address or a local file (help pages) in the user's browser.
+    virtual bool abre_endereco(const QString& endereco) = 0;
+    // Starts another program without waiting for it.
+    virtual bool inicia_programa(const QString& programa) = 0;
 };
 
 // Installs the interface in use (not owned); nullptr restores the default, which writes

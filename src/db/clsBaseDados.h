@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -52,8 +53,12 @@ public:
     bool AbrirBaseDados(const QString& strServidor, const QString& strBaseDados, const QString& strUserId,
                         const QString& strPassword, bool blnTrustedConnection, const QString& strServerType);
     // The same open without message or end of program: false (and the reason in
-    // ultimoErro()) when the file is missing, not a database or cannot be read.
+    // numeroErro() / ultimoErro()) when the file is missing, not a database or cannot be read.
+    // Neither open ever creates, writes or truncates the file.
     bool AbrirSemAviso(const QString& strBaseDados);
+    // How long a statement waits for another connection's lock before failing (for the
+    // opens that follow). A few seconds unless changed.
+    void defineEspera(int milissegundos) { m_espera_ms = milissegundos; }
 
     // Snapshot of a query; empty (and a log line with the SQL text) on failure.
     std::optional<Recordset> AbreRecordSet(const QString& SqlStr, const QVariantList& valores = {});
@@ -61,27 +66,40 @@ public:
     // changes no row succeeds.
     bool ExecutarCmd(const QString& strsql, const QVariantList& valores = {});
 
+    // Transaction brackets on this connection; a failure is logged and nothing else. A
+    // transaction still open when the instance goes is abandoned.
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();
 
-    // Bulk work: prepare once, then bind and run per row (inside a transaction).
+    // Bulk work: prepare once, then bind and run per row (inside a transaction). Both return
+    // false (and log the ExecutarCmd line) on failure.
     bool Prepara(const QString& strsql);
     bool ExecutaPreparado(const QVariantList& valores);
 
     bool blnServidorOK = false;
     QString strTipoServidor;
+    // The open connection (invalid when closed). Copies must not outlive the instance.
     QSqlDatabase dbC() const;
+    // Number (SQLite result code, or the file-system error) and description of the last
+    // failure to open.
+    int numeroErro() const { return m_numero_erro; }
     const QString& ultimoErro() const { return m_ultimo_erro; }
     const QString& ficheiro() const { return m_ficheiro; }
 
 private:
+    bool abre(const QString& caminho);
+    void transaccao(const QString& rotina, const QString& sql);
+    void falha_abertura(int numero, const QString& descricao, const QString& motivo);
     void fecha();
     QString m_nome_ligacao;
     QString m_ficheiro;
     QString m_ultimo_erro;
+    QString m_motivo; // the reason in the user's words, for the message
+    int m_numero_erro = 0;
+    int m_espera_ms = 5000;
     struct Preparado;
-    Preparado* m_preparado = nullptr;
+    std::unique_ptr<Preparado> m_preparado;
 };
 
 } // namespace quorvel::db

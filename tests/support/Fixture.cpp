@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QWidget>
 
 namespace quorvel::testes {
 
@@ -54,6 +55,14 @@ void QuorvelTest::escreve(const QString& caminho, const QByteArray& bytes) {
     QFile f(caminho);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << caminho.toStdString();
     f.write(bytes);
+}
+
+void QuorvelTest::captura(QWidget* w, const QString& nome) {
+    const QString pasta = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
+    if (pasta.isEmpty() || !w)
+        return;
+    QDir().mkpath(pasta);
+    w->grab().save(pasta + u'/' + nome + QStringLiteral(".png"));
 }
 
 QByteArray QuorvelTest::le(const QString& caminho) {

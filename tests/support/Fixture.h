@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+class QWidget;
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -22,6 +24,8 @@ protected:
     // Paths inside the temporary application / database directories.
     QString app(const QString& relativo = QString()) const;
     QString bd(const QString& relativo = QString()) const;
+    QString app(const char* relativo) const { return app(QString::fromUtf8(relativo)); }
+    QString bd(const char* relativo) const { return bd(QString::fromUtf8(relativo)); }
 
     // Lines of today's log (without CR LF), each without its "date;user;" prefix.
     QStringList linhas_log() const;
@@ -29,6 +33,9 @@ protected:
     // Writes bytes to a file (creating folders).
     static void escreve(const QString& caminho, const QByteArray& bytes);
     static QByteArray le(const QString& caminho);
+
+    // Saves a picture of the widget into $QUORVEL_SCREENSHOTS, when that is set.
+    static void captura(QWidget* w, const QString& nome);
 
     std::unique_ptr<QTemporaryDir> m_raiz;
     ScriptedUi ui;

@@ -27,6 +27,14 @@ public:
     }
     QString escolhe_ficheiro(const QString& titulo, const QString& pasta, const QString& filtro) override;
     QString escolhe_pasta(const QString& titulo, const QString& pasta) override;
+    bool abre_endereco(const QString& endereco) override {
+        enderecos << endereco;
+        return true;
+    }
+    bool inicia_programa(const QString& programa) override {
+        programas << programa;
+        return true;
+    }
 
     // Texts of the messages shown, in order.
     QStringList textos() const;
@@ -38,6 +46,8 @@ public:
         QString titulo, pasta, filtro;
     };
     std::vector<Dialogo> dialogos;
+    QStringList enderecos; // addresses opened
+    QStringList programas; // programs started
     int segundos_esperados = 0;
     int cursores_ocupados = 0;
     bool ocupado = false;

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Quorvel needs (only those missing) and provides build helpers.
+# Sourced by start.sh and test.sh.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+PACKAGES=(
+  build-essential cmake ninja-build
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth poppler-utils fonts-dejavu-core
+)
+
+instala_pacotes() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "A instalar: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# compila DIR [cmake options...]: configures (once) and builds the tree in $ROOT/DIR.
+compila() {
+  local dir="$ROOT/$1"
+  shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+  fi
+  cmake --build "$dir"
+}

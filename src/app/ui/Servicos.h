@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QAbstractButton;
+class QWidget;
+
+namespace quorvel::app {
+
+// Colour of a Windows colour value (0x00BBGGRR), as the network colours are kept.
+QColor cor_windows(int valor);
+
+// Shows, enables and focuses a control; a control that cannot take the focus is left alone.
+void foca_controlo(QWidget* controlo);
+
+// Brings one panel of a screen to the front. Named controls whose direct parent is the
+// panel are enabled, every other named control of the window is disabled (nested frames
+// stay enabled, their contents not). A control whose "tag" property contains "focus" or
+// "default" is remembered (the last one wins) and used when the matching argument is null.
+void activa_painel(QWidget* painel, QAbstractButton* botao_por_omissao = nullptr,
+                   QWidget* controlo_com_foco = nullptr);
+
+// Data screens register themselves under their three-character code while they are open,
+// so that the main window can close the one named by janela_activa.
+void regista_ecra_dados(const QString& codigo, QWidget* ecra);
+QWidget* ecra_dados(const QString& codigo);
+
+// Paints a label or a frame caption in the given colour.
+void pinta_texto(QWidget* w, const QColor& cor);
+
+} // namespace quorvel::app

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPixmap>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTimer;
+class QToolBar;
+
+namespace quorvel::app {
+
+class Fundo;
+
+// The main window: brings the system up, offers every function by menu and tool bar,
+// keeps at most one data screen open and ends the program.
+class frm_Utilitarios final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frm_Utilitarios(QWidget* parent = nullptr);
+    ~frm_Utilitarios() override;
+
+    // The start-up sequence. False when the program must end (the reason was shown).
+    bool carrega();
+
+    void disponibilizaMenus(bool flagNotIniciaProg, bool flagBD, bool flagSDD);
+    bool TabelasGerais();
+    void fecha_janela_activa();
+    // Background for a screen of the given height (the real screen's when -1).
+    void cfg_wall(int altura_ecra = -1);
+    int verifica_img_fich();
+    void cfg_utilitarios();
+
+    // Asks "Deseja sair da aplicação?" and closes the window on Yes.
+    void sair();
+    void mostra_sobre();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    QAction* accao(QMenu* menu, const char* nome, const QString& texto);
+    QAction* accao_barra(const char* nome, const QString& texto);
+    QAction* botao(const char* nome, const QString& dica, const QIcon& icone);
+    void cria_menus();
+    void cria_barra();
+    void cria_estado();
+    void liga_accoes();
+    void actualiza_relogio();
+
+    void abre_manutencao_ficheiros(const QString& operacao);
+    void abre_ecra_dados(const QString& nome);
+    void abre_criacao(const QString& nome);
+    void ainda_nao_disponivel();
+    void abre_conversor();
+    void abre_ardenet();
+    void abre_ajuda(const QString& ficheiro);
+
+    Fundo* m_fundo = nullptr;
+    QLabel* m_img_wolm = nullptr;
+    QToolBar* m_barra = nullptr;
+    QTimer* m_relogio = nullptr;
+    QLabel* m_sts[5] = {};
+
+    QMenu* m_manut_fich = nullptr;
+    QMenu* m_gestao_bd = nullptr;
+    QMenu* m_criacao_ps2 = nullptr;
+    QMenu* m_seleccao = nullptr;
+    QMenu* m_ean = nullptr;
+    QMenu* m_rad = nullptr;
+    QMenu* m_sdd = nullptr;
+    QMenu* m_ardenet = nullptr;
+    QAction* m_conversor = nullptr;
+    QAction* m_transf_bd = nullptr;
+    QAction* m_manut_contas = nullptr;
+    QList<QAction*> m_botoes_dados; // the ten tool-bar buttons other than help, information, exit
+    QString m_ficheiro_ajuda;
+};
+
+} // namespace quorvel::app
