@@ -15,12 +15,12 @@ unset QUORVEL_HOME QUORVEL_DBPATH
 mkdir -p "$tmp/config/Quorvel"
 printf '[Config]\nRede=VRZ\n' > "$tmp/config/Quorvel/Quorvel.conf"
 # First run creates the working tree and the databases; it is not measured.
-"$ROOT/build/release/quorvel" --medir-arranque >/dev/null
+"$ROOT/build/release/quorvel" --medir-arranque >/dev/null 2>&1
 
 runs=()
 for i in 1 2 3 4 5; do
   start=$(date +%s%N)
-  inner=$("$ROOT/build/release/quorvel" --medir-arranque | sed -n 's/arranque_ms=//p')
+  inner=$("$ROOT/build/release/quorvel" --medir-arranque 2>/dev/null | sed -n 's/arranque_ms=//p')
   end=$(date +%s%N)
   runs+=("$(( (end - start) / 1000000 )) $inner")
   echo "run $i: process ${runs[-1]%% *} ms (main() to window shown: $inner ms)"

@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
             QTimer::singleShot(0, &app, [] { QApplication::exit(1); });
             return;
         }
-        principal->showMaximized();
+        principal->mostra_maximizada();
         if (medir) {
             QTimer::singleShot(0, &app, [&] {
                 std::printf("arranque_ms=%lld\n", static_cast<long long>(desde_inicio.elapsed()));

@@ -17,6 +17,13 @@ namespace quorvel::testes {
 // A fresh application directory copied from data/, an empty database directory, a clean
 // program state with the configuration read, a fixed clock and scripted messages.
 class QuorvelTest : public ::testing::Test {
+public:
+    // Writes bytes to a file (creating folders).
+    static void escreve(const QString& caminho, const QByteArray& bytes);
+    static QByteArray le(const QString& caminho);
+    // Saves a picture of the widget into $QUORVEL_SCREENSHOTS, when that is set.
+    static void captura(QWidget* w, const QString& nome);
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -29,13 +36,6 @@ protected:
 
     // Lines of today's log (without CR LF), each without its "date;user;" prefix.
     QStringList linhas_log() const;
-
-    // Writes bytes to a file (creating folders).
-    static void escreve(const QString& caminho, const QByteArray& bytes);
-    static QByteArray le(const QString& caminho);
-
-    // Saves a picture of the widget into $QUORVEL_SCREENSHOTS, when that is set.
-    static void captura(QWidget* w, const QString& nome);
 
     std::unique_ptr<QTemporaryDir> m_raiz;
     ScriptedUi ui;

@@ -8,7 +8,9 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace quorvel::app {
@@ -37,6 +39,8 @@ frmRedes::frmRedes(QWidget* parent) : QWidget(parent) {
     corpo->addLayout(linha);
     corpo->addLayout(botoes);
     setFixedSize(sizeHint().expandedTo(QSize(460, 0)));
+    if (const QScreen* ecra = QGuiApplication::primaryScreen())
+        move(ecra->availableGeometry().center() - rect().center());
 
     connect(m_ok, &QPushButton::clicked, this, &frmRedes::ok_click);
 }

@@ -308,6 +308,12 @@ bool frm_Utilitarios::carrega() {
     return true;
 }
 
+void frm_Utilitarios::mostra_maximizada() {
+    if (const QScreen* ecra = QGuiApplication::primaryScreen())
+        setGeometry(ecra->availableGeometry());
+    showMaximized();
+}
+
 void frm_Utilitarios::disponibilizaMenus(bool flagNotIniciaProg, bool flagBD, bool flagSDD) {
     m_seleccao->menuAction()->setEnabled(true);
     m_transf_bd->setEnabled(flagBD);
@@ -422,7 +428,7 @@ void frm_Utilitarios::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
     if (e->type() == QEvent::WindowStateChange && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) &&
         isVisible())
-        QTimer::singleShot(0, this, [this] { showMaximized(); });
+        QTimer::singleShot(0, this, [this] { mostra_maximizada(); });
 }
 
 void frm_Utilitarios::abre_manutencao_ficheiros(const QString& operacao) {

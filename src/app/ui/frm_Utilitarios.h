@@ -21,6 +21,9 @@ public:
     explicit frm_Utilitarios(QWidget* parent = nullptr);
     ~frm_Utilitarios() override;
 
+    // Shows the window over the whole screen (also where no window manager maximises it).
+    void mostra_maximizada();
+
     // The start-up sequence. False when the program must end (the reason was shown).
     bool carrega();
 
