@@ -12,6 +12,11 @@ class QWidget;
 
 #include <memory>
 
+#include <ostream>
+
+// Failed QString comparisons print the text, not a byte dump.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace quorvel::testes {
 
 // A fresh application directory copied from data/, an empty database directory, a clean

@@ -1,0 +1,406 @@
+#include "db/Esquema.h"
+
+#include "app/Config.h"
+#include "app/Estado.h"
+#include "app/Log.h"
+#include "app/Mensagens.h"
+#include "db/clsBaseDados.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+#include <exception>
+#include <optional>
+#include <vector>
+
+namespace quorvel::db {
+
+namespace {
+
+const QString terminal_mdb = QStringLiteral("terminal.mdb");
+const QString report_mdb = QStringLiteral("report.mdb");
+
+QString caminho_base(const QString& nome) {
+    return app::testaCaminho(app::estado().path_base_dados + u'/' + nome);
+}
+
+struct Erro {
+    int numero = -1;
+    QString descricao;
+};
+
+Erro erro_de(const QSqlError& e) {
+    bool ok = false;
+    const int n = e.nativeErrorCode().toInt(&ok);
+    return {ok ? n : -1, e.databaseText().isEmpty() ? e.driverText() : e.databaseText()};
+}
+
+// "<text><number>-><description>": the form of every step failure line.
+void regista_falha(const QString& texto, const Erro& e) {
+    app::regista_log(texto + QString::number(e.numero) + QStringLiteral("->") + e.descricao);
+}
+
+// Runs the statements as one transaction: all of them or none.
+std::optional<Erro> executa_todos(QSqlDatabase& db, const QStringList& comandos) {
+    if (!db.transaction())
+        return erro_de(db.lastError());
+    for (const QString& sql : comandos) {
+        std::optional<Erro> erro;
+        {
+            QSqlQuery q(db);
+            if (!q.exec(sql))
+                erro = erro_de(q.lastError());
+        }
+        if (erro) {
+            db.rollback();
+            return erro;
+        }
+    }
+    if (!db.commit()) {
+        const Erro erro = erro_de(db.lastError());
+        db.rollback();
+        return erro;
+    }
+    return std::nullopt;
+}
+
+QString identificador(const QString& nome) {
+    QString s = nome;
+    return u'"' + s.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+// Column definitions. Texts compare without regard to case (as the users are used to);
+// declared lengths are enforced, and "no empty text" where the column asks for it.
+QString texto(const QString& coluna, int comprimento, bool vazio_permitido, bool chave = false) {
+    QString s = coluna + QStringLiteral(" TEXT COLLATE NOCASE");
+    if (chave)
+        s += QStringLiteral(" NOT NULL");
+    if (!vazio_permitido)
+        s += QStringLiteral(" CHECK(length(") + coluna + QStringLiteral(") > 0)");
+    return s + QStringLiteral(" CHECK(length(") + coluna + QStringLiteral(") <= ") +
+           QString::number(comprimento) + u')';
+}
+
+QString inteiro(const QString& coluna, bool chave = false) {
+    return coluna + (chave ? QStringLiteral(" INTEGER NOT NULL") : QStringLiteral(" INTEGER"));
+}
+
+QString duplo(const QString& coluna) {
+    return coluna + QStringLiteral(" REAL");
+}
+
+QString autonumero(const QString& coluna) {
+    return coluna + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+}
+
+QString cria_tabela(const QString& tabela, const QStringList& colunas) {
+    return QStringLiteral("CREATE TABLE ") + tabela + QStringLiteral(" (") +
+           colunas.join(QStringLiteral(", ")) + u')';
+}
+
+// Index names are database-wide in SQLite, hence the table name in front.
+QString cria_chave(const QString& tabela, const QStringList& colunas) {
+    return QStringLiteral("CREATE UNIQUE INDEX ") + tabela + QStringLiteral("_NumIndex ON ") + tabela +
+           QStringLiteral(" (") + colunas.join(QStringLiteral(", ")) + u')';
+}
+
+// Columns of clientes; fornecedores has the same without referenciaNormalizada.
+QStringList colunas_terceiros(bool com_referencia_normalizada) {
+    QStringList c{
+        texto(QStringLiteral("Codigo"), 10, false, true), texto(QStringLiteral("nome"), 50, false),
+        texto(QStringLiteral("morada"), 90, true),        texto(QStringLiteral("cpostal"), 4, true),
+        texto(QStringLiteral("cpostal2"), 3, true),       texto(QStringLiteral("localidade"), 35, true),
+        texto(QStringLiteral("pais"), 35, true),          texto(QStringLiteral("referencia1"), 20, true),
+        texto(QStringLiteral("referencia2"), 18, true)};
+    if (com_referencia_normalizada)
+        c << texto(QStringLiteral("referenciaNormalizada"), 11, true);
+    c << duplo(QStringLiteral("importancia")) << texto(QStringLiteral("banco"), 4, true)
+      << texto(QStringLiteral("balcao"), 4, true) << texto(QStringLiteral("conta"), 11, true)
+      << texto(QStringLiteral("chdgt"), 2, true) << texto(QStringLiteral("act_economica"), 50, true)
+      << texto(QStringLiteral("filler"), 50, true) << inteiro(QStringLiteral("CodigoEmpr"), true);
+    return c;
+}
+
+QStringList colunas_pessoal() {
+    // data_admissao has no declared length; 50 is the engine's default text length (the
+    // staff screen writes at most "aaaa-mm-dd").
+    return {texto(QStringLiteral("Codigo"), 10, false, true),
+            texto(QStringLiteral("nome"), 50, false),
+            texto(QStringLiteral("morada"), 90, true),
+            texto(QStringLiteral("cpostal"), 4, true),
+            texto(QStringLiteral("cpostal2"), 3, true),
+            texto(QStringLiteral("localidade"), 35, true),
+            texto(QStringLiteral("data_admissao"), 50, true),
+            texto(QStringLiteral("funcao"), 20, true),
+            duplo(QStringLiteral("vencimento")),
+            texto(QStringLiteral("banco"), 4, true),
+            texto(QStringLiteral("balcao"), 4, true),
+            texto(QStringLiteral("conta"), 11, true),
+            texto(QStringLiteral("chdgt"), 2, true),
+            texto(QStringLiteral("referencia1"), 22, true),
+            texto(QStringLiteral("referencia2"), 20, true),
+            texto(QStringLiteral("filler"), 50, true),
+            inteiro(QStringLiteral("CodigoEmpr"), true)};
+}
+
+QStringList colunas_rad() {
+    QStringList c;
+    for (const char* nome : {"HDT", "TIP_ACT", "DES_ACT", "ORIG_ACT", "ID_CRED", "CODBAN", "NUM_AUT",
+                             "SEQ_ACT", "CODOPER", "MONT_MAX", "CODMOEDA", "DT_LIM", "NIBDEV", "INDESTR",
+                             "MODENV", "DHMSG", "CODRESP", "NRIDRESP", "CODIGOFICH"}) {
+        const QString coluna = QLatin1String(nome);
+        const bool numero = coluna == QLatin1String("CODOPER") || coluna == QLatin1String("CODIGOFICH");
+        c << (numero ? inteiro(coluna) : texto(coluna, 50, true));
+    }
+    return c;
+}
+
+QStringList colunas_tmpcab1() {
+    QStringList c;
+    for (int i = 1; i <= 10; ++i)
+        c << texto(QStringLiteral("cab") + QString::number(i), i <= 8 ? 100 : 150, false);
+    c << texto(QStringLiteral("rod1"), 100, false) << texto(QStringLiteral("rod2"), 100, false);
+    return c;
+}
+
+struct Passo {
+    QString ficheiro;
+    QStringList comandos; // the table first, then its key and indexes
+    QString sucesso;
+    QString falha;
+};
+
+std::vector<Passo> passos_terminal() {
+    const QStringList codigo_empresa{QStringLiteral("Codigo"), QStringLiteral("CodigoEmpr")};
+    return {
+        {terminal_mdb,
+         {cria_tabela(QStringLiteral("empresas"), {autonumero(QStringLiteral("CodigoEmpr")),
+                                                   texto(QStringLiteral("DesignacaoEmpr"), 90, false),
+                                                   texto(QStringLiteral("Id_Cred"), 50, true),
+                                                   QStringLiteral("Activa BOOLEAN DEFAULT FALSE")})},
+         QStringLiteral("Criada Tabela Empresas!"),
+         QStringLiteral("Encontrado erro na criação da Tabela Empresas:")},
+        {terminal_mdb,
+         {cria_tabela(QStringLiteral("clientes"), colunas_terceiros(true)),
+          cria_chave(QStringLiteral("clientes"), codigo_empresa)},
+         QStringLiteral("Criação da Tabela Clientes!"),
+         QStringLiteral("Erro na criação da Tabela Clientes: ")},
+        {terminal_mdb,
+         {cria_tabela(QStringLiteral("fornecedores"), colunas_terceiros(false)),
+          cria_chave(QStringLiteral("fornecedores"), codigo_empresa)},
+         QStringLiteral("Criação da tabela Fornecedores!"),
+         QStringLiteral("Erro na criação da Tabela Fornecedores: ")},
+        {terminal_mdb,
+         {cria_tabela(QStringLiteral("pessoal"), colunas_pessoal()),
+          cria_chave(QStringLiteral("pessoal"), codigo_empresa)},
+         QStringLiteral("Criação da Tabela Pessoal!"),
+         QStringLiteral("Erro na criação da tabela Pessoal:")},
+        {terminal_mdb,
+         // The authorisation checks look RAD rows up by the debtor's NIB.
+         {cria_tabela(QStringLiteral("RAD"), colunas_rad()),
+          QStringLiteral("CREATE INDEX RAD_NIBDEV ON RAD (NIBDEV)")},
+         QStringLiteral("Criação da Tabela RAD!"),
+         QStringLiteral("Erro na Criação da Tabela RAD :")},
+        {terminal_mdb,
+         {cria_tabela(QStringLiteral("FicheirosRAD"),
+                      {autonumero(QStringLiteral("Codigo")), texto(QStringLiteral("nomefich"), 90, false),
+                       QStringLiteral("data DATETIME")})},
+         QStringLiteral("Criação da tabela FicheirosRAD!"),
+         QStringLiteral("Erro na criação da tabela FicheirosRAD: ")},
+        {terminal_mdb,
+         {cria_tabela(QStringLiteral("contas"),
+                      {autonumero(QStringLiteral("Id")), texto(QStringLiteral("Banco"), 4, false),
+                       texto(QStringLiteral("Balcao"), 4, false), texto(QStringLiteral("Conta"), 11, false),
+                       texto(QStringLiteral("ChCkd"), 2, false), inteiro(QStringLiteral("CodigoEmpr"))})},
+         QStringLiteral("Criada Tabela Contas!"),
+         QStringLiteral("Encontrado erro na criação da Tabela Contas:")},
+    };
+}
+
+std::vector<Passo> passos_report() {
+    return {
+        {report_mdb,
+         {cria_tabela(QStringLiteral("tmpdet1"),
+                      {inteiro(QStringLiteral("nlinha"), true), texto(QStringLiteral("detalhe"), 150, true)}),
+          cria_chave(QStringLiteral("tmpdet1"), {QStringLiteral("nlinha")})},
+         QStringLiteral("Criada Tabela tmpdet1!"),
+         QStringLiteral("Encontrado erro na criação da Tabela Tmpdet1:")},
+        {report_mdb,
+         {cria_tabela(QStringLiteral("tmpcab1"), colunas_tmpcab1())},
+         QStringLiteral("Criada Tabela tmpcab1!"),
+         QStringLiteral("Encontrado erro na criação da Tabela Tmpcab1:")},
+    };
+}
+
+// A table step: an existing table makes CREATE TABLE fail, which is logged and leaves it as it was.
+void executa_passo(const Passo& p) {
+    clsBaseDados bd;
+    if (!bd.AbrirSemAviso(caminho_base(p.ficheiro))) {
+        regista_falha(p.falha, {bd.numeroErro(), bd.ultimoErro()});
+        return;
+    }
+    QSqlDatabase db = bd.dbC();
+    if (const auto erro = executa_todos(db, p.comandos))
+        regista_falha(p.falha, *erro);
+    else
+        app::regista_log(p.sucesso);
+}
+
+// Upgrade of a table of the previous version: the new columns (all or none; the first that
+// already exists ends the step, as on every current database), then its key.
+void actualiza_tabela(const QString& tabela, const QStringList& colunas_novas, const QString& nome_indices,
+                      const QString& falha) {
+    clsBaseDados bd;
+    if (!bd.AbrirSemAviso(caminho_base(terminal_mdb))) {
+        regista_falha(falha, {bd.numeroErro(), bd.ultimoErro()});
+        return;
+    }
+    QSqlDatabase db = bd.dbC();
+    if (!colunas_novas.isEmpty()) {
+        QStringList comandos;
+        for (const QString& coluna : colunas_novas)
+            comandos << QStringLiteral("ALTER TABLE ") + tabela + QStringLiteral(" ADD COLUMN ") + coluna;
+        if (const auto erro = executa_todos(db, comandos)) {
+            regista_falha(falha, *erro);
+            return;
+        }
+    }
+    UpdateIndices(QStringLiteral("Codigo"), QStringLiteral("CodigoEmpr"), nome_indices, db);
+}
+
+int cria_base_dados(const QString& nome, const QString& rotina) {
+    const QString directoria = app::estado().path_base_dados;
+    const QString destino = caminho_base(nome);
+    if (QFileInfo::exists(destino)) {
+        app::regista_log(QStringLiteral("A Base de Dados ") + nome +
+                         QStringLiteral(" já existe na directoria ") + directoria);
+        return -1;
+    }
+
+    // Made under a temporary name and renamed without overwriting: a failure never leaves a
+    // half-made file under the real name, and a file that appeared meanwhile is kept.
+    const QString temporario = destino + QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(),
+                                                                       8, 16, QLatin1Char('0'));
+    std::optional<Erro> erro;
+    {
+        QFile f(temporario);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            erro = Erro{static_cast<int>(f.error()), f.errorString()};
+    }
+    if (!erro) {
+        // SQLite takes the empty file as an empty database; VACUUM writes its header.
+        clsBaseDados bd;
+        if (!bd.AbrirSemAviso(temporario)) {
+            erro = Erro{bd.numeroErro(), bd.ultimoErro()};
+        } else {
+            QSqlQuery q(bd.dbC());
+            if (!q.exec(QStringLiteral("VACUUM")))
+                erro = erro_de(q.lastError());
+        }
+    }
+    if (!erro) {
+        QFile f(temporario);
+        if (!f.rename(destino))
+            erro = Erro{static_cast<int>(f.error()), f.errorString()};
+    }
+    if (erro) {
+        QFile::remove(temporario);
+        QFile::remove(temporario + QStringLiteral("-journal"));
+        app::regista_log(
+            app::texto_erro(QStringLiteral("Frm_utilitarios.") + rotina, erro->numero, erro->descricao));
+        return -1;
+    }
+    app::regista_log(QStringLiteral("Base de Dados ") + nome + QStringLiteral(" criada na directoria ") +
+                     directoria);
+    return 1;
+}
+
+void manutencao() {
+    const QString directoria = app::estado().path_base_dados;
+    if (directoria.trimmed().isEmpty()) {
+        app::regista_log(app::texto_erro(QStringLiteral("Frm_utilitarios.manutencaoBD"), -1,
+                                         QStringLiteral("directoria da Base de Dados não definida")));
+        return;
+    }
+    // A directory that cannot be created shows up in the log lines of the steps below.
+    if (!QFileInfo::exists(caminho_base(terminal_mdb)))
+        QDir().mkpath(directoria);
+
+    CreateDataBaseTerminal();
+    for (const Passo& p : passos_terminal())
+        executa_passo(p);
+    actualiza_tabela(
+        QStringLiteral("clientes"),
+        {texto(QStringLiteral("referenciaNormalizada"), 11, true), duplo(QStringLiteral("importancia"))},
+        QStringLiteral("Clientes"), QStringLiteral("Encontrado erro na criação da Tabela Clientes:"));
+    actualiza_tabela(QStringLiteral("fornecedores"), {duplo(QStringLiteral("importancia"))},
+                     QStringLiteral("Fornecedores"),
+                     QStringLiteral("Erro na criação da Tabela Fornecedores: "));
+    actualiza_tabela(QStringLiteral("pessoal"), {}, QStringLiteral("Pessoal"),
+                     QStringLiteral("Erro na criação da tabela Pessoal:"));
+
+    CreateDataBaseReport();
+    for (const Passo& p : passos_report())
+        executa_passo(p);
+}
+
+} // namespace
+
+void manutencaodeBD() {
+    app::cursor_ocupado();
+    try {
+        manutencao();
+    } catch (const std::exception& e) {
+        app::regista_log(app::texto_erro(QStringLiteral("Frm_utilitarios.manutencaoBD"), -1,
+                                         QString::fromLocal8Bit(e.what())));
+    } catch (...) {
+        app::regista_log(app::texto_erro(QStringLiteral("Frm_utilitarios.manutencaoBD"), -1,
+                                         QStringLiteral("erro inesperado")));
+    }
+    app::cursor_normal();
+}
+
+int CreateDataBaseTerminal() {
+    return cria_base_dados(terminal_mdb, QStringLiteral("CreateDataBaseTerminal"));
+}
+
+int CreateDataBaseReport() {
+    return cria_base_dados(report_mdb, QStringLiteral("CreateDataBaseReport"));
+}
+
+bool UpdateIndices(const QString& Indice1, const QString& Indice2, const QString& NomeTabela,
+                   const QSqlDatabase& Nomedatabase) {
+    // Older tables get the same key as new ones, (code, company): a key on the code alone
+    // would refuse the same code in two companies.
+    const bool composta = !Indice2.trimmed().isEmpty();
+    // NOCASE in the index: an older table's text columns may compare case-sensitively, the
+    // key must not (numbers are not affected by a collation).
+    const QString nocase = QStringLiteral(" COLLATE NOCASE");
+    QString sql =
+        QStringLiteral("CREATE UNIQUE INDEX ") +
+        identificador(NomeTabela + (composta ? QStringLiteral("_NumIndex") : QStringLiteral("_TextIndex"))) +
+        QStringLiteral(" ON ") + identificador(NomeTabela) + QStringLiteral(" (") + identificador(Indice1) +
+        nocase;
+    if (composta)
+        sql += QStringLiteral(", ") + identificador(Indice2) + nocase;
+    sql += u')';
+
+    Erro erro{-1, QStringLiteral("a ligação à Base de Dados não está aberta")};
+    if (Nomedatabase.isOpen()) {
+        QSqlQuery q(Nomedatabase);
+        if (q.exec(sql))
+            return true;
+        erro = erro_de(q.lastError());
+    }
+    app::regista_log(QStringLiteral("Encontrado erro na criação de Indices na Tabela") + NomeTabela +
+                     QStringLiteral("Erro Nº:") + QString::number(erro.numero) + QStringLiteral("->") +
+                     erro.descricao);
+    return false;
+}
+
+} // namespace quorvel::db

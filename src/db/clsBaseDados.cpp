@@ -1,0 +1,339 @@
+#include "db/clsBaseDados.h"
+
+#include "app/Log.h"
+#include "app/Mensagens.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUrl>
+
+#include <atomic>
+
+namespace quorvel::db {
+
+namespace {
+
+const QString driver_sqlite = QStringLiteral("QSQLITE");
+
+// SQLite primary result codes that the user message tells apart.
+constexpr int sqlite_busy = 5;
+constexpr int sqlite_locked = 6;
+constexpr int sqlite_corrupt = 11;
+constexpr int sqlite_cantopen = 14;
+constexpr int sqlite_misuse = 21;
+constexpr int sqlite_notadb = 26;
+
+QString nova_ligacao() {
+    static std::atomic<quint64> contador{0};
+    return QStringLiteral("quorvel_bd_") + QString::number(++contador);
+}
+
+// The driver reports SQLite's (extended) result code as text; -1 when there is none.
+int numero(const QSqlError& e) {
+    bool ok = false;
+    const int n = e.nativeErrorCode().toInt(&ok);
+    return ok ? n : -1;
+}
+
+QString descricao(const QSqlError& e) {
+    const QString texto = e.databaseText();
+    return texto.isEmpty() ? e.driverText() : texto;
+}
+
+// A file: URI with mode=rw, so that SQLite refuses a missing file instead of creating it
+// (the existence check before opening leaves a window in which the file can vanish).
+QString uri_sem_criar(const QString& caminho) {
+    return QUrl::fromLocalFile(QFileInfo(caminho).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+           QStringLiteral("?mode=rw");
+}
+
+const QString sem_ligacao = QStringLiteral("a ligação à Base de Dados não está aberta");
+
+bool executa(QSqlQuery& q, const QString& sql, const QVariantList& valores) {
+    if (!q.prepare(sql))
+        return false;
+    for (qsizetype i = 0; i < valores.size(); ++i)
+        q.bindValue(static_cast<int>(i), valores[i]);
+    return q.exec();
+}
+
+void regista_falha_comando(const QString& sql, int n, const QString& d) {
+    app::regista_log(QStringLiteral("FUNÇÃO ExecutarCmd ( Erro nr.") + QString::number(n) +
+                     QStringLiteral(" - ") + d + QStringLiteral(" a executar o comando:( ") + sql +
+                     QStringLiteral(" )"));
+}
+
+void regista_falha_transaccao(const QString& rotina, int n, const QString& d) {
+    app::regista_log(QStringLiteral("SUB ") + rotina + QStringLiteral(" ( Erro nr.") + QString::number(n) +
+                     QStringLiteral(" - ") + d + u')');
+}
+
+} // namespace
+
+Recordset::Recordset(QStringList colunas, std::vector<std::vector<QVariant>> linhas)
+    : m_colunas(std::move(colunas)), m_linhas(std::move(linhas)) {}
+
+QVariant Recordset::field(const QString& nome) const {
+    if (eof())
+        return {};
+    for (qsizetype i = 0; i < m_colunas.size(); ++i)
+        if (m_colunas[i].compare(nome, Qt::CaseInsensitive) == 0)
+            return m_linhas[static_cast<size_t>(m_pos)][static_cast<size_t>(i)];
+    return {};
+}
+
+QString Recordset::texto(const QString& nome) const {
+    const QVariant v = field(nome);
+    return v.isNull() ? QString() : v.toString();
+}
+
+bool Recordset::isNull(const QString& nome) const {
+    return field(nome).isNull();
+}
+
+struct clsBaseDados::Preparado {
+    QSqlQuery query;
+    QString sql;
+};
+
+clsBaseDados::clsBaseDados() = default;
+
+clsBaseDados::~clsBaseDados() {
+    fecha();
+}
+
+QSqlDatabase clsBaseDados::dbC() const {
+    return m_nome_ligacao.isEmpty() ? QSqlDatabase() : QSqlDatabase::database(m_nome_ligacao, false);
+}
+
+void clsBaseDados::fecha() {
+    // Every query must be gone before the connection is removed.
+    m_preparado.reset();
+    if (m_nome_ligacao.isEmpty())
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_nome_ligacao, false);
+        if (db.isOpen())
+            db.close(); // an uncommitted transaction is rolled back here
+    }
+    QSqlDatabase::removeDatabase(m_nome_ligacao);
+    m_nome_ligacao.clear();
+}
+
+void clsBaseDados::falha_abertura(int numero, const QString& descricao, const QString& motivo) {
+    m_numero_erro = numero;
+    m_ultimo_erro = descricao;
+    m_motivo = motivo;
+    fecha();
+}
+
+bool clsBaseDados::abre(const QString& caminho) {
+    fecha();
+    m_ficheiro = caminho;
+    m_numero_erro = 0;
+    m_ultimo_erro.clear();
+    m_motivo.clear();
+
+    const QFileInfo info(caminho);
+    if (caminho.trimmed().isEmpty() || !info.exists()) {
+        falha_abertura(sqlite_cantopen, QStringLiteral("o ficheiro não existe"),
+                       QStringLiteral("O ficheiro não existe."));
+        return false;
+    }
+    if (!info.isFile()) {
+        falha_abertura(sqlite_cantopen, QStringLiteral("o caminho não é um ficheiro"),
+                       QStringLiteral("O caminho indicado não é um ficheiro."));
+        return false;
+    }
+    if (!QSqlDatabase::isDriverAvailable(driver_sqlite)) {
+        falha_abertura(
+            sqlite_misuse, QStringLiteral("controlador QSQLITE não disponível"),
+            QStringLiteral("O suporte de Base de Dados SQLite (controlador QSQLITE) não está instalado."));
+        return false;
+    }
+
+    m_nome_ligacao = nova_ligacao();
+    QSqlError erro;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(driver_sqlite, m_nome_ligacao);
+        db.setDatabaseName(uri_sem_criar(caminho));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=") +
+                             QString::number(m_espera_ms));
+        if (!db.open()) {
+            erro = db.lastError();
+        } else {
+            // SQLite reads the file only at the first statement: a file that is not a
+            // database, or one another program holds locked, shows up here. Nothing is written.
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !q.next())
+                erro = q.lastError();
+        }
+    }
+    if (!erro.isValid())
+        return true;
+
+    const int n = numero(erro);
+    QString motivo;
+    switch (n & 0xff) {
+    case sqlite_notadb:
+    case sqlite_corrupt:
+        motivo = QStringLiteral("O ficheiro não é uma Base de Dados da Quorvel ou está danificado.");
+        break;
+    case sqlite_busy:
+    case sqlite_locked:
+        motivo = QStringLiteral("A Base de Dados está a ser utilizada por outro programa.");
+        break;
+    default:
+        motivo =
+            QStringLiteral("Não foi possível abrir o ficheiro (") + descricao(erro) + QStringLiteral(").");
+        break;
+    }
+    falha_abertura(n, descricao(erro), motivo);
+    return false;
+}
+
+bool clsBaseDados::AbrirSemAviso(const QString& strBaseDados) {
+    blnServidorOK = abre(strBaseDados);
+    return blnServidorOK;
+}
+
+bool clsBaseDados::AbrirBaseDados(const QString& strServidor, const QString& strBaseDados,
+                                  const QString& strUserId, const QString& strPassword,
+                                  bool blnTrustedConnection, const QString& strServerType) {
+    Q_UNUSED(strServidor);
+    Q_UNUSED(strUserId);
+    Q_UNUSED(strPassword);
+    Q_UNUSED(blnTrustedConnection);
+    strTipoServidor = strServerType;
+    if (abre(strBaseDados)) {
+        blnServidorOK = true;
+        return true;
+    }
+
+    app::regista_log(QStringLiteral("ERRO NA LIGAÇÃO À BASE DE DADOS! (Erro nr.") +
+                     QString::number(m_numero_erro) + QStringLiteral(" - ") + m_ultimo_erro + u')');
+    const QString texto =
+        QStringLiteral("Erro de acesso a Base de Dados!") + app::quebra + QStringLiteral("Ficheiro: ") +
+        strBaseDados + app::quebra + QStringLiteral("Motivo: ") + m_motivo + app::quebra + app::quebra +
+        QStringLiteral(
+            "Verifique se o ficheiro existe, se é uma Base de Dados da Quorvel e se não está a ser "
+            "utilizado por outro programa.") +
+        app::quebra +
+        QStringLiteral(
+            "Confirme também a directoria da Base de Dados (DBPATH) nas definições da instalação e os "
+            "nomes dos ficheiros no CONFIG.INI.") +
+        app::quebra + app::quebra + QStringLiteral("A aplicação vai terminar.");
+    app::cursor_normal();
+    app::interface_utilizador().mostra(
+        app::Mensagem{QStringLiteral("Quorvel"), texto, app::Icone::Critico, app::Botoes::Ok});
+    blnServidorOK = false;
+    app::interface_utilizador().termina_programa(1);
+    return false;
+}
+
+std::optional<Recordset> clsBaseDados::AbreRecordSet(const QString& SqlStr, const QVariantList& valores) {
+    int n = sqlite_misuse;
+    QString d = sem_ligacao;
+    if (!m_nome_ligacao.isEmpty()) {
+        QSqlQuery q(dbC());
+        q.setForwardOnly(true);
+        if (executa(q, SqlStr, valores)) {
+            const QSqlRecord registo = q.record();
+            QStringList colunas;
+            for (int i = 0; i < registo.count(); ++i)
+                colunas << registo.fieldName(i);
+            std::vector<std::vector<QVariant>> linhas;
+            while (q.next()) {
+                std::vector<QVariant> linha;
+                linha.reserve(static_cast<size_t>(colunas.size()));
+                for (int i = 0; i < colunas.size(); ++i)
+                    linha.push_back(q.value(i));
+                linhas.push_back(std::move(linha));
+            }
+            // A read that stops half-way (a lock, a damaged page) must not pass as a short list.
+            if (!q.lastError().isValid())
+                return Recordset(std::move(colunas), std::move(linhas));
+        }
+        n = numero(q.lastError());
+        d = descricao(q.lastError());
+    }
+    app::regista_log(QStringLiteral("FUNÇÃO AbreRecordSet ( Erro nr.") + QString::number(n) +
+                     QStringLiteral(" - ") + d + QStringLiteral("  query--> ") + SqlStr +
+                     QStringLiteral(" )"));
+    blnServidorOK = false;
+    return std::nullopt;
+}
+
+bool clsBaseDados::ExecutarCmd(const QString& strsql, const QVariantList& valores) {
+    if (m_nome_ligacao.isEmpty()) {
+        regista_falha_comando(strsql, sqlite_misuse, sem_ligacao);
+        return false;
+    }
+    QSqlQuery q(dbC());
+    if (executa(q, strsql, valores))
+        return true;
+    regista_falha_comando(strsql, numero(q.lastError()), descricao(q.lastError()));
+    return false;
+}
+
+// The brackets go through plain statements: the driver's own transaction calls drop SQLite's
+// error number.
+void clsBaseDados::transaccao(const QString& rotina, const QString& sql) {
+    if (m_nome_ligacao.isEmpty()) {
+        regista_falha_transaccao(rotina, sqlite_misuse, sem_ligacao);
+        return;
+    }
+    QSqlQuery q(dbC());
+    if (!q.exec(sql))
+        regista_falha_transaccao(rotina, numero(q.lastError()), descricao(q.lastError()));
+}
+
+void clsBaseDados::BeginTrans() {
+    transaccao(QStringLiteral("BeginTrans"), QStringLiteral("BEGIN"));
+}
+
+void clsBaseDados::CommitTrans() {
+    transaccao(QStringLiteral("CommitTrans"), QStringLiteral("COMMIT"));
+}
+
+void clsBaseDados::RollbackTrans() {
+    transaccao(QStringLiteral("RollbackTrans"), QStringLiteral("ROLLBACK"));
+}
+
+bool clsBaseDados::Prepara(const QString& strsql) {
+    m_preparado.reset();
+    if (m_nome_ligacao.isEmpty()) {
+        regista_falha_comando(strsql, sqlite_misuse, sem_ligacao);
+        return false;
+    }
+    auto p = std::make_unique<Preparado>(Preparado{QSqlQuery(dbC()), strsql});
+    if (!p->query.prepare(strsql)) {
+        regista_falha_comando(strsql, numero(p->query.lastError()), descricao(p->query.lastError()));
+        return false;
+    }
+    m_preparado = std::move(p);
+    return true;
+}
+
+bool clsBaseDados::ExecutaPreparado(const QVariantList& valores) {
+    if (!m_preparado) {
+        regista_falha_comando(QString(), sqlite_misuse, QStringLiteral("nenhum comando preparado"));
+        return false;
+    }
+    QSqlQuery& q = m_preparado->query;
+    // Values bound for an earlier row stay bound: a row with fewer values must not borrow them.
+    if (q.boundValues().size() > valores.size()) {
+        regista_falha_comando(m_preparado->sql, sqlite_misuse, QStringLiteral("número de valores errado"));
+        return false;
+    }
+    for (qsizetype i = 0; i < valores.size(); ++i)
+        q.bindValue(static_cast<int>(i), valores[i]);
+    if (q.exec())
+        return true;
+    regista_falha_comando(m_preparado->sql, numero(q.lastError()), descricao(q.lastError()));
+    return false;
+}
+
+} // namespace quorvel::db
