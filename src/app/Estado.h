@@ -8,6 +8,10 @@
 #include <functional>
 #include <optional>
 
+namespace quorvel::files {
+class ObservadorValidacao;
+}
+
 namespace quorvel::app {
 
 // Everything the program shares between its parts lives here, behind estado().
@@ -46,6 +50,19 @@ struct Estado final {
     QString codope_cabecalho;
     // Record count of the last file counted by numero_registos_ficheiro.
     qint64 numero_registos = 0;
+
+    // The file in hand: full path, its name, its recognised format ("PS2", "EAN", "???").
+    QString ficheiro_corrente;
+    QString nome_ficheiro_corrente;
+    QString formato_ficheiro = QStringLiteral("???");
+
+    // Validation in progress (PS2 and EAN validators share it).
+    qint64 registos_correctos = 0;
+    qint64 registos_errados = 0;
+    qint64 registos_esperados = 0;
+    bool cancelar_validacao = false;
+    // The screen following the validation (not owned); null when nobody watches.
+    files::ObservadorValidacao* observador_validacao = nullptr;
 
     // Validation error list.
     qint64 registo_corrente = 0;
