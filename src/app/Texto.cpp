@@ -560,4 +560,13 @@ int so_digitos(int tecla) {
     return tecla == 8 || (tecla >= '0' && tecla <= '9') ? tecla : 0;
 }
 
+bool e_numerico(QStringView texto) {
+    if (texto.isEmpty())
+        return false;
+    for (QChar c : texto)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
 } // namespace quorvel::app

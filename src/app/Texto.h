@@ -90,4 +90,8 @@ QString str_to_masc(const QString& texto, int inteiros, int decimais, const QStr
 // The key code when it is backspace (8) or a digit "0" to "9", otherwise 0.
 int so_digitos(int tecla);
 
+// True when the text is not empty and holds only the digits 0 to 9 (what the file checks
+// call "numeric").
+bool e_numerico(QStringView texto);
+
 } // namespace quorvel::app

@@ -1,5 +1,6 @@
 #include "banking/Nib.h"
 
+#include "app/Texto.h"
 #include "banking/Tabelas.h"
 #include "files/ErrosValidacao.h"
 
@@ -42,17 +43,8 @@ bool iguais(int digitos, QStringView lido) {
            lido[1] == QChar(u'0' + digitos % 10);
 }
 
-bool so_digitos(QStringView texto) {
-    if (texto.isEmpty())
-        return false;
-    for (QChar c : texto)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
 int compara_digitos(QStringView calculado, QStringView lido) {
-    if (calculado.size() == 2 && so_digitos(calculado) && calculado == lido)
+    if (calculado.size() == 2 && app::e_numerico(calculado) && calculado == lido)
         return 1;
     files::acrescenta_erro(QStringLiteral("NIB incorrecto."));
     return 0;
@@ -115,7 +107,7 @@ int valida_conta(QStringView conta) {
         files::acrescenta_erro(QStringLiteral("Numero de conta a zeros"));
         return 0;
     }
-    if (!so_digitos(conta)) {
+    if (!app::e_numerico(conta)) {
         files::acrescenta_erro(QStringLiteral("Conta com caracteres"));
         return 0;
     }

@@ -3,6 +3,7 @@
 #include "app/Encoding.h"
 #include "app/Estado.h"
 #include "app/Log.h"
+#include "app/Texto.h"
 #include "app/Mensagens.h"
 #include "db/clsBaseDados.h"
 #include "files/ErrosValidacao.h"
@@ -212,15 +213,6 @@ IndiceCodigos& indice_codope() {
     return i;
 }
 
-bool so_digitos(QStringView texto) {
-    if (texto.isEmpty())
-        return false;
-    for (QChar c : texto)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
 bool aceita_qualquer_banco(QStringView esperado) {
     return esperado == u"GRUPOVRZ" || esperado == u"????" || esperado == u"??";
 }
@@ -328,7 +320,7 @@ int valida_bancoVRZ(QStringView banco) {
 }
 
 int valida_balcao_vrz(QStringView balcao) {
-    if (so_digitos(balcao))
+    if (app::e_numerico(balcao))
         return 1;
     files::acrescenta_erro(QStringLiteral("Importancia com caracteres"));
     return 0;

@@ -1,5 +1,6 @@
 // quorvel-cli: the program's checks without a window, for scripts and batch work.
 
+#include "app/Texto.h"
 #include "banking/Nib.h"
 
 #include <QCoreApplication>
@@ -33,15 +34,6 @@ int erro_uso(const QString& motivo) {
     return EXIT_USAGE;
 }
 
-bool so_algarismos(const QString& s) {
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
 int comando_nib(const QStringList& args) {
     if (args.size() != 3 && args.size() != 4)
         return erro_uso(QStringLiteral("nib precisa de BANCO BALCAO CONTA e, opcionalmente, CD"));
@@ -49,7 +41,7 @@ int comando_nib(const QStringList& args) {
     const char* nomes[] = {"BANCO", "BALCAO", "CONTA", "CD"};
     QStringList partes;
     for (qsizetype i = 0; i < args.size(); ++i) {
-        if (!so_algarismos(args[i]) || args[i].size() > larguras[i])
+        if (!quorvel::app::e_numerico(args[i]) || args[i].size() > larguras[i])
             return erro_uso(QLatin1String(nomes[i]) + QStringLiteral(" deve ter de 1 a ") +
                             QString::number(larguras[i]) + QStringLiteral(" algarismos"));
         partes << (i < 3 ? args[i].rightJustified(larguras[i], u'0') : args[i]);
