@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+class QIODevice;
+
+namespace quorvel::sdd {
+
+// -1 when the creditor identification is empty or all digits; otherwise the error box
+// "O código da entidade credora deverá ser constituida por digitos!" (when mostra) and 0.
+int valida_idCred(QStringView texto, bool mostra = true);
+
+// -1 when the debtor's reference is empty or all digits; otherwise the error box
+// "A referência do devedor deverá ser constituida por digitos!" (when mostra) and 0.
+int valida_RMandat(QStringView texto, bool mostra = true);
+
+// Checks an EAN file record by record into the shared validation state (counters, error
+// list, the screen's observer) and writes the records it checks to the working copy
+// <application directory>/TMP/PS2.DAT. 1 when no grave error was found (faulty records
+// alone leave it 1), 9 for grave errors or a file that cannot be read (logged as
+// "Function valida_EAN( Erro nr."), -18 when the user cancelled.
+int valida_EAN(const QString& caminho);
+
+// The same check of EAN bytes held in memory; the records checked go to copia when given
+// (open for writing), and nowhere otherwise.
+int valida_EAN_dados(QByteArrayView dados, QIODevice* copia = nullptr);
+
+} // namespace quorvel::sdd
