@@ -1,0 +1,68 @@
+#include "files/RegistoPS2.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvel::files {
+namespace {
+
+TEST(RegistoPS2, RegistosDeUmaOrdemComOsCamposNasPosicoes) {
+    const QByteArray cab = registo_cabecalho_ps2({QStringLiteral("01"), QStringLiteral("901"), QStringLiteral("0"),
+                                                  QStringLiteral("12345678901"), QStringLiteral("7"),
+                                                  QStringLiteral("EUR"), QStringLiteral("20261210"),
+                                                  QStringLiteral("  EMPRESA DE NOME MUITO COMPRIDO  ")});
+    EXPECT_EQ(cab, QByteArray("PS2101000090100001234567890107EUR20261210EMPRESA DE NOME MUIT0000000000000000000"));
+
+    const QByteArray det = registo_detalhe_ps2({QStringLiteral("01"), QStringLiteral("0033"), QStringLiteral("0001"),
+                                                QStringLiteral("00000000001"), QStringLiteral("45"), 0.05,
+                                                QStringLiteral("REF01"), QStringLiteral("Conceição")});
+    EXPECT_EQ(det, QByteArray("PS22010000033000100000000001450000000000005REF01               Concei\xe7\xe3o      00"));
+
+    const QByteArray tot = registo_total_ps2({QStringLiteral("01"), 1, 0.05});
+    EXPECT_EQ(tot, QByteArray("PS2901000000000000000000000010000000000005") + QByteArray(38, '0'));
+
+    for (const QByteArray& r : {cab, det, tot})
+        EXPECT_EQ(r.size(), tamanho_registo_ps2);
+    // One order: three records of 80 bytes plus CR LF each.
+    EXPECT_EQ((cab.size() + 2) + (det.size() + 2) + (tot.size() + 2), 246);
+}
+
+TEST(RegistoPS2, ImportanciasEmCentimosEOLimiteDoTotal) {
+    EXPECT_EQ(campo_importancia_ps2(0.05), QByteArray("0000000000005"));
+    EXPECT_EQ(campo_importancia_ps2(1234.5), QByteArray("0000000123450"));
+    EXPECT_EQ(campo_importancia_ps2(99999999999.99), QByteArray("9999999999999"));
+    EXPECT_TRUE(total_cabe_ps2(99999999999.99));
+    EXPECT_TRUE(total_cabe_ps2(0.0));
+    EXPECT_FALSE(total_cabe_ps2(100000000000.00));
+    EXPECT_FALSE(total_cabe_ps2(1e300));
+    EXPECT_EQ(total_excedido_ps2, QStringLiteral("Total de importâncias maior que o permitido."));
+}
+
+TEST(RegistoPS2, LeitoresPorPosicao) {
+    const QByteArray cab("PS2101000090100001234567890107EUR20261210EMPRESA0000000000000000000000000000000000");
+    const CamposCabecalhoPS2 c = le_cabecalho_ps2(cab);
+    EXPECT_EQ(c.codope, "01");
+    EXPECT_EQ(c.banco, "0901");
+    EXPECT_EQ(c.balcao, "0000");
+    EXPECT_EQ(c.conta, "12345678901");
+    EXPECT_EQ(c.ckdg, "07");
+    EXPECT_EQ(c.moeda, "EUR");
+    EXPECT_EQ(c.data, "20261210");
+    EXPECT_EQ(c.nome, "EMPRESA0000000000000");
+    EXPECT_EQ(nome_cabecalho_ps2(cab), QStringLiteral("EMPRESA"));
+
+    const QByteArray tot = QByteArray("PS2901000000000000000000000050000000001234") + QByteArray(38, '0');
+    const CamposTotalPS2 t = le_total_ps2(tot);
+    EXPECT_EQ(t.quantidade, "00000000000005");
+    EXPECT_EQ(t.total, "0000000001234");
+    EXPECT_EQ(valor_digitos_ps2(t.total), 1234);
+
+    // A short record gives cut or empty fields, never a read past its end.
+    EXPECT_EQ(campo_ps2("PS21", 4, 2), "1");
+    EXPECT_TRUE(campo_ps2("PS21", 10, 4).isEmpty());
+    bool ok = true;
+    EXPECT_EQ(valor_digitos_ps2("12 4", &ok), 0);
+    EXPECT_FALSE(ok);
+}
+
+} // namespace
+} // namespace quorvel::files

@@ -1,0 +1,402 @@
+#include "app/Estado.h"
+#include "app/Mensagens.h"
+#include "banking/Nib.h"
+#include "banking/Tabelas.h"
+#include "files/RegistoPS2.h"
+#include "files/ValidaPS2.h"
+#include "files/Validacao.h"
+#include "support/Fixture.h"
+
+#include <QBuffer>
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace quorvel::files {
+namespace {
+
+// What the validation screen would show.
+struct Ecra final : ObservadorValidacao {
+    void cede() override {
+        ++cedencias;
+        if (ao_ceder)
+            ao_ceder();
+    }
+    void escala(qint64 c, qint64 e, qint64 esp, qint64 max) override {
+        correctos = c, errados = e, esperados = esp, maximo = max;
+    }
+    void conta(const QString& t) override { m_conta = t; }
+    void reg(const QString& t) override { m_reg = t; }
+    void soma_importancias(const QString& t) override { soma = t; }
+    void importancia_total(const QString& t) override { total = t; }
+
+    std::function<void()> ao_ceder;
+    int cedencias = 0;
+    qint64 correctos = -1, errados = -1, esperados = -1, maximo = -1;
+    QString m_conta, m_reg, soma, total;
+};
+
+QString nib(const char* banco, const char* balcao, const char* conta) {
+    return banking::calcula_nib(QString::fromLatin1(banco) + QString::fromLatin1(balcao) + QString::fromLatin1(conta));
+}
+
+QByteArray cabecalho(const char* moeda = "EUR", const char* data = "20261210", const char* codope = "01") {
+    return registo_cabecalho_ps2({QString::fromLatin1(codope), QStringLiteral("0901"), QStringLiteral("0000"),
+                                  QStringLiteral("12345678901"), nib("0901", "0000", "12345678901"),
+                                  QString::fromLatin1(moeda), QString::fromLatin1(data), QStringLiteral("EMPRESA")});
+}
+
+QByteArray detalhe(double valor = 12.34, const QString& ref1 = QStringLiteral("FORNECEDOR"),
+                   const char* banco = "0033") {
+    return registo_detalhe_ps2({QStringLiteral("01"), QString::fromLatin1(banco), QStringLiteral("0001"),
+                                QStringLiteral("00000000001"), nib(banco, "0001", "00000000001"), valor, ref1,
+                                QStringLiteral("REF2")});
+}
+
+QByteArray total(qint64 quantidade, double soma) {
+    return registo_total_ps2({QStringLiteral("01"), quantidade, soma});
+}
+
+QByteArray junta(const QList<QByteArray>& registos, const QByteArray& fim = "\r\n") {
+    QByteArray r;
+    for (const QByteArray& x : registos)
+        r += x + fim;
+    return r;
+}
+
+QByteArray ficheiro_correcto() {
+    return junta({cabecalho(), detalhe(), total(1, 12.34)});
+}
+
+class ValidaPS2 : public testes::QuorvelTest {
+protected:
+    void SetUp() override {
+        QuorvelTest::SetUp();
+        ASSERT_EQ(banking::CARREGA_BANCOS(), 1);
+        ASSERT_EQ(banking::CARREGA_CODOPE(), 1);
+        ASSERT_EQ(banking::CARREGA_BANCOS_VRZ(), 1);
+        app::estado().operacao_corrente = QStringLiteral("VO");
+        app::estado().observador_validacao = &ecra;
+        caminho = app("TRANSFER/FORNECED/teste.for");
+    }
+    void TearDown() override {
+        app::estado().observador_validacao = nullptr;
+        QuorvelTest::TearDown();
+    }
+
+    int valida(const QByteArray& bytes) {
+        escreve(caminho, bytes);
+        return VALIDA_PS2(caminho);
+    }
+    QStringList erros() const { return app::estado().erros_validacao; }
+    QByteArray copia() const { return le(app("TMP/PS2.DAT")); }
+
+    Ecra ecra;
+    QString caminho;
+};
+
+TEST_F(ValidaPS2, FicheiroCorrectoDeTresRegistos) {
+    EXPECT_EQ(valida(ficheiro_correcto()), 1);
+    EXPECT_TRUE(erros().isEmpty()) << erros().join(u'|').toStdString();
+    EXPECT_EQ(app::estado().registos_correctos, 3);
+    EXPECT_EQ(app::estado().registos_errados, 0);
+    EXPECT_EQ(ecra.correctos, 3);
+    EXPECT_EQ(ecra.errados, 0);
+    EXPECT_EQ(ecra.esperados, 3);
+    EXPECT_EQ(ecra.soma, QStringLiteral("12,34"));
+    EXPECT_EQ(ecra.total, QStringLiteral("12,34"));
+    EXPECT_EQ(ecra.m_reg, QStringLiteral("1"));
+    EXPECT_EQ(ecra.m_conta, QStringLiteral("0901 . 0000 . 12345678901 . ") + nib("0901", "0000", "12345678901"));
+    EXPECT_EQ(app::estado().codope_cabecalho, QStringLiteral("01"));
+    EXPECT_EQ(copia(), ficheiro_correcto());
+    EXPECT_TRUE(ui.mensagens.empty());
+}
+
+TEST_F(ValidaPS2, RegistosSemSeparadorOuSoComLFSaoOsMesmos) {
+    const QList<QByteArray> registos{cabecalho(), detalhe(), total(1, 12.34)};
+    for (const QByteArray& fim : {QByteArray("\n"), QByteArray()}) {
+        SCOPED_TRACE(fim.size());
+        EXPECT_EQ(valida(junta(registos, fim)), 9);
+        EXPECT_EQ(erros(), (QStringList{QStringLiteral("Registo :  3"),
+                                        QStringLiteral("   ERRO : O registo tem MENOS caracteres que o esperado")}));
+        EXPECT_EQ(app::estado().registos_correctos, 3);
+        EXPECT_EQ(app::estado().registos_errados, 1);
+        EXPECT_EQ(copia(), ficheiro_correcto());
+    }
+}
+
+TEST_F(ValidaPS2, RegistosDeComprimentoErradoSaoReparados) {
+    const QByteArray d = detalhe();
+    struct Caso {
+        QByteArray lido;
+        QByteArray reparado;
+        const char* linha_tamanho;
+    };
+    const Caso casos[] = {
+        {d.left(70), d.left(70) + QByteArray(8, ' ') + "00", "   ERRO : O registo tem MENOS caracteres que o esperado"},
+        {d.left(79), d.left(79) + "0", "   ERRO : O registo tem MENOS caracteres que o esperado"},
+        {d + "ABCDE", d, "   ERRO : O registo tem MAIS caracteres que o esperado"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.lido.size());
+        EXPECT_EQ(valida(junta({cabecalho(), c.lido, total(1, 12.34)})), 9);
+        EXPECT_EQ(erros(), (QStringList{QStringLiteral("Registo :  2"),
+                                        QStringLiteral("   ERRO : Registo sem o comprimento de registos PS2."),
+                                        QString(), QStringLiteral("Registo :  3"), QString::fromUtf8(c.linha_tamanho)}));
+        EXPECT_EQ(app::estado().registos_errados, 2);
+        EXPECT_EQ(app::estado().registos_correctos, 2);
+        EXPECT_EQ(copia(), junta({cabecalho(), c.reparado, total(1, 12.34)}));
+        // A size error: no offer to save.
+        EXPECT_TRUE(ui.mensagens.empty());
+    }
+}
+
+// A short and a long record that balance the length: the repaired copy may replace the file.
+class GravarReparacao : public ValidaPS2, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GravarReparacao, PerguntaEGravaSoComSim) {
+    const bool sim = GetParam();
+    const QByteArray d = detalhe();
+    const QByteArray lido = junta({cabecalho(), d.left(79), d + "X", total(2, 24.68)});
+    ui.respostas.push_back(sim ? app::Resposta::Sim : app::Resposta::Nao);
+    EXPECT_EQ(valida(lido), 9);
+    ASSERT_EQ(ui.mensagens.size(), 1u);
+    EXPECT_EQ(ui.mensagens[0].titulo, QStringLiteral("ATENÇÃO"));
+    EXPECT_EQ(ui.mensagens[0].texto, QStringLiteral("Existem registos sem o comprimento de registos PS2.\n\n"
+                                                    "A validação alterou o seu ficheiro.Pretende gravar?"));
+    EXPECT_EQ(ui.mensagens[0].botoes, app::Botoes::SimNao);
+    EXPECT_EQ(ui.mensagens[0].icone, app::Icone::Pergunta);
+    const QByteArray reparado = junta({cabecalho(), d, d, total(2, 24.68)});
+    EXPECT_EQ(copia(), reparado);
+    EXPECT_EQ(le(caminho), sim ? reparado : lido);
+    // No temporary file left beside the user's file.
+    EXPECT_EQ(QDir(app("TRANSFER/FORNECED")).entryList(QDir::Files), QStringList{QStringLiteral("teste.for")});
+}
+
+INSTANTIATE_TEST_SUITE_P(SimNao, GravarReparacao, ::testing::Bool());
+
+TEST_F(ValidaPS2, MenosDeTresRegistosNaoELido) {
+    EXPECT_EQ(valida(junta({cabecalho(), total(0, 0)})), 9);
+    EXPECT_EQ(ui.textos(), QStringList{QStringLiteral("O ficheiro não tem no minimo 3 registos")});
+    EXPECT_EQ(erros(), QStringList{QStringLiteral("   ERRO : O ficheiro nao tem no minimo 3 registos")});
+    EXPECT_EQ(app::estado().registos_correctos, 0);
+}
+
+TEST_F(ValidaPS2, QuantidadeDoRegistoDeTotais) {
+    const QList<QByteArray> detalhes(5, detalhe(1.0));
+    EXPECT_EQ(valida(junta(QList<QByteArray>{cabecalho()} + detalhes + QList<QByteArray>{total(5, 5.0)})), 1);
+    EXPECT_TRUE(erros().isEmpty());
+    EXPECT_EQ(valida(junta(QList<QByteArray>{cabecalho()} + detalhes + QList<QByteArray>{total(4, 5.0)})), 9);
+    EXPECT_EQ(erros(), (QStringList{QStringLiteral("Registo :  7"),
+                                    QStringLiteral("   ERRO : Numero total de registos errado")}));
+}
+
+TEST_F(ValidaPS2, TotaisDiferentesOuAZero) {
+    EXPECT_EQ(valida(junta({cabecalho(), detalhe(), total(1, 12.35)})), 9);
+    EXPECT_EQ(erros().last(), QStringLiteral("   ERRO : A importancia total é diferente da calculada."));
+    EXPECT_EQ(ecra.soma, QStringLiteral("12,34"));
+    EXPECT_EQ(ecra.total, QStringLiteral("12,35"));
+    EXPECT_EQ(valida(junta({cabecalho(), detalhe(0), total(1, 0)})), 9);
+    EXPECT_EQ(erros().last(), QStringLiteral("   ERRO : Atenção - a importância total é zero."));
+    EXPECT_EQ(ecra.soma, QStringLiteral("0,00"));
+}
+
+TEST_F(ValidaPS2, NomeAcentuadoSoParaOProprioBanco) {
+    const QString nome = QStringLiteral("JOSÉ CONCEIÇÃO");
+    EXPECT_EQ(valida(junta({cabecalho(), detalhe(1.0, nome, "0901"), total(1, 1.0)})), 1);
+    EXPECT_TRUE(erros().isEmpty());
+    // Errors in details do not make the file invalid; they are listed and counted.
+    EXPECT_EQ(valida(junta({cabecalho(), detalhe(1.0, nome, "0033"), total(1, 1.0)})), 1);
+    EXPECT_EQ(erros(), (QStringList{QStringLiteral("Registo :  2"),
+                                    QStringLiteral("   ERRO : Nome com caracteres inválidos")}));
+    EXPECT_EQ(app::estado().registos_errados, 1);
+}
+
+TEST_F(ValidaPS2, CaracteresPermitidosNoNome) {
+    app::estado().operacao_corrente = QStringLiteral("VO");
+    EXPECT_EQ(valida_nome("Az09 .-\\|!#$%&/()=?+*_:,;<>'`"), 1);
+    EXPECT_EQ(valida_nome("\xab\xbb\xb4"), 1); // « » ´
+    for (const char* mau : {"\xc9", "@", "\"", "~", "^", "[", "{", "\xba", "\t"}) {
+        SCOPED_TRACE(mau);
+        EXPECT_EQ(valida_nome(QByteArrayView(mau)), 0);
+    }
+}
+
+TEST_F(ValidaPS2, MoedaPTESoAte2001) {
+    EXPECT_EQ(valida(junta({cabecalho("PTE", "20011231"), detalhe(), total(1, 12.34)})), 1);
+    EXPECT_TRUE(ui.mensagens.empty());
+    EXPECT_EQ(valida(junta({cabecalho("PTE", "20020101"), detalhe(), total(1, 12.34)})), 9);
+    ASSERT_EQ(ui.mensagens.size(), 1u);
+    EXPECT_TRUE(ui.mensagens[0].texto.endsWith(QStringLiteral("\n\nEDITA_PS2 : MOEDA INVALIDA - TEM QUE SER EUR")));
+    EXPECT_EQ(valida(junta({cabecalho("USD"), detalhe(), total(1, 12.34)})), 9);
+    EXPECT_TRUE(ui.textos().last().endsWith(
+        QStringLiteral("O ficheiro não pode ser processado! não é permitida a moeda em questão!")));
+}
+
+TEST_F(ValidaPS2, SegundoCabecalhoNaPosicaoErrada) {
+    EXPECT_EQ(valida(junta({cabecalho(), detalhe(), cabecalho("EUR", "20261210", "02"), total(2, 12.34)})), 1);
+    EXPECT_EQ(erros(), (QStringList{QStringLiteral("Registo :  3"),
+                                    QStringLiteral("   ERRO : Foi encontrado um registo tipo 1 na posição errada")}));
+    EXPECT_EQ(app::estado().registos_errados, 1);
+    EXPECT_EQ(app::estado().registos_correctos, 3);
+    EXPECT_EQ(app::estado().codope_cabecalho, QStringLiteral("01"));
+}
+
+TEST_F(ValidaPS2, MilRegistosErradosChegamAoLimite) {
+    QByteArray mau = detalhe();
+    mau[29] = mau[29] == '9' ? '0' : char(mau[29] + 1); // wrong check digits
+    QList<QByteArray> registos{cabecalho()};
+    for (int i = 0; i < 1000; ++i)
+        registos << mau;
+    registos << total(1000, 12340.0);
+    EXPECT_EQ(valida(junta(registos)), 1);
+    const QStringList e = erros();
+    EXPECT_EQ(e.count(QStringLiteral("   EXCEDEU O LIMITE DE ERROS")), 1);
+    EXPECT_EQ(e.last(), QStringLiteral("   EXCEDEU O LIMITE DE ERROS"));
+    EXPECT_EQ(e.first(), QStringLiteral("Registo :  2"));
+    EXPECT_EQ(app::estado().registos_errados, 1000);
+    EXPECT_EQ(app::estado().registos_correctos, 2);
+}
+
+TEST_F(ValidaPS2, RegistosDepoisDoRegistoDeTotais) {
+    EXPECT_EQ(valida(junta({cabecalho(), detalhe(), total(1, 12.34), detalhe()})), 9);
+    EXPECT_EQ(erros(), (QStringList{QStringLiteral("Registo :  3"),
+                                    QStringLiteral("   ERRO : Existem registos depois do registo de totais."),
+                                    QStringLiteral("   ERRO : O registo tem MAIS caracteres que o esperado")}));
+    EXPECT_EQ(ecra.esperados, 3);
+    EXPECT_EQ(ecra.maximo, 3);
+    EXPECT_EQ(copia(), ficheiro_correcto());
+}
+
+TEST_F(ValidaPS2, CaracteresAntesDoPrimeiroRegisto) {
+    EXPECT_EQ(valida("LIXO\r\n" + ficheiro_correcto()), 9);
+    EXPECT_EQ(erros(), (QStringList{QStringLiteral("Registo :  1"),
+                                    QStringLiteral("   ERRO : Existem caracteres antes do registo inicial."),
+                                    QString(), QStringLiteral("Registo :  4"),
+                                    QStringLiteral("   ERRO : Numero total de registos errado"),
+                                    QStringLiteral("   ERRO : O registo tem MENOS caracteres que o esperado")}));
+    // The header is still checked as the header (the dropped text took record number 1); the dropped text is not copied.
+    EXPECT_EQ(app::estado().codope_cabecalho, QStringLiteral("01"));
+    EXPECT_EQ(copia(), ficheiro_correcto());
+}
+
+TEST_F(ValidaPS2, UltimoRegistoQueNaoEDeTotais) {
+    EXPECT_EQ(valida(junta({cabecalho(), detalhe(), detalhe()})), 9);
+    EXPECT_EQ(erros(), (QStringList{QStringLiteral("Registo :  3"),
+                                    QStringLiteral("   ERRO : O ultimo registo do ficheiro não é do tipo 9")}));
+    // Only one record, and not a header.
+    const QByteArray d = detalhe();
+    EXPECT_EQ(valida(d + QByteArray(170, 'x')), 9);
+    EXPECT_EQ(erros(), (QStringList{QStringLiteral("Registo :  1"),
+                                    QStringLiteral("   ERRO : Registo sem o comprimento de registos PS2."),
+                                    QStringLiteral("   ERRO : O primeiro registo não é do tipo 1"),
+                                    QStringLiteral("   ERRO : O ultimo registo do ficheiro não é do tipo 9"),
+                                    QStringLiteral("   ERRO : O registo tem MAIS caracteres que o esperado")}));
+}
+
+TEST_F(ValidaPS2, CancelarPara) {
+    ecra.ao_ceder = [] { app::estado().cancelar_validacao = true; };
+    EXPECT_EQ(valida(ficheiro_correcto()), -18);
+    EXPECT_TRUE(ui.mensagens.empty());
+    EXPECT_EQ(valida_ps2_memoria(ficheiro_correcto(), nullptr, 16).resultado, -18);
+    EXPECT_EQ(app::estado().registo_corrente, 0);
+}
+
+TEST_F(ValidaPS2, FicheiroQueNaoAbre) {
+    EXPECT_EQ(VALIDA_PS2(app("TRANSFER/nao_existe.for")), 9);
+    ASSERT_EQ(ui.mensagens.size(), 1u);
+    EXPECT_TRUE(ui.mensagens[0].texto.endsWith(QStringLiteral("FUNCAO VALIDA_PS2 : ERRO N. 53 - Ficheiro não encontrado")));
+    EXPECT_EQ(erros(), QStringList{QStringLiteral("   ERRO : Ficheiro não encontrado")});
+    EXPECT_TRUE(linhas_log().contains(QStringLiteral("Function VALIDA_PS2( Erro nr.53 - Ficheiro não encontrado)")));
+
+    QDir().mkpath(app("TRANSFER/pasta.for"));
+    EXPECT_EQ(VALIDA_PS2(app("TRANSFER/pasta.for")), 9);
+    EXPECT_TRUE(ui.textos().last().contains(QStringLiteral("FUNCAO VALIDA_PS2 : ERRO N. 75 - ")));
+}
+
+// ---- The block reader against a plain character-at-a-time reading ----
+
+struct Referencia {
+    QByteArray copia;
+    qint64 ultimo = 0;
+};
+
+// The record-finding rules, one character at a time, kept as simple as possible.
+Referencia le_por_caracter(const QByteArray& dados) {
+    Referencia r;
+    QByteArray janela, texto;
+    bool primeiro = true;
+    auto guarda = [&](QByteArray reg, bool ultimo) -> bool {
+        ++r.ultimo;
+        if (reg.size() < 44)
+            return false;
+        if (reg.size() != 80) {
+            if (!ultimo && reg.size() < 79)
+                reg = reg.leftJustified(78, ' ');
+            reg = reg.left(80).leftJustified(80, '0');
+        }
+        r.copia += reg + "\r\n";
+        const bool trailer = !primeiro && reg[3] == '9';
+        primeiro = false;
+        return trailer;
+    };
+    if (qRound(double(dados.size()) / 82) <= 2)
+        return r;
+    for (char c : dados) {
+        janela = (janela + c).right(3);
+        if (c != '\r' && c != '\n')
+            texto += c;
+        if (janela != "PS2")
+            continue;
+        if (texto == "PS2") {
+        } else if (!texto.toUpper().startsWith("PS2")) {
+            ++r.ultimo;
+        } else if (guarda(texto.chopped(3), false)) {
+            return r;
+        }
+        texto = "PS2";
+    }
+    guarda(texto, true);
+    return r;
+}
+
+TEST_F(ValidaPS2, LeituraPorBlocosIgualALeituraPorCaracter) {
+    const QByteArray bom = ficheiro_correcto();
+    const QByteArray d = detalhe();
+    const QByteArray entradas[] = {
+        bom,
+        "P\r\nS2" + bom,                                 // CR LF inside "PS2" breaks it
+        junta({cabecalho(), d.left(40) + "P\nS2" + d.mid(40), total(1, 12.34)}),
+        "ps2" + bom.mid(3),                              // lower case start
+        "PPS2PS2PS2" + bom,                              // overlapping and empty records
+        junta({cabecalho(), QByteArray(3 * 1024 * 1024, 'x'), d, total(1, 12.34)}), // long run without "PS2"
+        junta({cabecalho(), d, total(1, 12.34), d, d}, "\n"),
+        bom.left(200) + "\r" + bom.mid(200),
+        QByteArray(50000, '\n'),
+        junta({cabecalho(), d.left(85), d + "PS", total(2, 24.68)}, ""),
+    };
+    for (const QByteArray& dados : entradas) {
+        const Referencia ref = le_por_caracter(dados);
+        QByteArray primeiro_erros;
+        for (qsizetype bloco : {qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(7), qsizetype(81),
+                                qsizetype(82), qsizetype(83), bloco_leitura_ps2}) {
+            SCOPED_TRACE(testing::Message() << "entrada " << (&dados - entradas) << " bloco " << bloco);
+            QBuffer copia;
+            copia.open(QIODevice::WriteOnly);
+            valida_ps2_memoria(dados, &copia, bloco);
+            EXPECT_EQ(copia.data(), ref.copia);
+            if (ref.ultimo > 0) {
+                EXPECT_EQ(ecra.maximo, ref.ultimo);
+            }
+            const QByteArray lista = app::estado().erros_validacao.join(u'|').toUtf8();
+            if (bloco == 1)
+                primeiro_erros = lista;
+            EXPECT_EQ(lista, primeiro_erros);
+        }
+    }
+}
+
+} // namespace
+} // namespace quorvel::files
