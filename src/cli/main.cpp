@@ -2,6 +2,7 @@
 
 #include "app/Texto.h"
 #include "banking/Nib.h"
+#include "cli/Validar.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -20,6 +21,11 @@ const char* const uso =
     "  nib BANCO BALCAO CONTA [CD]   dígitos de controlo do NIB (banco, balcão e conta completados\n"
     "                                com zeros à esquerda para 4, 4 e 11 dígitos); com CD, diz se\n"
     "                                o NIB está correcto (saída 0) ou incorrecto (saída 1)\n"
+    "  validar FICHEIRO [--gravar-reparado] [--credor ID]\n"
+    "                                reconhece e valida um ficheiro PS2 ou EAN como o ecrã de\n"
+    "                                validação: lista os erros e o resumo; saída 0 válido, 1 com\n"
+    "                                registos errados, 2 com erros graves, 3 ficheiro ilegível ou\n"
+    "                                de formato desconhecido\n"
     "  --help                        esta ajuda\n";
 
 void escreve(FILE* f, const QString& s) {
@@ -70,5 +76,9 @@ int main(int argc, char** argv) {
     }
     if (comando == QStringLiteral("nib"))
         return comando_nib(args);
+    if (comando == QStringLiteral("validar")) {
+        const int r = quorvel::cli::comando_validar(args);
+        return r == -EXIT_USAGE ? erro_uso(QStringLiteral("validar precisa de FICHEIRO")) : r;
+    }
     return erro_uso(QStringLiteral("comando desconhecido: ") + comando);
 }

@@ -10,6 +10,8 @@
 #include "db/EmpresaActiva.h"
 #include "db/Esquema.h"
 #include "db/clsBaseDados.h"
+#include "files/ui/frm_selfic.h"
+#include "files/ui/frm_validacao.h"
 
 #include <QAction>
 #include <QApplication>
@@ -245,7 +247,10 @@ void frm_Utilitarios::liga_accoes() {
         liga(n, [this] { abre_manutencao_ficheiros(QStringLiteral("MC")); });
     for (const char* n : {"mnu_manut_salarios", "tlb_manut_salarios"})
         liga(n, [this] { abre_manutencao_ficheiros(QStringLiteral("MS")); });
-    liga("mnu_validacao", [this] { ainda_nao_disponivel(); });
+    liga("mnu_validacao", [this] {
+        fecha_janela_activa();
+        files::escolhe_e_valida(nullptr, true);
+    });
     for (const char* n : {"mnu_clientes", "tlb_clientes", "mnu_fornecedores", "tlb_fornecedores", "mnu_pessoal",
                           "tlb_pessoal", "mnu_manut_contas"})
         liga(n, [this, n] { abre_ecra_dados(QLatin1String(n)); });
@@ -435,8 +440,10 @@ void frm_Utilitarios::abre_manutencao_ficheiros(const QString& operacao) {
     cursor_ocupado();
     fecha_janela_activa();
     estado().operacao_corrente = operacao;
+    const bool escolhido = files::frm_selfic();
     cursor_normal();
-    ainda_nao_disponivel();
+    if (escolhido)
+        ainda_nao_disponivel();
 }
 
 void frm_Utilitarios::abre_ecra_dados(const QString&) {

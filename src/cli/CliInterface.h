@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/Mensagens.h"
+
+namespace quorvel::cli {
+
+// Messages go to standard error; every question gets the one answer chosen on the
+// command line; nothing can be opened or started.
+class CliInterface final : public app::UserInterface {
+public:
+    explicit CliInterface(bool responde_sim) : m_sim(responde_sim) {}
+    app::Resposta mostra(const app::Mensagem& m) override;
+    void espera(int) override {}
+    void termina_programa(int codigo) override;
+    QString escolhe_ficheiro(const QString&, const QString&, const QString&) override { return {}; }
+    QString escolhe_pasta(const QString&, const QString&) override { return {}; }
+    bool abre_endereco(const QString&) override { return false; }
+    bool inicia_programa(const QString&) override { return false; }
+
+private:
+    bool m_sim;
+};
+
+// Writes UTF-8 text to a stream.
+void escreve(FILE* f, const QString& texto);
+
+} // namespace quorvel::cli

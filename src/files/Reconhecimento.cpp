@@ -1,0 +1,97 @@
+#include "files/Reconhecimento.h"
+
+#include "app/Estado.h"
+#include "app/Log.h"
+#include "app/Mensagens.h"
+#include "files/Caminhos.h"
+#include "files/ErrosValidacao.h"
+#include "files/ValidaPS2.h"
+#include "sdd/ValidaEAN.h"
+
+#include <QFile>
+
+#include <exception>
+
+namespace quorvel::files {
+
+namespace {
+
+constexpr qint64 tamanho_amostra = 240;
+// A first line ending at or before this (1-based) position is not a bank file.
+constexpr qsizetype posicao_minima_cr = 12;
+constexpr qsizetype minimo_ean = 62;
+
+int falha(int numero, const QString& descricao) {
+    app::regista_log(app::texto_erro(QStringLiteral("pesquisa_ref"), numero, descricao));
+    return 9;
+}
+
+} // namespace
+
+void define_ficheiro_corrente(const QString& caminho) {
+    auto& e = app::estado();
+    e.ficheiro_corrente = caminho;
+    e.nome_ficheiro_corrente = busca_nome_fich(caminho);
+}
+
+Reconhecido reconhece(QByteArrayView texto) {
+    Reconhecido r;
+    const qsizetype cr = texto.indexOf('\r');
+    if (cr < 0 || cr + 1 <= posicao_minima_cr)
+        return r;
+    if (!texto.startsWith('1') && texto.indexOf("PS2") >= 0) {
+        r.formato = QStringLiteral("PS2");
+        // A CR beyond position 12 means at least 13 bytes: positions 5-6 are there.
+        r.codope = QString::fromLatin1(texto.sliced(4, 2));
+        r.resultado = 1;
+        return r;
+    }
+    if (texto.indexOf('1') < 0) {
+        r.resultado = 9;
+        return r;
+    }
+    r.formato = QStringLiteral("EAN");
+    r.resultado = texto.size() < minimo_ean ? 7 : 1;
+    return r;
+}
+
+int pesquisa_ref() {
+    auto& e = app::estado();
+    e.formato_ficheiro = QStringLiteral("???");
+    QFile f(e.ficheiro_corrente);
+    if (!f.open(QIODevice::ReadOnly))
+        return falha(53, f.errorString());
+    const QByteArray texto = f.read(tamanho_amostra);
+    if (f.error() != QFileDevice::NoError)
+        return falha(57, f.errorString());
+    f.close();
+    const Reconhecido r = reconhece(texto);
+    if (r.resultado == 9)
+        return falha(5, QStringLiteral("Argumento ou chamada de procedimento inválida"));
+    e.formato_ficheiro = r.formato;
+    if (r.formato == QStringLiteral("PS2"))
+        e.codope_cabecalho = r.codope;
+    return r.resultado;
+}
+
+int VALIDA_FIC() {
+    auto& e = app::estado();
+    e.registos_correctos = 0;
+    e.registos_errados = 0;
+    try {
+        if (e.formato_ficheiro == QStringLiteral("EAN"))
+            return sdd::valida_EAN(e.ficheiro_corrente);
+        if (e.formato_ficheiro == QStringLiteral("PS2"))
+            return VALIDA_PS2(e.ficheiro_corrente);
+        return 9;
+    } catch (const std::exception& ex) {
+        const QString descricao = QString::fromLocal8Bit(ex.what());
+        acrescenta_erro(descricao);
+        const QString texto = QStringLiteral("FUNCAO VALIDA_FIC : ERRO N. 5 - ") + descricao;
+        app::mostra_mensagem(998, texto, 0);
+        app::regista_log(texto);
+        return 9;
+    }
+}
+
+} // namespace quorvel::files

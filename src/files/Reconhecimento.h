@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+namespace quorvel::files {
+
+// Makes a path the file in hand (estado().ficheiro_corrente and its name).
+void define_ficheiro_corrente(const QString& caminho);
+
+struct Reconhecido {
+    int resultado = 0;                       // 1, 0, 7 or 9 as pesquisa_ref
+    QString formato = QStringLiteral("???"); // "PS2", "EAN" or "???"
+    QString codope;                          // PS2: positions 5-6 of the first record
+};
+// Recognition from the first (up to) 240 bytes of a file.
+Reconhecido reconhece(QByteArrayView amostra);
+
+// Recognises the format of the file in hand from its first 240 bytes: sets
+// estado().formato_ficheiro ("PS2", "EAN" or "???") and, for PS2, the header operation
+// code. 1 recognised, 0 not recognised, 7 too short (EAN), 9 fault (logged).
+int pesquisa_ref();
+
+// Runs the validator of the recognised format on the file in hand: 1, 9 or -18.
+int VALIDA_FIC();
+
+} // namespace quorvel::files

@@ -1,0 +1,156 @@
+#include "support/FicheirosTeste.h"
+#include "support/Fixture.h"
+
+#include "app/Estado.h"
+#include "app/ui/frm_Utilitarios.h"
+#include "banking/Tabelas.h"
+#include "files/ui/frm_selfic.h"
+#include "files/ui/frm_validacao.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace quorvel;
+using quorvel::testes::QuorvelTest;
+
+namespace {
+
+class FrmValidacao : public QuorvelTest {
+protected:
+    void SetUp() override {
+        QuorvelTest::SetUp();
+        banking::CARREGA_BANCOS();
+        banking::CARREGA_CODOPE();
+        banking::CARREGA_BANCOS_VRZ();
+    }
+    // Chooses the file through the screen's own path, as "Validação de Ficheiros" does.
+    QPointer<files::frm_validacao> valida(const QByteArray& bytes) {
+        escreve(app("TRANSFER/FORNECED/ordem.for"), bytes);
+        ui.ficheiros.push_back(app("TRANSFER/FORNECED/ordem.for"));
+        return files::escolhe_e_valida(nullptr, true);
+    }
+    template <class T> T* filho(QWidget* w, const char* nome) { return w->findChild<T*>(QLatin1String(nome)); }
+    bool visivel(QWidget* w, const char* nome) { return filho<QWidget>(w, nome)->isVisibleTo(w); }
+};
+
+TEST_F(FrmValidacao, ValidFile) {
+    auto ecra = valida(testes::ficheiro_ps2(3));
+    ASSERT_TRUE(ecra);
+    EXPECT_EQ(ui.textos(), QStringList{QStringLiteral("Atenção - só válido para ficheiros PS2 ou EAN.")});
+    EXPECT_EQ(ui.mensagens[0].titulo, QStringLiteral("Informação"));
+    EXPECT_EQ(ui.dialogos.at(0).pasta, app("TRANSFER"));
+    EXPECT_EQ(app::estado().janela_activa, QStringLiteral("043"));
+    EXPECT_EQ(filho<QLineEdit>(ecra, "txt_tipo")->text(), QStringLiteral("PS2"));
+    EXPECT_EQ(filho<QLineEdit>(ecra, "txt_importancia_total")->text(),
+              filho<QLineEdit>(ecra, "txt_soma_importancias")->text());
+    EXPECT_EQ(filho<QLineEdit>(ecra, "txt_reg")->text(), QStringLiteral("3"));
+    EXPECT_EQ(filho<QListWidget>(ecra, "lst_erros")->count(), 0);
+    EXPECT_TRUE(visivel(ecra, "cmd_ok"));
+    EXPECT_TRUE(visivel(ecra, "cmd_sair"));
+    EXPECT_FALSE(visivel(ecra, "cmd_erros"));
+    EXPECT_FALSE(visivel(ecra, "cmd_cancelar"));
+    captura(ecra, QStringLiteral("frm_validacao_valido"));
+    filho<QPushButton>(ecra, "cmd_sair")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(ecra.isNull());
+    EXPECT_EQ(app::estado().janela_activa, QString());
+}
+
+TEST_F(FrmValidacao, FaultyDetailsOnly) {
+    QByteArray f = testes::ficheiro_ps2(3);
+    f[82 + 17] = 'X'; // account of the first detail
+    auto ecra = valida(f);
+    ASSERT_TRUE(ecra);
+    EXPECT_EQ(ui.mensagens.size(), 1u); // no "Ficheiro com erros graves"
+    EXPECT_TRUE(visivel(ecra, "cmd_erros"));
+    EXPECT_FALSE(visivel(ecra, "cmd_ok"));
+    filho<QPushButton>(ecra, "cmd_erros")->click();
+    auto* lista = filho<QListWidget>(ecra, "lst_erros");
+    ASSERT_GE(lista->count(), 2);
+    EXPECT_EQ(lista->item(0)->text(), QStringLiteral("Registo :  2"));
+    captura(ecra, QStringLiteral("frm_validacao_erros"));
+    ecra->close();
+}
+
+TEST_F(FrmValidacao, GraveErrors) {
+    QByteArray f = testes::ficheiro_ps2(2);
+    f.chop(82); // no trailer
+    auto ecra = valida(f);
+    ASSERT_TRUE(ecra);
+    EXPECT_TRUE(ui.textos().contains(QStringLiteral("Ficheiro com erros graves")));
+    EXPECT_TRUE(visivel(ecra, "cmd_erros"));
+    EXPECT_TRUE(visivel(ecra, "cmd_sair"));
+    ecra->close();
+}
+
+TEST_F(FrmValidacao, UnrecognisedFileIsRefused) {
+    EXPECT_TRUE(valida("ABCDEFGHIJKLMNOPQRSTU\r\n").isNull());
+    EXPECT_EQ(ui.textos().last(), QStringLiteral("O ficheiro seleccionado tem um formato que não pode ser validado"));
+}
+
+TEST_F(FrmValidacao, CancelStopsPromptly) {
+    escreve(app("TRANSFER/grande.for"), testes::ficheiro_ps2(100000));
+    ui.ficheiros.push_back(app("TRANSFER/grande.for"));
+    QElapsedTimer relogio;
+    QTimer::singleShot(30, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = w->findChild<QPushButton*>(QStringLiteral("cmd_cancelar")); b && b->isVisible()) {
+                relogio.start();
+                b->click();
+            }
+    });
+    QPointer<files::frm_validacao> ecra = files::escolhe_e_valida(nullptr, false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(relogio.isValid());
+    EXPECT_LT(relogio.elapsed(), 500);
+    EXPECT_TRUE(ecra.isNull());
+    EXPECT_EQ(ui.textos().last(), QStringLiteral("Validação cancelada"));
+}
+
+} // namespace
+
+namespace {
+
+class FrmSelfic : public QuorvelTest {};
+
+TEST_F(FrmSelfic, FolderByOperationAndItsMessages) {
+    struct Caso {
+        const char* operacao;
+        const char* pasta;
+        QByteArray bytes;
+        bool aberto;
+        const char* mensagem;
+    };
+    const QByteArray ean61 = "1" + QByteArray(58, '0') + "\r\n";
+    const Caso casos[] = {
+        {"MP", "TRANSFER/FORNECED", quorvel::testes::ficheiro_ps2(1), true, nullptr},
+        {"MS", "TRANSFER/SALARIOS", ean61, false, "O ficheiro não têm o tamanho mínimo"},
+        {"MC", "TRANSFER/COBRANCA", "curto\r\n", false, "Não é conhecido o formato do ficheiro"},
+    };
+    for (const auto& c : casos) {
+        ui.mensagens.clear();
+        ui.dialogos.clear();
+        app::estado().operacao_corrente = QLatin1String(c.operacao);
+        const QString f = app(c.pasta) + QStringLiteral("/f.dat");
+        escreve(f, c.bytes);
+        ui.ficheiros.push_back(f);
+        EXPECT_EQ(files::frm_selfic(), c.aberto) << c.operacao;
+        EXPECT_EQ(ui.dialogos.at(0).pasta, app(c.pasta));
+        if (c.mensagem)
+            EXPECT_EQ(ui.textos(), QStringList{QString::fromUtf8(c.mensagem)});
+        else
+            EXPECT_TRUE(ui.mensagens.empty());
+    }
+    ui.mensagens.clear();
+    ui.ficheiros.push_back(QString()); // cancelled
+    EXPECT_FALSE(files::frm_selfic());
+    EXPECT_TRUE(ui.mensagens.empty());
+}
+
+} // namespace
