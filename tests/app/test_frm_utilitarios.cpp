@@ -1,3 +1,4 @@
+#include "support/FicheirosTeste.h"
 #include "support/Fixture.h"
 
 #include "app/Estado.h"
@@ -241,6 +242,34 @@ TEST_F(FrmUtilitarios, ConverterHomeBankingAndHelp) {
     accao(w.get(), "mnu_ardenet_ajuda")->trigger();
     EXPECT_EQ(ui.enderecos.mid(1), (QStringList{app("QUORVEL.html"), app("ARDNAV.html")}));
     EXPECT_EQ(ui.mensagens.size(), 1u);
+}
+
+TEST_F(FrmUtilitarios, FileValidationAndFileMaintenanceEntries) {
+    abre();
+    empresa(QStringLiteral("Empresa"), QVariant());
+    auto w = abre();
+    QWidget clientes;
+    clientes.show();
+    app::regista_ecra_dados(QStringLiteral("040"), &clientes);
+    app::estado().janela_activa = QStringLiteral("040");
+
+    escreve(app("TRANSFER/ordem.for"), testes::ficheiro_ps2(2));
+    ui.ficheiros.push_back(app("TRANSFER/ordem.for"));
+    accao(w.get(), "mnu_validacao")->trigger();
+    EXPECT_FALSE(clientes.isVisible());
+    EXPECT_EQ(app::estado().operacao_corrente, QStringLiteral("VO"));
+    auto* ecra = app::ecra_dados(QStringLiteral("043"));
+    ASSERT_NE(ecra, nullptr);
+    EXPECT_TRUE(ecra->isVisible());
+    EXPECT_EQ(app::estado().janela_activa, QStringLiteral("043"));
+
+    // The editor's file choice starts in the folder of its kind; closing it does nothing.
+    ui.ficheiros.push_back(QString());
+    accao(w.get(), "tlb_manut_cobrancas")->trigger();
+    EXPECT_FALSE(ecra->isVisible());
+    EXPECT_EQ(app::estado().operacao_corrente, QStringLiteral("MC"));
+    EXPECT_EQ(ui.dialogos.back().pasta, app("TRANSFER/COBRANCA"));
+    EXPECT_EQ(ui.mensagens.size(), 1u); // only the validation notice
 }
 
 TEST_F(FrmUtilitarios, StatusBar) {
