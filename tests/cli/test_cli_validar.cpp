@@ -58,6 +58,27 @@ TEST_F(CliValidar, RefusalsAndUsage) {
     EXPECT_EQ(corre({QStringLiteral("a"), QStringLiteral("b")}).codigo, 64);
 }
 
+// One detail three bytes short and one three bytes long: the length still adds up, so the
+// repaired working copy may be saved over the file, but only when asked to.
+TEST_F(CliValidar, RepairIsSavedOnlyWhenAsked) {
+    QByteArray f = quorvel::testes::ficheiro_ps2(2);
+    f.insert(164 + 80, "XYZ");
+    f.remove(82 + 77, 3);
+    escreve(app("TRANSFER/reparar.for"), f);
+    auto s = corre({app("TRANSFER/reparar.for")});
+    EXPECT_EQ(s.codigo, 2);
+    EXPECT_TRUE(s.err.contains(QStringLiteral("A validação alterou o seu ficheiro.Pretende gravar?")));
+    EXPECT_EQ(le(app("TRANSFER/reparar.for")), f);
+
+    s = corre({QStringLiteral("--gravar-reparado"), app("TRANSFER/reparar.for")});
+    EXPECT_EQ(s.codigo, 2);
+    const QByteArray reparado = le(app("TRANSFER/reparar.for"));
+    ASSERT_EQ(reparado.size(), 4 * 82);
+    EXPECT_EQ(reparado.mid(82, 82), f.mid(82, 77) + " 00\r\n");
+    EXPECT_EQ(reparado.mid(164, 82), f.mid(161, 80) + "\r\n");
+    EXPECT_EQ(le(app("TMP/PS2.DAT")), reparado);
+}
+
 TEST_F(CliValidar, TooFewRecordsIsGrave) {
     escreve(app("TRANSFER/curto.for"), quorvel::testes::ficheiro_ps2(0).left(82));
     const auto s = corre({app("TRANSFER/curto.for")});
