@@ -1,0 +1,67 @@
+// libFuzzer target: format recognition and both validators on in-memory files.
+//
+//   bash tests/fuzz/run.sh [seconds]
+
+#include "app/Config.h"
+#include "app/Estado.h"
+#include "app/Mensagens.h"
+#include "banking/Tabelas.h"
+#include "files/Reconhecimento.h"
+#include "files/ValidaPS2.h"
+#include "sdd/ValidaEAN.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+
+#include <cstdint>
+
+namespace {
+
+using namespace quorvel;
+
+// Answers everything quietly: the fuzzer must not block on a question.
+class Silenciosa final : public app::UserInterface {
+public:
+    app::Resposta mostra(const app::Mensagem& m) override {
+        return m.botoes == app::Botoes::Ok ? app::Resposta::Ok : app::Resposta::Nao;
+    }
+    void espera(int) override {}
+    void termina_programa(int) override {}
+    QString escolhe_ficheiro(const QString&, const QString&, const QString&) override { return {}; }
+    QString escolhe_pasta(const QString&, const QString&) override { return {}; }
+    bool abre_endereco(const QString&) override { return false; }
+    bool inicia_programa(const QString&) override { return false; }
+};
+
+void prepara() {
+    static Silenciosa ui;
+    static QTemporaryDir dir;
+    app::instala_interface(&ui);
+    app::prepara_arvore_trabalho(dir.path(), QStringLiteral(QUORVEL_FUZZ_DATA));
+    auto& e = app::estado();
+    e.path_aplicacao = dir.path();
+    app::define_aplicacao(QStringLiteral("VRZ"));
+    banking::CARREGA_BANCOS();
+    banking::CARREGA_CODOPE();
+    banking::CARREGA_BANCOS_VRZ();
+    e.id_cred_empresa = QStringLiteral("123456");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool pronto = (prepara(), true);
+    (void)pronto;
+    auto& e = app::estado();
+    e.operacao_corrente = QStringLiteral("VO");
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    (void)files::reconhece(bytes.first(std::min<qsizetype>(bytes.size(), 240)));
+    // Both validators see every input, whatever the recognition says; small blocks make
+    // record boundaries fall inside blocks often.
+    QBuffer copia;
+    copia.open(QIODevice::WriteOnly);
+    (void)files::valida_ps2_memoria(bytes, &copia, 7);
+    (void)files::valida_ps2_memoria(bytes, nullptr);
+    (void)sdd::valida_EAN_dados(bytes, &copia);
+    return 0;
+}
