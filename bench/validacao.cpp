@@ -1,0 +1,120 @@
+// Validation benchmarks, driven by bench/validacao.sh:
+//   validacao gera N FICHEIRO    writes a valid PS2 file of N details
+//   validacao nucleo FICHEIRO    core validator over the file's bytes in memory (MB/s)
+//   validacao ecra FICHEIRO      the validation screen on the offscreen platform (seconds)
+
+#include "app/Config.h"
+#include "app/Estado.h"
+#include "app/Mensagens.h"
+#include "banking/Nib.h"
+#include "banking/Tabelas.h"
+#include "files/Reconhecimento.h"
+#include "files/RegistoPS2.h"
+#include "files/ValidaPS2.h"
+#include "files/ui/frm_validacao.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace quorvel;
+
+namespace {
+
+class Silenciosa final : public app::UserInterface {
+public:
+    app::Resposta mostra(const app::Mensagem& m) override {
+        std::fprintf(stderr, "%s\n", m.texto.toUtf8().constData());
+        return m.botoes == app::Botoes::Ok ? app::Resposta::Ok : app::Resposta::Nao;
+    }
+    void espera(int) override {}
+    void termina_programa(int) override {}
+    QString escolhe_ficheiro(const QString&, const QString&, const QString&) override { return {}; }
+    QString escolhe_pasta(const QString&, const QString&) override { return {}; }
+    bool abre_endereco(const QString&) override { return false; }
+    bool inicia_programa(const QString&) override { return false; }
+};
+
+int gera(qint64 n, const QString& caminho) {
+    QSaveFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly))
+        return 1;
+    const QString op = QStringLiteral("01");
+    files::CabecalhoPS2 c{op, QStringLiteral("0901"), QStringLiteral("0001"), QStringLiteral("00012345678"),
+                          banking::calcula_nib(u"0901000100012345678"), QStringLiteral("EUR"),
+                          QStringLiteral("20261210"), QStringLiteral("EMPRESA TESTE")};
+    f.write(files::registo_cabecalho_ps2(c) + "\r\n");
+    double total = 0;
+    for (qint64 i = 0; i < n; ++i) {
+        const QString conta = QString::number(1000 + i % 5000000).rightJustified(11, u'0');
+        files::DetalhePS2 d{op, QStringLiteral("0035"), QStringLiteral("0001"), conta,
+                            banking::calcula_nib(QStringLiteral("00350001") + conta), 12.34,
+                            QStringLiteral("REF ") + QString::number(i), QStringLiteral("OUTRA")};
+        f.write(files::registo_detalhe_ps2(d) + "\r\n");
+        total += 12.34;
+    }
+    f.write(files::registo_total_ps2({op, n, total}) + "\r\n");
+    return f.commit() ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "uso: validacao gera N FICHEIRO | nucleo FICHEIRO | ecra FICHEIRO\n");
+        return 64;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
+    const QString modo = QString::fromLocal8Bit(argv[1]);
+    if (modo == QStringLiteral("gera") && argc == 4)
+        return gera(QString::fromLocal8Bit(argv[2]).toLongLong(), QString::fromLocal8Bit(argv[3]));
+
+    Silenciosa ui;
+    app::instala_interface(&ui);
+    QTemporaryDir dir;
+    app::prepara_arvore_trabalho(dir.path(), QStringLiteral(QUORVEL_SOURCE_DATA));
+    auto& e = app::estado();
+    e.path_aplicacao = dir.path();
+    app::define_aplicacao(QStringLiteral("VRZ"));
+    banking::CARREGA_BANCOS();
+    banking::CARREGA_CODOPE();
+    banking::CARREGA_BANCOS_VRZ();
+    e.operacao_corrente = QStringLiteral("VO");
+    const QString caminho = QString::fromLocal8Bit(argv[2]);
+
+    if (modo == QStringLiteral("nucleo")) {
+        QFile f(caminho);
+        if (!f.open(QIODevice::ReadOnly))
+            return 1;
+        const QByteArray bytes = f.readAll();
+        double melhor = 1e300;
+        int resultado = 0;
+        for (int i = 0; i < 5; ++i) {
+            QElapsedTimer t;
+            t.start();
+            resultado = files::valida_ps2_memoria(bytes).resultado;
+            melhor = std::min(melhor, static_cast<double>(t.nsecsElapsed()) / 1e9);
+        }
+        std::printf("nucleo: %.1f MB em %.3f s = %.0f MB/s (resultado %d, %lld registos correctos)\n",
+                    bytes.size() / 1e6, melhor, bytes.size() / 1e6 / melhor, resultado,
+                    static_cast<long long>(e.registos_correctos));
+        return 0;
+    }
+    if (modo == QStringLiteral("ecra")) {
+        files::define_ficheiro_corrente(caminho);
+        if (files::pesquisa_ref() != 1)
+            return 1;
+        files::frm_validacao ecra;
+        QElapsedTimer t;
+        t.start();
+        const int r = ecra.valida();
+        std::printf("ecra: %.3f s (resultado %d)\n", static_cast<double>(t.nsecsElapsed()) / 1e9, r);
+        return 0;
+    }
+    return 64;
+}

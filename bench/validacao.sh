@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Validation figures: core throughput, quorvel-cli validar against cat, its peak memory,
+# and the screen's time, on valid PS2 files of 100 000 and 1 000 000 details.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$ROOT/scripts/setup.sh"
+PACKAGES+=(time)
+instala_pacotes
+compila build/bench -DCMAKE_BUILD_TYPE=Release -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=ON >/dev/null
+B="$ROOT/build/bench"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+export QT_QPA_PLATFORM=offscreen
+export QUORVEL_HOME="$tmp/app" QUORVEL_DBPATH="$tmp/bd" XDG_CONFIG_HOME="$tmp/config" XDG_CONFIG_DIRS="$tmp/etc"
+mkdir -p "$tmp/app" "$tmp/bd" "$tmp/config/Quorvel"
+cp -r "$ROOT/data/." "$tmp/app/"
+mkdir -p "$tmp/app/TMP" "$tmp/app/LOG"
+printf '[Config]\nRede=VRZ\n' > "$tmp/config/Quorvel/Quorvel.conf"
+
+segundos() { local s e; s=$(date +%s%N); "$@" >/dev/null 2>&1 || true; e=$(date +%s%N); echo $(( (e - s) / 1000000 )); }
+mediana() { printf '%s\n' "$@" | sort -n | sed -n "$(( ($# + 1) / 2 ))p"; }
+
+for n in 100000 1000000; do
+  f="$tmp/ps2_$n.for"
+  "$B/validacao" gera "$n" "$f"
+  echo "== $n detalhes ($(stat -c %s "$f") bytes)"
+  "$B/validacao" nucleo "$f"
+  cats=(); clis=()
+  for i in 1 2 3; do
+    cats+=("$(segundos cat "$f")")
+    clis+=("$(segundos "$B/quorvel-cli" validar "$f")")
+  done
+  c=$(mediana "${cats[@]}"); v=$(mediana "${clis[@]}")
+  echo "cat: ${c} ms; quorvel-cli validar: ${v} ms; razão: $(awk -v a="$v" -v b="$c" 'BEGIN { printf "%.1f", (b > 0 ? a / b : 0) }')"
+  /usr/bin/time -f "memória máxima de quorvel-cli validar: %M KiB" "$B/quorvel-cli" validar "$f" >/dev/null
+  if [ "$n" = 100000 ]; then "$B/validacao" ecra "$f" 2>/dev/null; fi
+done
