@@ -2,6 +2,7 @@
 //   validacao gera N FICHEIRO    writes a valid PS2 file of N details
 //   validacao nucleo FICHEIRO    core validator over the file's bytes in memory (MB/s)
 //   validacao ecra FICHEIRO      the validation screen on the offscreen platform (seconds)
+//   validacao cancelar FICHEIRO  time from "Cancelar" to the screen stopping
 
 #include "app/Config.h"
 #include "app/Estado.h"
@@ -17,7 +18,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -114,6 +117,23 @@ int main(int argc, char** argv) {
         t.start();
         const int r = ecra.valida();
         std::printf("ecra: %.3f s (resultado %d)\n", static_cast<double>(t.nsecsElapsed()) / 1e9, r);
+        return 0;
+    }
+    if (modo == QStringLiteral("cancelar")) {
+        // "Cancelar" pressed 300 ms into the validation: how long until the screen stops.
+        files::define_ficheiro_corrente(caminho);
+        if (files::pesquisa_ref() != 1)
+            return 1;
+        files::frm_validacao ecra;
+        QElapsedTimer desde_clique;
+        QTimer::singleShot(300, &ecra, [&] {
+            desde_clique.start();
+            ecra.findChild<QPushButton*>(QStringLiteral("cmd_cancelar"))->click();
+        });
+        const int r = ecra.valida();
+        std::printf("cancelar: parou %.1f ms depois do clique (resultado %d, registo %lld)\n",
+                    static_cast<double>(desde_clique.nsecsElapsed()) / 1e6, r,
+                    static_cast<long long>(e.registos_correctos + e.registos_errados));
         return 0;
     }
     return 64;

@@ -34,4 +34,5 @@ for n in 100000 1000000; do
   echo "cat: ${c} ms; quorvel-cli validar: ${v} ms; razão: $(awk -v a="$v" -v b="$c" 'BEGIN { printf "%.1f", (b > 0 ? a / b : 0) }')"
   /usr/bin/time -f "memória máxima de quorvel-cli validar: %M KiB" "$B/quorvel-cli" validar "$f" >/dev/null
   if [ "$n" = 100000 ]; then "$B/validacao" ecra "$f" 2>/dev/null; fi
+  if [ "$n" = 1000000 ]; then "$B/validacao" cancelar "$f" 2>/dev/null; fi
 done
