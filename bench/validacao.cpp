@@ -28,19 +28,6 @@ using namespace quorvel;
 
 namespace {
 
-class Silenciosa final : public app::UserInterface {
-public:
-    app::Resposta mostra(const app::Mensagem& m) override {
-        std::fprintf(stderr, "%s\n", m.texto.toUtf8().constData());
-        return m.botoes == app::Botoes::Ok ? app::Resposta::Ok : app::Resposta::Nao;
-    }
-    void espera(int) override {}
-    void termina_programa(int) override {}
-    QString escolhe_ficheiro(const QString&, const QString&, const QString&) override { return {}; }
-    QString escolhe_pasta(const QString&, const QString&) override { return {}; }
-    bool abre_endereco(const QString&) override { return false; }
-    bool inicia_programa(const QString&) override { return false; }
-};
 
 int gera(qint64 n, const QString& caminho) {
     QSaveFile f(caminho);
@@ -77,7 +64,7 @@ int main(int argc, char** argv) {
     if (modo == QStringLiteral("gera") && argc == 4)
         return gera(QString::fromLocal8Bit(argv[2]).toLongLong(), QString::fromLocal8Bit(argv[3]));
 
-    Silenciosa ui;
+    app::InterfaceSilenciosa ui;
     app::instala_interface(&ui);
     QTemporaryDir dir;
     app::prepara_arvore_trabalho(dir.path(), QStringLiteral(QUORVEL_SOURCE_DATA));

@@ -39,6 +39,18 @@ public:
     virtual bool inicia_programa(const QString& programa) = 0;
 };
 
+// Shows nothing and answers every question with No (batch work, fuzzing, benchmarks).
+class InterfaceSilenciosa final : public UserInterface {
+public:
+    Resposta mostra(const Mensagem& m) override { return m.botoes == Botoes::Ok ? Resposta::Ok : Resposta::Nao; }
+    void espera(int) override {}
+    void termina_programa(int) override {}
+    QString escolhe_ficheiro(const QString&, const QString&, const QString&) override { return {}; }
+    QString escolhe_pasta(const QString&, const QString&) override { return {}; }
+    bool abre_endereco(const QString&) override { return false; }
+    bool inicia_programa(const QString&) override { return false; }
+};
+
 // Installs the interface in use (not owned); nullptr restores the default, which writes
 // messages to standard error and answers every question with No.
 void instala_interface(UserInterface* ui);

@@ -560,6 +560,14 @@ int so_digitos(int tecla) {
     return tecla == 8 || (tecla >= '0' && tecla <= '9') ? tecla : 0;
 }
 
+qint64 divide_arredondado(qint64 comprimento, qint64 registo) {
+    qint64 q = comprimento / registo;
+    const qint64 dobro_resto = 2 * (comprimento % registo);
+    if (dobro_resto > registo || (dobro_resto == registo && q % 2 != 0))
+        ++q;
+    return q;
+}
+
 bool e_numerico(QStringView texto) {
     if (texto.isEmpty())
         return false;

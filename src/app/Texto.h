@@ -90,6 +90,10 @@ QString str_to_masc(const QString& texto, int inteiros, int decimais, const QStr
 // The key code when it is backspace (8) or a digit "0" to "9", otherwise 0.
 int so_digitos(int tecla);
 
+// comprimento / registo rounded to the nearest whole number, halves to the even one: how
+// the file checks count records of a file whose length may not be exact.
+qint64 divide_arredondado(qint64 comprimento, qint64 registo);
+
 // True when the text is not empty and holds only the digits 0 to 9 (what the file checks
 // call "numeric").
 bool e_numerico(QStringView texto);

@@ -55,15 +55,6 @@ std::optional<QByteArray> le_ficheiro(const QString& caminho) {
     return bytes;
 }
 
-// length / record length rounded to the nearest integer, halves to even.
-qint64 divide_arredondado(qint64 comprimento, qint64 registo) {
-    qint64 q = comprimento / registo;
-    const qint64 dobro_resto = 2 * (comprimento % registo);
-    if (dobro_resto > registo || (dobro_resto == registo && q % 2 != 0))
-        ++q;
-    return q;
-}
-
 // Lines end at CR (a following LF belongs to the terminator); a file without any CR is
 // taken as LF-terminated. In a CR-terminated file a stray LF stays inside its line.
 QList<QStringView> divide_linhas(QStringView texto) {
@@ -117,7 +108,7 @@ enum class Grupo { Nao, Sim };
 int carrega_tabela_bancos(QStringList& tabela, const char* ficheiro, Grupo grupo) {
     tabela.clear();
     const std::optional<QByteArray> bytes = le_ficheiro(caminho_tabela(ficheiro));
-    if (!bytes || divide_arredondado(bytes->size(), linha_bancos) <= 0) {
+    if (!bytes || app::divide_arredondado(bytes->size(), linha_bancos) <= 0) {
         tabela_bancos_vazia();
         return 0;
     }
@@ -269,7 +260,7 @@ int CARREGA_CODOPE() {
         return 1;
     }
     const std::optional<QByteArray> bytes = le_ficheiro(caminho);
-    if (!bytes || divide_arredondado(bytes->size(), linha_codope) <= 0) {
+    if (!bytes || app::divide_arredondado(bytes->size(), linha_codope) <= 0) {
         tabela_codope_vazia();
         return 0;
     }
@@ -353,7 +344,7 @@ int numero_registos_ficheiro(qint64 comprimento, const QString& caminho) {
         return 0;
     }
     const qint64 tamanho = info.size();
-    const qint64 registos = comprimento > 0 ? divide_arredondado(tamanho, comprimento) : 0;
+    const qint64 registos = comprimento > 0 ? app::divide_arredondado(tamanho, comprimento) : 0;
     app::estado().numero_registos = registos;
     if (comprimento <= 0 || registos * comprimento != tamanho) {
         reporta(QStringLiteral("Numero de registos no ficheiro ") + caminho + QStringLiteral(" errado!"));

@@ -3,6 +3,7 @@
 #include "app/Encoding.h"
 #include "app/Estado.h"
 #include "app/Log.h"
+#include "app/Texto.h"
 #include "app/Mensagens.h"
 #include "banking/Nib.h"
 #include "banking/Tabelas.h"
@@ -116,14 +117,6 @@ QString formata_centimos(qint64 c) {
     const quint64 a = negativo ? quint64(0) - quint64(c) : quint64(c);
     QString s = QString::number(a / 100) + u',' + QString::number(a % 100).rightJustified(2, u'0');
     return negativo ? u'-' + s : s;
-}
-
-qint64 divide_arredondado(qint64 comprimento, qint64 registo) {
-    qint64 q = comprimento / registo;
-    const qint64 dobro_resto = 2 * (comprimento % registo);
-    if (dobro_resto > registo || (dobro_resto == registo && q % 2 != 0))
-        ++q;
-    return q;
 }
 
 const std::array<bool, 256>& caracteres_nome() {
@@ -298,7 +291,7 @@ ResultadoValidacaoPS2 ValidadorPS2::executa() {
 ResultadoValidacaoPS2 ValidadorPS2::le_tudo() {
     app::Estado& e = app::estado();
     const qint64 tamanho = m_fonte.tamanho();
-    e.registos_esperados = divide_arredondado(tamanho, tamanho_linha_ps2);
+    e.registos_esperados = app::divide_arredondado(tamanho, tamanho_linha_ps2);
     if (e.registos_esperados <= 2) {
         app::mostra_mensagem(0, QStringLiteral("O ficheiro não tem no minimo 3 registos"), 1);
         acrescenta_erro(QStringLiteral("O ficheiro nao tem no minimo 3 registos"));

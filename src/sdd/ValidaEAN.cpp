@@ -57,13 +57,6 @@ char16_t de_cp1252(char c) {
 }
 
 // Expected records: length / 62 to the nearest whole number, halves to the even one.
-qint64 registos_esperados(qint64 comprimento) {
-    const qint64 q = comprimento / reg::comprimento_linha;
-    const qint64 r = comprimento % reg::comprimento_linha;
-    const qint64 metade = reg::comprimento_linha / 2;
-    return r > metade || (r == metade && q % 2 == 1) ? q + 1 : q;
-}
-
 bool so_zeros(QByteArrayView v) {
     return std::all_of(v.begin(), v.end(), [](char c) { return c == '0'; });
 }
@@ -123,7 +116,7 @@ private:
 int Validador::executa() {
     m_relogio.start();
     const qint64 comprimento = m_entrada.size();
-    m_estado.registos_esperados = registos_esperados(comprimento);
+    m_estado.registos_esperados = app::divide_arredondado(comprimento, reg::comprimento_linha);
     if (m_estado.registos_esperados == 0) {
         const QString texto = QStringLiteral("O ficheiro não tem no minimo 1 registo");
         app::mostra_mensagem(0, texto, 1);

@@ -19,22 +19,9 @@ namespace {
 
 using namespace quorvel;
 
-// Answers everything quietly: the fuzzer must not block on a question.
-class Silenciosa final : public app::UserInterface {
-public:
-    app::Resposta mostra(const app::Mensagem& m) override {
-        return m.botoes == app::Botoes::Ok ? app::Resposta::Ok : app::Resposta::Nao;
-    }
-    void espera(int) override {}
-    void termina_programa(int) override {}
-    QString escolhe_ficheiro(const QString&, const QString&, const QString&) override { return {}; }
-    QString escolhe_pasta(const QString&, const QString&) override { return {}; }
-    bool abre_endereco(const QString&) override { return false; }
-    bool inicia_programa(const QString&) override { return false; }
-};
 
 void prepara() {
-    static Silenciosa ui;
+    static app::InterfaceSilenciosa ui;
     static QTemporaryDir dir;
     app::instala_interface(&ui);
     app::prepara_arvore_trabalho(dir.path(), QStringLiteral(QUORVEL_FUZZ_DATA));
