@@ -22,9 +22,9 @@ mediana() { printf '%s\n' "$@" | sort -n | sed -n "$(( ($# + 1) / 2 ))p"; }
 
 for n in 100000 1000000; do
   f="$tmp/ps2_$n.for"
-  "$B/validacao" gera "$n" "$f"
+  "$B/bench/validacao" gera "$n" "$f"
   echo "== $n detalhes ($(stat -c %s "$f") bytes)"
-  "$B/validacao" nucleo "$f"
+  "$B/bench/validacao" nucleo "$f"
   cats=(); clis=()
   for i in 1 2 3; do
     cats+=("$(segundos cat "$f")")
@@ -33,6 +33,6 @@ for n in 100000 1000000; do
   c=$(mediana "${cats[@]}"); v=$(mediana "${clis[@]}")
   echo "cat: ${c} ms; quorvel-cli validar: ${v} ms; razão: $(awk -v a="$v" -v b="$c" 'BEGIN { printf "%.1f", (b > 0 ? a / b : 0) }')"
   /usr/bin/time -f "memória máxima de quorvel-cli validar: %M KiB" "$B/quorvel-cli" validar "$f" >/dev/null
-  if [ "$n" = 100000 ]; then "$B/validacao" ecra "$f" 2>/dev/null; fi
-  if [ "$n" = 1000000 ]; then "$B/validacao" cancelar "$f" 2>/dev/null; fi
+  if [ "$n" = 100000 ]; then "$B/bench/validacao" ecra "$f" 2>/dev/null; fi
+  if [ "$n" = 1000000 ]; then "$B/bench/validacao" cancelar "$f" 2>/dev/null; fi
 done
