@@ -89,6 +89,29 @@ TEST_F(FrmValidacao, GraveErrors) {
     ecra->close();
 }
 
+TEST_F(FrmValidacao, AnotherFileOnTheSameScreen) {
+    auto ecra = valida(testes::ficheiro_ps2(1));
+    ASSERT_TRUE(ecra);
+    ui.ficheiros.push_back(QString()); // dialog closed: nothing happens
+    filho<QPushButton>(ecra, "cmd_novo")->click();
+    EXPECT_EQ(filho<QLineEdit>(ecra, "txt_ficheiro")->text(), app("TRANSFER/FORNECED/ordem.for"));
+
+    // An EAN file: validated on the same screen, without the PS2 totals.
+    app::estado().id_cred_empresa = QStringLiteral("123456");
+    escreve(app("TRANSFER/EAN/aut.ean"),
+            "11234560035000112345678901480000007772600000000000000000000T\r\n"
+            "11234560035000112345678901489876543213600000000000987654321P\r\n");
+    ui.ficheiros.push_back(app("TRANSFER/EAN/aut.ean"));
+    filho<QPushButton>(ecra, "cmd_novo")->click();
+    ASSERT_TRUE(ecra);
+    EXPECT_EQ(filho<QLineEdit>(ecra, "txt_tipo")->text(), QStringLiteral("EAN"));
+    EXPECT_FALSE(visivel(ecra, "pnl_totais"));
+    EXPECT_TRUE(visivel(ecra, "cmd_ok")) << ui.textos().join(u'|').toStdString();
+    EXPECT_EQ(filho<QListWidget>(ecra, "lst_erros")->count(), 0);
+    captura(ecra, QStringLiteral("frm_validacao_ean"));
+    ecra->close();
+}
+
 TEST_F(FrmValidacao, UnrecognisedFileIsRefused) {
     EXPECT_TRUE(valida("ABCDEFGHIJKLMNOPQRSTU\r\n").isNull());
     EXPECT_EQ(ui.textos().last(), QStringLiteral("O ficheiro seleccionado tem um formato que não pode ser validado"));
