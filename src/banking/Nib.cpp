@@ -4,7 +4,11 @@
 #include "banking/Tabelas.h"
 #include "files/ErrosValidacao.h"
 
+#include <QSysInfo>
+#include <QtEndian>
+
 #include <array>
+#include <cstring>
 
 namespace quorvel::banking {
 
@@ -37,6 +41,37 @@ private:
     int m_soma = 0;
     bool m_branco = false;
 };
+
+// Whether the eight bytes at p are all '0'..'9': each byte's high nibble is 3 and its low
+// nibble stays below 10 (adding 6 does not carry into the high nibble).
+bool oito_digitos(const char* p) {
+    quint64 v;
+    std::memcpy(&v, p, sizeof v);
+    constexpr quint64 altos = 0xF0F0F0F0F0F0F0F0ULL;
+    constexpr quint64 tres = 0x3030303030303030ULL;
+    return (v & altos) == tres && ((v + 0x0606060606060606ULL) & altos) == tres;
+}
+
+// The value of eight ASCII digits at p (first digit most significant), by pairs, then
+// fours, then the whole in three multiplications.
+quint64 valor_oito_digitos(const char* p) {
+    quint64 v;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::BigEndian)
+        v = qbswap(v);
+    v -= 0x3030303030303030ULL;
+    v = v * 10 + (v >> 8);
+    constexpr quint64 mascara = 0x000000FF000000FFULL;
+    return (((v & mascara) * (100 + (1000000ULL << 32))) + (((v >> 16) & mascara) * (1 + (10000ULL << 32)))) >> 32;
+}
+
+// x mod 97 for any 32-bit x by a multiplication (checked for every x); the compiler kept
+// a slow division for "% 97" here.
+quint32 resto_97(quint32 x) {
+    const quint32 t = quint32((quint64(x) * 1372618415u) >> 32);
+    const quint32 q = (((x - t) >> 1) + t) >> 6;
+    return x - q * 97;
+}
 
 bool iguais(int digitos, QStringView lido) {
     return digitos >= 0 && lido.size() == 2 && lido[0] == QChar(u'0' + digitos / 10) &&
@@ -129,6 +164,28 @@ VerificacaoNib verifica_nib_registo(QStringView banco, QStringView balcao, QStri
         r.nib = 0;
     }
     return r;
+}
+
+bool nib_registo_correcto(QByteArrayView base, QByteArrayView ckdg) {
+    if (base.size() != tamanho_base || ckdg.size() != 2)
+        return false;
+    const char* p = base.data();
+    if (!oito_digitos(p) || !oito_digitos(p + 8) || !oito_digitos(p + 11))
+        return false;
+    // Bank and branch, then the account in 8 + 3 digits.
+    const quint64 banco_balcao = valor_oito_digitos(p);
+    const quint64 conta_inicio = valor_oito_digitos(p + 8);
+    const quint64 conta_fim = quint64(p[16] - '0') * 100 + quint64(p[17] - '0') * 10 + quint64(p[18] - '0');
+    if (conta_inicio == 0 && conta_fim == 0)
+        return false;
+    const unsigned dezenas = unsigned(uchar(ckdg[0])) - unsigned('0');
+    const unsigned unidades = unsigned(uchar(ckdg[1])) - unsigned('0');
+    if (dezenas > 9 || unidades > 9)
+        return false;
+    // The base B = bb * 10^11 + ci * 1000 + cf; its MOD 97-10 check digits are
+    // 98 - (B * 100 mod 97), with 10^11 = 5, 1000 = 30 and 100 = 3 (mod 97).
+    const quint32 resto = resto_97(quint32(banco_balcao * 5 + conta_inicio * 30 + conta_fim));
+    return dezenas * 10 + unidades == 98 - resto_97(resto * 3);
 }
 
 NibVerificado verifica_nib(const QString& banco, const QString& balcao, const QString& conta,

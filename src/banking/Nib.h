@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -32,6 +33,13 @@ struct VerificacaoNib {
 // correct record.
 VerificacaoNib verifica_nib_registo(QStringView banco, QStringView balcao, QStringView conta,
                                     QStringView ckdg);
+
+// The validators' quick path over a record's bytes: base is bank (4), branch (4) and
+// account (11) as they follow each other in a record, ckdg the two check digits. True only
+// when all are ASCII digits, the account is not "00000000000" and the check digits are
+// right, i.e. when verifica_nib_registo would pass without a message. False means "check
+// it the full way". Records nothing.
+bool nib_registo_correcto(QByteArrayView base, QByteArrayView ckdg);
 
 // Outcome of checking a NIB typed on a screen.
 enum class ResultadoNib { Correcto, BancoVazio, BancoInexistente, ContaVazia, NibIncorrecto };

@@ -18,6 +18,7 @@
 #include <initializer_list>
 #include <new>
 #include <optional>
+#include <vector>
 
 namespace quorvel::banking {
 
@@ -167,17 +168,46 @@ public:
         return m_codigos.contains(*k);
     }
 
+    // For a code of exactly `largura` ASCII digits: whether it is there, by its value
+    // (no hashing). False for any other code.
+    bool contem_digitos(const QStringList& tabela, QByteArrayView codigo) {
+        if (codigo.size() != m_largura)
+            return false;
+        qsizetype valor = 0;
+        for (char c : codigo) {
+            if (c < '0' || c > '9')
+                return false;
+            valor = valor * 10 + (c - '0');
+        }
+        if (!m_construido || !m_fonte.isSharedWith(tabela) || m_fonte.size() != tabela.size())
+            reconstroi(tabela);
+        return m_digitos[size_t(valor)];
+    }
+
 private:
     void reconstroi(const QStringList& tabela) {
         m_fonte = tabela;
         m_codigos.clear();
+        qsizetype valores = 1;
+        for (qsizetype i = 0; i < m_largura; ++i)
+            valores *= 10;
+        m_digitos.assign(size_t(valores), false);
         const qsizetype n = std::min(tabela.size(), m_linhas);
         for (qsizetype i = 0; i < n; ++i) {
             const QString& linha = tabela.at(i);
             if (linha.size() < m_largura)
                 continue;
-            if (const std::optional<quint64> k = chave(QStringView(linha).left(m_largura), m_largura))
+            const QStringView codigo = QStringView(linha).left(m_largura);
+            if (const std::optional<quint64> k = chave(codigo, m_largura))
                 m_codigos.insert(*k);
+            qsizetype valor = 0;
+            bool digitos = true;
+            for (QChar c : codigo) {
+                digitos = digitos && c >= u'0' && c <= u'9';
+                valor = valor * 10 + (c.unicode() - u'0');
+            }
+            if (digitos)
+                m_digitos[size_t(valor)] = true;
         }
         m_construido = true;
     }
@@ -186,6 +216,8 @@ private:
     qsizetype m_linhas;
     QStringList m_fonte;
     QSet<quint64> m_codigos;
+    // By value, the codes made of digits only (10^largura entries).
+    std::vector<bool> m_digitos;
     bool m_construido = false;
 };
 
@@ -281,6 +313,10 @@ int CARREGA_CODOPE() {
 
 bool existe_banco(QStringView banco) {
     return indice_bancos().contem(app::estado().tabela_bancos, banco);
+}
+
+bool existe_banco_digitos(QByteArrayView banco) {
+    return indice_bancos().contem_digitos(app::estado().tabela_bancos, banco);
 }
 
 int valida_banco(QStringView banco, QStringView esperado) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -26,6 +27,10 @@ int CARREGA_CODOPE();
 // Whether a bank code, left-padded with "0" to 4, is the code of one of rows 1 to 499 of
 // the bank table. No message.
 bool existe_banco(QStringView banco);
+// existe_banco for a record's bank field as bytes, for the validators' quick path: true only
+// when the field is exactly four ASCII digits and existe_banco would say so. False means
+// "not known here": check it the full way.
+bool existe_banco_digitos(QByteArrayView banco);
 
 // 1 when the bank (left-padded to 4) is in rows 1 to 499 of the bank table and, unless
 // esperado is "GRUPOVRZ", "??" or "????", equals esperado; otherwise records the reason in

@@ -3,7 +3,11 @@
 #include "app/Encoding.h"
 #include "app/Texto.h"
 
+#include <QSysInfo>
+#include <QtEndian>
+
 #include <cmath>
+#include <cstring>
 
 namespace quorvel::files {
 
@@ -17,6 +21,29 @@ QByteArray numero(const QString& valor, int n) {
 QByteArray texto(const QString& valor, int n, bool apara) {
     const QString t = apara ? valor.trimmed() : valor;
     return app::para_cp1252(app::rpad(t.left(n), n, u" "));
+}
+
+// Whether the eight bytes at p are all '0'..'9': each byte's high nibble is 3 and its low
+// nibble stays below 10 (adding 6 does not carry into the high nibble).
+bool oito_digitos(const char* p) {
+    quint64 v;
+    std::memcpy(&v, p, sizeof v);
+    constexpr quint64 altos = 0xF0F0F0F0F0F0F0F0ULL;
+    constexpr quint64 tres = 0x3030303030303030ULL;
+    return (v & altos) == tres && ((v + 0x0606060606060606ULL) & altos) == tres;
+}
+
+// The value of eight ASCII digits at p (first digit most significant), by pairs, then
+// fours, then the whole in three multiplications.
+quint64 valor_oito_digitos(const char* p) {
+    quint64 v;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::BigEndian)
+        v = qbswap(v);
+    v -= 0x3030303030303030ULL;
+    v = v * 10 + (v >> 8);
+    constexpr quint64 mascara = 0x000000FF000000FFULL;
+    return (((v & mascara) * (100 + (1000000ULL << 32))) + (((v >> 16) & mascara) * (1 + (10000ULL << 32)))) >> 32;
 }
 
 QByteArray completa(QByteArray r) {
@@ -113,23 +140,36 @@ QString nome_cabecalho_ps2(QByteArrayView registo) {
 }
 
 bool so_digitos_ps2(QByteArrayView campo) {
-    if (campo.isEmpty())
+    const qsizetype n = campo.size();
+    if (n == 0)
         return false;
-    for (char c : campo)
-        if (c < '0' || c > '9')
+    const char* p = campo.data();
+    if (n < 8) {
+        for (char c : campo)
+            if (c < '0' || c > '9')
+                return false;
+        return true;
+    }
+    // Eight bytes at a time, the last eight overlapping the run before them.
+    for (qsizetype i = 0; i + 8 < n; i += 8)
+        if (!oito_digitos(p + i))
             return false;
-    return true;
+    return oito_digitos(p + n - 8);
 }
 
 qint64 valor_digitos_ps2(QByteArrayView campo, bool* ok) {
-    const bool valido = so_digitos_ps2(campo) && campo.size() <= 18;
+    const bool valido = campo.size() <= 18 && so_digitos_ps2(campo);
     if (ok)
         *ok = valido;
     if (!valido)
         return 0;
+    const char* p = campo.data();
+    qsizetype i = 0;
     qint64 v = 0;
-    for (char c : campo)
-        v = v * 10 + (c - '0');
+    for (; campo.size() - i >= 8; i += 8)
+        v = v * 100000000 + qint64(valor_oito_digitos(p + i));
+    for (; i < campo.size(); ++i)
+        v = v * 10 + (p[i] - '0');
     return v;
 }
 

@@ -18,7 +18,9 @@
 #include <QIODevice>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <new>
@@ -141,6 +143,62 @@ bool banco_do_grupo(QByteArrayView banco) {
     return banco.size() == 4 && banco.startsWith("090") && banco[3] >= '1' && banco[3] <= '6';
 }
 
+// Where the next "PS2" starts in [p, fim), or nullptr.
+const char* procura_ps2(const char* p, const char* fim) {
+    while (fim - p >= 3) {
+        p = static_cast<const char*>(std::memchr(p, 'P', size_t(fim - p - 2)));
+        if (!p)
+            return nullptr;
+        if (p[1] == 'S' && p[2] == '2')
+            return p;
+        ++p;
+    }
+    return nullptr;
+}
+
+// The first CR or LF in [p, fim), or fim.
+const char* fim_de_linha(const char* p, const char* fim) {
+    const char* cr = static_cast<const char*>(std::memchr(p, '\r', size_t(fim - p)));
+    const char* limite = cr ? cr : fim;
+    const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(limite - p)));
+    return lf ? lf : limite;
+}
+
+// A text field equal to the bytes, these being plain ASCII (where Windows-1252 and
+// UTF-16 agree).
+bool igual_ascii(QByteArrayView bytes, const QString& texto) {
+    if (bytes.size() != texto.size())
+        return false;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (uchar(bytes[i]) >= 0x80 || texto[i].unicode() != uchar(bytes[i]))
+            return false;
+    return true;
+}
+
+bool nome_permitido(QByteArrayView campo) {
+    const auto& permitidos = caracteres_nome();
+    for (char c : campo)
+        if (!permitidos[size_t(uchar(c))])
+            return false;
+    return true;
+}
+
+// A detail that every check of valida_regmov_ps2 passes, found over the bytes alone.
+// False also when unsure (anything but plain digits where digits are expected): the full
+// checks then decide and write the messages.
+bool detalhe_correcto(QByteArrayView r) {
+    if (r.size() != tamanho_registo_ps2 || r[0] != 'P' || r[1] != 'S' || r[2] != '2' || r[3] != '2')
+        return false;
+    // Bank, branch, account, check digits and amount: 34 digits in a row.
+    if (!so_digitos_ps2(r.sliced(9, 34)))
+        return false;
+    const app::Estado& e = app::estado();
+    const QByteArrayView banco = r.sliced(9, 4);
+    return igual_ascii(r.sliced(4, 2), e.codope_cabecalho) && banking::existe_banco_digitos(banco) &&
+           banking::nib_registo_correcto(r.sliced(9, 19), r.sliced(28, 2)) &&
+           (nome_permitido(r.sliced(43, 20)) || igual_ascii(banco, e.banco_rede));
+}
+
 void reinicia_validacao() {
     app::Estado& e = app::estado();
     e.registos_correctos = 0;
@@ -200,6 +258,21 @@ private:
                 bytes[size_t(tamanho)] = c;
             ++tamanho;
         }
+        // The bytes of [p, p + n) but CR and LF.
+        void junta(const char* p, qint64 n) {
+            const char* const fim = p + n;
+            while (p < fim && tamanho < bytes_guardados) {
+                const char* q = fim_de_linha(p, fim);
+                const qint64 troco = q - p;
+                std::memcpy(bytes.data() + tamanho, p, size_t(std::min<qint64>(troco, bytes_guardados - tamanho)));
+                tamanho += troco;
+                p = q;
+                while (p < fim && (*p == '\r' || *p == '\n'))
+                    ++p;
+            }
+            if (p < fim)
+                tamanho += (fim - p) - std::count(p, fim, '\r') - std::count(p, fim, '\n');
+        }
         QByteArrayView vista() const { return {bytes.data(), std::min<qint64>(tamanho, bytes_guardados)}; }
         void comeca_ps2() {
             bytes[0] = 'P', bytes[1] = 'S', bytes[2] = '2';
@@ -208,13 +281,15 @@ private:
     };
 
     ResultadoValidacaoPS2 le_tudo();
+    qint64 percorre(const char* dados, qint64 i, qint64 limite);
     bool trata_ps2();
     void verifica_registo();
     void verifica_ultimo();
-    void tipo_e_contagem(const std::array<char, tamanho_linha_ps2>& linha, bool contado);
+    void tipo_e_contagem(QByteArrayView registo, bool contado);
     qint64 novo_registo();
     void faltoso() { ++app::estado().registos_errados; }
-    void escreve(const std::array<char, tamanho_linha_ps2>& linha);
+    // The 80 bytes of a record and CR LF.
+    void escreve(QByteArrayView registo);
     void despeja();
     // True when the user cancelled.
     bool cede();
@@ -223,7 +298,8 @@ private:
     FonteValidacao& m_fonte;
     QIODevice* m_copia;
     qsizetype m_bloco;
-    QByteArray m_saida;
+    QByteArray m_saida; // the working copy's next bytes: m_usados of them
+    qsizetype m_usados = 0;
     QElapsedTimer m_relogio;
     qint64 m_ultimo_cede = 0;
     qint64 m_ultima_escala = 0;
@@ -256,16 +332,20 @@ void ValidadorPS2::escala_periodica() {
 }
 
 void ValidadorPS2::despeja() {
-    if (m_copia && !m_saida.isEmpty() && m_copia->write(m_saida) != m_saida.size())
+    if (m_copia && m_usados > 0 && m_copia->write(m_saida.constData(), m_usados) != m_usados)
         throw Falha{75, desc_acesso()};
-    m_saida.resize(0);
+    m_usados = 0;
 }
 
-void ValidadorPS2::escreve(const std::array<char, tamanho_linha_ps2>& linha) {
+void ValidadorPS2::escreve(QByteArrayView registo) {
     if (!m_copia)
         return;
-    m_saida.append(linha.data(), tamanho_linha_ps2);
-    if (m_saida.size() >= saida_maxima)
+    char* d = m_saida.data() + m_usados;
+    std::memcpy(d, registo.data(), size_t(tamanho_registo_ps2));
+    d[tamanho_registo_ps2] = '\r';
+    d[tamanho_registo_ps2 + 1] = '\n';
+    m_usados += tamanho_linha_ps2;
+    if (m_usados >= saida_maxima)
         despeja();
 }
 
@@ -300,7 +380,8 @@ ResultadoValidacaoPS2 ValidadorPS2::le_tudo() {
     observador_validacao().escala(0, 0, e.registos_esperados, e.registos_esperados);
 
     m_relogio.start();
-    m_saida.reserve(saida_maxima + tamanho_linha_ps2);
+    if (m_copia)
+        m_saida.resize(saida_maxima + tamanho_linha_ps2);
     QByteArray bloco(m_bloco, Qt::Uninitialized);
     if (e.cancelar_validacao)
         return {-18, m_alterado, m_erro_tamanho};
@@ -313,15 +394,10 @@ ResultadoValidacaoPS2 ValidadorPS2::le_tudo() {
         const char* dados = bloco.constData();
         qint64 i = 0;
         while (i < lidos && !m_parou) {
-            const qint64 limite = std::min<qint64>(lidos, i + sub_bloco);
-            while (i < limite) {
-                const char c = dados[i++];
-                m_janela = ((m_janela << 8) | uchar(c)) & 0xFFFFFFu;
-                if (c != '\r' && c != '\n')
-                    m_registo.junta(c);
-                if (m_janela == marca_ps2 && trata_ps2())
-                    break;
-            }
+            i = percorre(dados, i, std::min<qint64>(lidos, i + sub_bloco));
+            // The counters go to the screen from here rather than after every record: a
+            // clock read per record cost more than the record's checks.
+            escala_periodica();
             if (m_relogio.elapsed() - m_ultimo_cede >= intervalo_cede_ms && cede())
                 return {-18, m_alterado, m_erro_tamanho};
         }
@@ -352,6 +428,44 @@ ResultadoValidacaoPS2 ValidadorPS2::le_tudo() {
 
     const bool erros = m_alterado || m_erro_tamanho || m_veredicto_cabecalho == 9 || m_veredicto_total == 9;
     return {erros ? 9 : 1, m_alterado, m_erro_tamanho};
+}
+
+// Reads dados[i, limite) of the current block; returns where it stopped (limite, or just
+// after the "PS2" that ended the reading).
+qint64 ValidadorPS2::percorre(const char* dados, qint64 i, qint64 limite) {
+    // The first two bytes of a block may end a "PS2" begun in the previous one.
+    while (i < limite && i < 2) {
+        const char c = dados[i++];
+        m_janela = ((m_janela << 8) | uchar(c)) & 0xFFFFFFu;
+        if (c != '\r' && c != '\n')
+            m_registo.junta(c);
+        if (m_janela == marca_ps2 && trata_ps2())
+            return i;
+    }
+    if (i >= limite)
+        return i;
+    // From here the two bytes before i are in this block: a "PS2" may start at i - 2 at the
+    // earliest ("PS2" cannot overlap itself, so one just handled is never found again).
+    while (i < limite) {
+        const char* ps2 = procura_ps2(dados + i - 2, dados + limite);
+        if (!ps2) {
+            m_registo.junta(dados + i, limite - i);
+            i = limite;
+            break;
+        }
+        const qint64 inicio = ps2 - dados;
+        if (inicio >= i) {
+            m_registo.junta(dados + i, inicio - i);
+            m_registo.junta('P'), m_registo.junta('S'), m_registo.junta('2');
+        } else {
+            m_registo.junta(dados + i, inicio + 3 - i);
+        }
+        i = inicio + 3;
+        if (trata_ps2())
+            return i;
+    }
+    m_janela = (quint32(uchar(dados[i - 2])) << 8) | uchar(dados[i - 1]);
+    return i;
 }
 
 // A "PS2" was just read: the text before it is a complete record. True when the reading
@@ -392,34 +506,35 @@ void ValidadorPS2::verifica_registo() {
         escala_periodica();
         return;
     }
-    std::array<char, tamanho_linha_ps2> linha;
     const QByteArrayView v = m_registo.vista();
+    if (comprimento == tamanho_registo_ps2) {
+        // Checked and copied where it lies.
+        const QByteArrayView registo = v.first(tamanho_registo_ps2);
+        escreve(registo);
+        tipo_e_contagem(registo, false);
+        return;
+    }
+    // Short records get blanks up to 78 and "0" fillers; long ones are cut.
+    std::array<char, tamanho_registo_ps2> linha;
     const qsizetype copiados = std::min<qsizetype>(v.size(), tamanho_registo_ps2);
     std::copy_n(v.data(), copiados, linha.begin());
-    bool contado = false;
-    if (comprimento != tamanho_registo_ps2) {
-        // Short records get blanks up to 78 and "0" fillers; long ones are cut.
-        qsizetype i = copiados;
-        if (comprimento < 79)
-            for (; i < 78; ++i)
-                linha[size_t(i)] = ' ';
-        for (; i < tamanho_registo_ps2; ++i)
-            linha[size_t(i)] = '0';
-        acrescenta_erro(QStringLiteral("Registo sem o comprimento de registos PS2."));
-        faltoso();
-        contado = true;
-        m_alterado = true;
-    }
-    linha[80] = '\r', linha[81] = '\n';
-    escreve(linha);
-    tipo_e_contagem(linha, contado);
-    escala_periodica();
+    qsizetype i = copiados;
+    if (comprimento < 79)
+        for (; i < 78; ++i)
+            linha[size_t(i)] = ' ';
+    for (; i < tamanho_registo_ps2; ++i)
+        linha[size_t(i)] = '0';
+    acrescenta_erro(QStringLiteral("Registo sem o comprimento de registos PS2."));
+    faltoso();
+    m_alterado = true;
+    const QByteArrayView registo(linha.data(), tamanho_registo_ps2);
+    escreve(registo);
+    tipo_e_contagem(registo, true);
 }
 
-void ValidadorPS2::tipo_e_contagem(const std::array<char, tamanho_linha_ps2>& linha, bool contado) {
+void ValidadorPS2::tipo_e_contagem(QByteArrayView registo, bool contado) {
     app::Estado& e = app::estado();
-    const QByteArrayView registo(linha.data(), tamanho_registo_ps2);
-    const char tipo = linha[3];
+    const char tipo = registo[3];
     int veredicto = 1;
     if (!m_houve_primeiro) {
         m_houve_primeiro = true;
@@ -472,7 +587,7 @@ void ValidadorPS2::verifica_ultimo() {
         m_erro_tamanho = true;
         return;
     }
-    std::array<char, tamanho_linha_ps2> linha;
+    std::array<char, tamanho_registo_ps2> linha;
     const QByteArrayView v = m_registo.vista();
     const qsizetype copiados = std::min<qsizetype>(v.size(), tamanho_registo_ps2);
     std::copy_n(v.data(), copiados, linha.begin());
@@ -484,8 +599,7 @@ void ValidadorPS2::verifica_ultimo() {
         contado = true;
         m_alterado = true;
     }
-    linha[80] = '\r', linha[81] = '\n';
-    escreve(linha);
+    escreve(QByteArrayView(linha.data(), tamanho_registo_ps2));
     const char tipo = linha[3];
     if (!m_houve_primeiro && tipo != '1') {
         m_houve_primeiro = true;
@@ -650,6 +764,8 @@ int valida_regini_ps2(QByteArrayView registo) {
 }
 
 int valida_regmov_ps2(QByteArrayView registo) {
+    if (detalhe_correcto(registo))
+        return 1;
     const CamposDetalhePS2 f = le_detalhe_ps2(registo);
     int ok = 1;
     if (!valida_formato(f.formato))

@@ -2,6 +2,7 @@
 #include "app/Mensagens.h"
 #include "banking/Nib.h"
 #include "banking/Tabelas.h"
+#include "files/ErrosValidacao.h"
 #include "files/RegistoPS2.h"
 #include "files/ValidaPS2.h"
 #include "files/Validacao.h"
@@ -376,6 +377,14 @@ TEST_F(ValidaPS2, LeituraPorBlocosIgualALeituraPorCaracter) {
         bom.left(200) + "\r" + bom.mid(200),
         QByteArray(50000, '\n'),
         junta({cabecalho(), d.left(85), d + "PS", total(2, 24.68)}, ""),
+        // "PS" then CR before "2", lower case and broken "PS2"s inside records, "P" runs
+        junta({cabecalho(), d.left(50) + "PS\r2pS2Ps2PPSPS" + d.mid(50), d, total(2, 24.68)}),
+        junta({cabecalho(), "PPPPP" + d, d + "PPS2", total(2, 24.68)}, "\r"),
+        // long records whose CR and LF come after the bytes kept for the checks
+        junta({cabecalho(), d + QByteArray(60, 'y') + "\r\n\r" + QByteArray(30, 'z') + "\n", total(1, 12.34)}),
+        // the data ending inside a "PS2"
+        ficheiro_correcto() + "P",
+        ficheiro_correcto().chopped(2) + "PS",
     };
     for (const QByteArray& dados : entradas) {
         const Referencia ref = le_por_caracter(dados);
@@ -396,6 +405,103 @@ TEST_F(ValidaPS2, LeituraPorBlocosIgualALeituraPorCaracter) {
             EXPECT_EQ(lista, primeiro_erros);
         }
     }
+}
+
+// ---- The quick checks of a correct detail against the full ones ----
+
+TEST_F(ValidaPS2, VerificacaoRapidaDoNibIgualACompleta) {
+    // Random bases and check digits, some with a stray character or an account of zeros.
+    quint32 semente = 12345;
+    auto aleatorio = [&semente](quint32 n) {
+        semente = semente * 1103515245u + 12345u;
+        return (semente >> 8) % n;
+    };
+    int correctos = 0;
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray base(19, '0');
+        for (char& c : base)
+            c = char('0' + aleatorio(10));
+        if (i % 7 == 0)
+            base.replace(8, 11, "00000000000");
+        if (i % 5 == 0)
+            base[aleatorio(19)] = "a /:\xe9"[aleatorio(5)];
+        const QString texto = QString::fromLatin1(base);
+        QByteArray ckdg = banking::calcula_nib(texto).toLatin1();
+        if (i % 3 == 0)
+            ckdg = QByteArray::number(aleatorio(100)).rightJustified(2, '0');
+        if (i % 11 == 0)
+            ckdg[aleatorio(2)] = 'x';
+        reinicia_erros();
+        const banking::VerificacaoNib completa = banking::verifica_nib_registo(
+            QStringView(texto).first(4), QStringView(texto).sliced(4, 4), QStringView(texto).sliced(8),
+            QString::fromLatin1(ckdg));
+        const bool sem_erros = completa.conta && completa.nib && app::estado().erros_validacao.isEmpty();
+        SCOPED_TRACE((base + " " + ckdg).toStdString());
+        // Anything but digits is left to the full check.
+        if (so_digitos_ps2(base + ckdg))
+            EXPECT_EQ(banking::nib_registo_correcto(base, ckdg), sem_erros);
+        else
+            EXPECT_FALSE(banking::nib_registo_correcto(base, ckdg));
+        correctos += sem_erros;
+    }
+    EXPECT_GT(correctos, 1000);
+    EXPECT_FALSE(banking::nib_registo_correcto("090100000001234567", "00"));
+}
+
+TEST_F(ValidaPS2, ProcuraRapidaDoBancoIgualACompleta) {
+    for (int n = 0; n < 10000; ++n) {
+        const QByteArray codigo = QByteArray::number(n).rightJustified(4, '0');
+        EXPECT_EQ(banking::existe_banco_digitos(codigo), banking::existe_banco(QString::fromLatin1(codigo))) << n;
+    }
+    EXPECT_TRUE(banking::existe_banco_digitos("0035"));
+    for (const char* fora : {"035", "00035", " 035", "003a", ""})
+        EXPECT_FALSE(banking::existe_banco_digitos(fora)) << fora;
+    // The index follows the table when it changes.
+    app::estado().tabela_bancos.removeFirst();
+    EXPECT_EQ(banking::existe_banco_digitos("0035"), banking::existe_banco(u"0035"));
+}
+
+// Each check of a detail, broken on its own, still gives its own message (the quick path
+// for correct details must never hide one).
+TEST_F(ValidaPS2, CadaFalhaDoDetalheTemASuaMensagem) {
+    app::estado().codope_cabecalho = QStringLiteral("01");
+    const QByteArray bom = detalhe();
+    ASSERT_EQ(valida_regmov_ps2(bom), 1);
+    EXPECT_TRUE(erros().isEmpty());
+    struct Caso {
+        qsizetype posicao;
+        QByteArray bytes;
+        QString erro;
+    };
+    const Caso casos[] = {
+        {0, "X", QStringLiteral("O formato do ficheiro é : PS2 e não XS2")},
+        {3, "3", QStringLiteral("Foi encontrado o tipo de registo : 3 em vez de 2")},
+        {4, "02", QStringLiteral("Codigo de operação diferente do Registo de inicio : 02")},
+        {9, "0002", QStringLiteral("Não existe o codigo de banco : 0002")},
+        {17, "00000000000", QStringLiteral("Numero de conta a zeros")},
+        {17, "0000000000a", QStringLiteral("Conta com caracteres")},
+        {28, "00", QStringLiteral("NIB incorrecto.")},
+        {40, "1 3", QStringLiteral("Importancia com caracteres")},
+        {50, "\xe9", QStringLiteral("Nome com caracteres inválidos")},
+    };
+    for (const Caso& c : casos) {
+        QByteArray r = bom;
+        r.replace(c.posicao, c.bytes.size(), c.bytes);
+        reinicia_erros();
+        EXPECT_EQ(valida_regmov_ps2(r), 8) << r.constData();
+        EXPECT_TRUE(erros().contains(QStringLiteral("   ERRO : ") + c.erro)) << erros().join(u'|').toStdString();
+    }
+    // A name the own bank may carry, and a header code outside ASCII.
+    app::estado().banco_rede = QStringLiteral("0033");
+    QByteArray r = bom;
+    r[50] = '\xe9';
+    reinicia_erros();
+    EXPECT_EQ(valida_regmov_ps2(r), 1);
+    app::estado().codope_cabecalho = QStringLiteral("0\u20ac");
+    r = bom;
+    r[5] = '\x80';
+    EXPECT_EQ(valida_regmov_ps2(r), 1);
+    EXPECT_TRUE(erros().isEmpty());
 }
 
 } // namespace
