@@ -107,17 +107,21 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (modo == QStringLiteral("cancelar")) {
-        // "Cancelar" pressed 300 ms into the validation: how long until the screen stops.
+        // "Cancelar" pressed 30 ms into the validation: how long until the screen stops.
         files::define_ficheiro_corrente(caminho);
         if (files::pesquisa_ref() != 1)
             return 1;
         files::frm_validacao ecra;
         QElapsedTimer desde_clique;
-        QTimer::singleShot(300, &ecra, [&] {
+        QTimer::singleShot(30, &ecra, [&] {
             desde_clique.start();
             ecra.findChild<QPushButton*>(QStringLiteral("cmd_cancelar"))->click();
         });
         const int r = ecra.valida();
+        if (!desde_clique.isValid()) {
+            std::printf("cancelar: a validação terminou antes do clique (resultado %d)\n", r);
+            return 0;
+        }
         std::printf("cancelar: parou %.1f ms depois do clique (resultado %d, registo %lld)\n",
                     static_cast<double>(desde_clique.nsecsElapsed()) / 1e6, r,
                     static_cast<long long>(e.registos_correctos + e.registos_errados));

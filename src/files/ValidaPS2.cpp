@@ -18,6 +18,8 @@
 #include <QIODevice>
 #include <QSaveFile>
 
+#include <cstdio>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -692,19 +694,23 @@ int VALIDA_PS2(const QString& caminho) {
             return 9;
         }
         QDir().mkpath(pasta_tmp);
-        QSaveFile copia(trabalho);
-        if (!copia.open(QIODevice::WriteOnly)) {
+        // The working copy is scratch space: written under a temporary name and renamed
+        // over the previous one, so it is never half-written, but without the disk sync
+        // that a user's file gets.
+        const QString parcial = trabalho + QStringLiteral(".part");
+        QFile copia(parcial);
+        if (!copia.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             reporta_falha({75, desc_acesso()});
             return 9;
         }
         ValidadorPS2 v(fonte, &copia, bloco_leitura_ps2);
         r = v.executa();
-        if (v.falhou()) {
-            copia.cancelWriting();
-            return 9;
-        }
-        if (!copia.commit()) {
-            reporta_falha({75, desc_acesso()});
+        const bool escrita = !v.falhou() && copia.flush() && copia.error() == QFileDevice::NoError;
+        copia.close();
+        if (!escrita || std::rename(QFile::encodeName(parcial).constData(), QFile::encodeName(trabalho).constData()) != 0) {
+            QFile::remove(parcial);
+            if (!v.falhou())
+                reporta_falha({75, desc_acesso()});
             return 9;
         }
     }
