@@ -19,6 +19,7 @@
 #include <QSaveFile>
 
 #include <cstdio>
+#include <thread>
 
 #include <algorithm>
 #include <array>
@@ -694,6 +695,19 @@ int VALIDA_PS2(const QString& caminho) {
             return 9;
         }
         QDir().mkpath(pasta_tmp);
+        // Freeing a large previous working copy takes the file system a while: move it
+        // aside and let it go on the other core while this file is read.
+        const QString antiga = trabalho + QStringLiteral(".old");
+        std::thread remocao;
+        if (std::rename(QFile::encodeName(trabalho).constData(), QFile::encodeName(antiga).constData()) == 0)
+            remocao = std::thread([nome = QFile::encodeName(antiga)] { std::remove(nome.constData()); });
+        struct Espera {
+            std::thread& t;
+            ~Espera() {
+                if (t.joinable())
+                    t.join();
+            }
+        } espera{remocao};
         // The working copy is scratch space: written under a temporary name and renamed
         // over the previous one, so it is never half-written, but without the disk sync
         // that a user's file gets.

@@ -115,6 +115,14 @@ TEST_F(ValidaPS2, FicheiroCorrectoDeTresRegistos) {
     EXPECT_TRUE(ui.mensagens.empty());
 }
 
+// Each validation replaces the previous working copy and leaves nothing else in TMP.
+TEST_F(ValidaPS2, CopiaDeTrabalhoSubstituiAAnterior) {
+    ASSERT_EQ(valida(ficheiro_correcto() + ficheiro_correcto()), 9);
+    ASSERT_EQ(valida(ficheiro_correcto()), 1);
+    EXPECT_EQ(copia(), ficheiro_correcto());
+    EXPECT_EQ(QDir(app("TMP")).entryList(QDir::Files), QStringList{QStringLiteral("PS2.DAT")});
+}
+
 TEST_F(ValidaPS2, RegistosSemSeparadorOuSoComLFSaoOsMesmos) {
     const QList<QByteArray> registos{cabecalho(), detalhe(), total(1, 12.34)};
     for (const QByteArray& fim : {QByteArray("\n"), QByteArray()}) {
