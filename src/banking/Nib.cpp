@@ -1,14 +1,11 @@
 #include "banking/Nib.h"
 
+#include "app/Digitos.h"
 #include "app/Texto.h"
 #include "banking/Tabelas.h"
 #include "files/ErrosValidacao.h"
 
-#include <QSysInfo>
-#include <QtEndian>
-
 #include <array>
-#include <cstring>
 
 namespace quorvel::banking {
 
@@ -41,29 +38,6 @@ private:
     int m_soma = 0;
     bool m_branco = false;
 };
-
-// Whether the eight bytes at p are all '0'..'9': each byte's high nibble is 3 and its low
-// nibble stays below 10 (adding 6 does not carry into the high nibble).
-bool oito_digitos(const char* p) {
-    quint64 v;
-    std::memcpy(&v, p, sizeof v);
-    constexpr quint64 altos = 0xF0F0F0F0F0F0F0F0ULL;
-    constexpr quint64 tres = 0x3030303030303030ULL;
-    return (v & altos) == tres && ((v + 0x0606060606060606ULL) & altos) == tres;
-}
-
-// The value of eight ASCII digits at p (first digit most significant), by pairs, then
-// fours, then the whole in three multiplications.
-quint64 valor_oito_digitos(const char* p) {
-    quint64 v;
-    std::memcpy(&v, p, sizeof v);
-    if constexpr (QSysInfo::ByteOrder == QSysInfo::BigEndian)
-        v = qbswap(v);
-    v -= 0x3030303030303030ULL;
-    v = v * 10 + (v >> 8);
-    constexpr quint64 mascara = 0x000000FF000000FFULL;
-    return (((v & mascara) * (100 + (1000000ULL << 32))) + (((v >> 16) & mascara) * (1 + (10000ULL << 32)))) >> 32;
-}
 
 // x mod 97 for any 32-bit x by a multiplication (checked for every x); the compiler kept
 // a slow division for "% 97" here.
@@ -170,11 +144,11 @@ bool nib_registo_correcto(QByteArrayView base, QByteArrayView ckdg) {
     if (base.size() != tamanho_base || ckdg.size() != 2)
         return false;
     const char* p = base.data();
-    if (!oito_digitos(p) || !oito_digitos(p + 8) || !oito_digitos(p + 11))
+    if (!app::oito_digitos(p) || !app::oito_digitos(p + 8) || !app::oito_digitos(p + 11))
         return false;
     // Bank and branch, then the account in 8 + 3 digits.
-    const quint64 banco_balcao = valor_oito_digitos(p);
-    const quint64 conta_inicio = valor_oito_digitos(p + 8);
+    const quint64 banco_balcao = app::valor_oito_digitos(p);
+    const quint64 conta_inicio = app::valor_oito_digitos(p + 8);
     const quint64 conta_fim = quint64(p[16] - '0') * 100 + quint64(p[17] - '0') * 10 + quint64(p[18] - '0');
     if (conta_inicio == 0 && conta_fim == 0)
         return false;

@@ -1,13 +1,10 @@
 #include "files/RegistoPS2.h"
 
+#include "app/Digitos.h"
 #include "app/Encoding.h"
 #include "app/Texto.h"
 
-#include <QSysInfo>
-#include <QtEndian>
-
 #include <cmath>
-#include <cstring>
 
 namespace quorvel::files {
 
@@ -21,29 +18,6 @@ QByteArray numero(const QString& valor, int n) {
 QByteArray texto(const QString& valor, int n, bool apara) {
     const QString t = apara ? valor.trimmed() : valor;
     return app::para_cp1252(app::rpad(t.left(n), n, u" "));
-}
-
-// Whether the eight bytes at p are all '0'..'9': each byte's high nibble is 3 and its low
-// nibble stays below 10 (adding 6 does not carry into the high nibble).
-bool oito_digitos(const char* p) {
-    quint64 v;
-    std::memcpy(&v, p, sizeof v);
-    constexpr quint64 altos = 0xF0F0F0F0F0F0F0F0ULL;
-    constexpr quint64 tres = 0x3030303030303030ULL;
-    return (v & altos) == tres && ((v + 0x0606060606060606ULL) & altos) == tres;
-}
-
-// The value of eight ASCII digits at p (first digit most significant), by pairs, then
-// fours, then the whole in three multiplications.
-quint64 valor_oito_digitos(const char* p) {
-    quint64 v;
-    std::memcpy(&v, p, sizeof v);
-    if constexpr (QSysInfo::ByteOrder == QSysInfo::BigEndian)
-        v = qbswap(v);
-    v -= 0x3030303030303030ULL;
-    v = v * 10 + (v >> 8);
-    constexpr quint64 mascara = 0x000000FF000000FFULL;
-    return (((v & mascara) * (100 + (1000000ULL << 32))) + (((v >> 16) & mascara) * (1 + (10000ULL << 32)))) >> 32;
 }
 
 QByteArray completa(QByteArray r) {
@@ -152,9 +126,9 @@ bool so_digitos_ps2(QByteArrayView campo) {
     }
     // Eight bytes at a time, the last eight overlapping the run before them.
     for (qsizetype i = 0; i + 8 < n; i += 8)
-        if (!oito_digitos(p + i))
+        if (!app::oito_digitos(p + i))
             return false;
-    return oito_digitos(p + n - 8);
+    return app::oito_digitos(p + n - 8);
 }
 
 qint64 valor_digitos_ps2(QByteArrayView campo, bool* ok) {
@@ -167,7 +141,7 @@ qint64 valor_digitos_ps2(QByteArrayView campo, bool* ok) {
     qsizetype i = 0;
     qint64 v = 0;
     for (; campo.size() - i >= 8; i += 8)
-        v = v * 100000000 + qint64(valor_oito_digitos(p + i));
+        v = v * 100000000 + qint64(app::valor_oito_digitos(p + i));
     for (; i < campo.size(); ++i)
         v = v * 10 + (p[i] - '0');
     return v;
