@@ -71,9 +71,7 @@ int main(int argc, char** argv) {
     auto& e = app::estado();
     e.path_aplicacao = dir.path();
     app::define_aplicacao(QStringLiteral("VRZ"));
-    banking::CARREGA_BANCOS();
-    banking::CARREGA_CODOPE();
-    banking::CARREGA_BANCOS_VRZ();
+    banking::carrega_tabelas();
     e.operacao_corrente = QStringLiteral("VO");
     const QString caminho = QString::fromLocal8Bit(argv[2]);
 

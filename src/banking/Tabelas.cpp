@@ -251,15 +251,19 @@ int abre_tabelas_geral() {
                 return 1;
             }
         }
-        // Each loader shows its own message for an empty table; their results are not needed here.
-        CARREGA_BANCOS();
-        CARREGA_CODOPE();
-        CARREGA_BANCOS_VRZ();
+        carrega_tabelas();
         return 1;
     } catch (const std::exception& ex) {
         reporta_falha(QStringLiteral("FUNCAO abre_tabelas_geral  : ERRO N. "), ex, 9);
         return 0;
     }
+}
+
+void carrega_tabelas() {
+    // Each loader shows its own message for an empty table; their results are not needed here.
+    CARREGA_BANCOS();
+    CARREGA_CODOPE();
+    CARREGA_BANCOS_VRZ();
 }
 
 int CARREGA_BANCOS() {

@@ -12,6 +12,10 @@ namespace quorvel::banking {
 // way. 0 only after an unexpected fault, which is shown and logged.
 int abre_tabelas_geral();
 
+// The three loaders in their start-up order (banks, operation codes, group banks), without
+// the database check of abre_tabelas_geral: for work done without the main window.
+void carrega_tabelas();
+
 // Load <application directory>/tbcodban.dat into tabela_bancos (at most 500 rows: code,
 // two blanks, rest of the line). 1 when at least one row was loaded; otherwise shows
 // "Tabela de bancos sem informação" and returns 0 (a missing or unreadable file included).

@@ -41,9 +41,7 @@ void prepara(const QString& credor, bool com_credor) {
     const QString rede = app::le_rede_utilizador();
     if (!rede.isEmpty())
         app::define_aplicacao(rede);
-    banking::CARREGA_BANCOS();
-    banking::CARREGA_CODOPE();
-    banking::CARREGA_BANCOS_VRZ();
+    banking::carrega_tabelas();
     if (QFileInfo(e.base_dados_terminal).isFile()) {
         db::clsBaseDados bd;
         if (bd.AbrirSemAviso(e.base_dados_terminal))

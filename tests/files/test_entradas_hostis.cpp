@@ -20,9 +20,7 @@ class EntradasHostis : public QuorvelTest {
 protected:
     void SetUp() override {
         QuorvelTest::SetUp();
-        banking::CARREGA_BANCOS();
-        banking::CARREGA_CODOPE();
-        banking::CARREGA_BANCOS_VRZ();
+        banking::carrega_tabelas();
         app::estado().operacao_corrente = QStringLiteral("VO");
     }
     // Recognises and, when recognised, validates; returns pesquisa_ref's and the

@@ -25,9 +25,7 @@ class FrmValidacao : public QuorvelTest {
 protected:
     void SetUp() override {
         QuorvelTest::SetUp();
-        banking::CARREGA_BANCOS();
-        banking::CARREGA_CODOPE();
-        banking::CARREGA_BANCOS_VRZ();
+        banking::carrega_tabelas();
     }
     // Chooses the file through the screen's own path, as "Validação de Ficheiros" does.
     QPointer<files::frm_validacao> valida(const QByteArray& bytes) {

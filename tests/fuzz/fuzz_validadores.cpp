@@ -28,9 +28,7 @@ void prepara() {
     auto& e = app::estado();
     e.path_aplicacao = dir.path();
     app::define_aplicacao(QStringLiteral("VRZ"));
-    banking::CARREGA_BANCOS();
-    banking::CARREGA_CODOPE();
-    banking::CARREGA_BANCOS_VRZ();
+    banking::carrega_tabelas();
     e.id_cred_empresa = QStringLiteral("123456");
 }
 
