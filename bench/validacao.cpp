@@ -13,11 +13,13 @@
 #include "files/RegistoPS2.h"
 #include "files/ValidaPS2.h"
 #include "files/ui/frm_validacao.h"
+#include "app/ContextoValidacao.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -82,15 +84,18 @@ int main(int argc, char** argv) {
         const QByteArray bytes = f.readAll();
         double melhor = 1e300;
         int resultado = 0;
+        qint64 correctos = 0;
         for (int i = 0; i < 5; ++i) {
             QElapsedTimer t;
             t.start();
-            resultado = files::valida_ps2_memoria(bytes).resultado;
+            app::ContextoValidacao contexto;
+            resultado = files::valida_ps2_memoria(contexto, bytes).resultado;
+            correctos = contexto.registos_correctos;
             melhor = std::min(melhor, static_cast<double>(t.nsecsElapsed()) / 1e9);
         }
         std::printf("nucleo: %.1f MB em %.3f s = %.0f MB/s (resultado %d, %lld registos correctos)\n",
                     bytes.size() / 1e6, melhor, bytes.size() / 1e6 / melhor, resultado,
-                    static_cast<long long>(e.registos_correctos));
+                    static_cast<long long>(correctos));
         return 0;
     }
     if (modo == QStringLiteral("ecra")) {
@@ -105,16 +110,23 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (modo == QStringLiteral("cancelar")) {
-        // "Cancelar" pressed 30 ms into the validation: how long until the screen stops.
+        // "Cancelar" pressed once a tenth of the records were counted on the screen: how long
+        // until the validation stops.
         files::define_ficheiro_corrente(caminho);
         if (files::pesquisa_ref() != 1)
             return 1;
         files::frm_validacao ecra;
         QElapsedTimer desde_clique;
-        QTimer::singleShot(30, &ecra, [&] {
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, &ecra, [&] {
+            const auto* corr = ecra.findChild<QLabel*>(QStringLiteral("lbl_corr"));
+            const auto* reg = ecra.findChild<QLabel*>(QStringLiteral("lbl_reg"));
+            if (desde_clique.isValid() || corr->text().toLongLong() * 10 < reg->text().toLongLong())
+                return;
             desde_clique.start();
             ecra.findChild<QPushButton*>(QStringLiteral("cmd_cancelar"))->click();
         });
+        vigia.start(0);
         const int r = ecra.valida();
         if (!desde_clique.isValid()) {
             std::printf("cancelar: a validação terminou antes do clique (resultado %d)\n", r);
@@ -122,7 +134,7 @@ int main(int argc, char** argv) {
         }
         std::printf("cancelar: parou %.1f ms depois do clique (resultado %d, registo %lld)\n",
                     static_cast<double>(desde_clique.nsecsElapsed()) / 1e6, r,
-                    static_cast<long long>(e.registos_correctos + e.registos_errados));
+                    static_cast<long long>(ecra.contexto()->registos_correctos + ecra.contexto()->registos_errados));
         return 0;
     }
     return 64;

@@ -3,11 +3,28 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <array>
+
 namespace quorvel::app {
 
-QString de_cp1252(const QByteArray& bytes) {
-    QStringDecoder dec("windows-1252");
-    return dec.decode(bytes);
+namespace {
+
+// 0x80-0x9F, where Windows-1252 differs from Latin-1.
+constexpr std::array<char16_t, 32> cp1252_80 = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+} // namespace
+
+char16_t caracter_cp1252(unsigned char b) { return b >= 0x80 && b < 0xA0 ? cp1252_80[b - 0x80] : char16_t(b); }
+
+QString de_cp1252(QByteArrayView bytes) {
+    QString s(bytes.size(), Qt::Uninitialized);
+    QChar* d = s.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        d[i] = QChar(caracter_cp1252(static_cast<unsigned char>(bytes[i])));
+    return s;
 }
 
 QByteArray para_cp1252(const QString& texto, bool* ok) {

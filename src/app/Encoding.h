@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace quorvel::app {
 
 // Bank files and the delivered tables are single-byte Windows-1252 text. These are the
 // only places where their bytes become text and back.
-QString de_cp1252(const QByteArray& bytes);
+// The character of one byte; the five bytes Windows-1252 leaves unassigned keep their code.
+char16_t caracter_cp1252(unsigned char byte);
+QString de_cp1252(QByteArrayView bytes);
 // Characters outside Windows-1252 become '?'; ok (when given) tells whether any did.
 QByteArray para_cp1252(const QString& texto, bool* ok = nullptr);
 

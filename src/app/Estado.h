@@ -8,11 +8,9 @@
 #include <functional>
 #include <optional>
 
-namespace quorvel::files {
-class ObservadorValidacao;
-}
-
 namespace quorvel::app {
+
+class ContextoValidacao;
 
 // Everything the program shares between its parts lives here, behind estado().
 // Tests call reinicia_estado() to start from a clean slate.
@@ -56,21 +54,8 @@ struct Estado final {
     QString nome_ficheiro_corrente;
     QString formato_ficheiro = QStringLiteral("???");
 
-    // Validation in progress (PS2 and EAN validators share it).
-    qint64 registos_correctos = 0;
-    qint64 registos_errados = 0;
-    qint64 registos_esperados = 0;
-    bool cancelar_validacao = false;
-    // The screen following the validation (not owned); null when nobody watches.
-    files::ObservadorValidacao* observador_validacao = nullptr;
-
-    // Validation error list.
-    qint64 registo_corrente = 0;
-    qint64 ultimo_registo_cabecalho = 0;
-    int linhas_erro = 0;
-    QStringList erros_validacao;
-    // Called for every line the list shows (the validation screen listens here).
-    std::function<void(const QString&)> observador_erros;
+    // The validation running now (not owned); null when none.
+    ContextoValidacao* validacao = nullptr;
 
     // Fixed clock for tests; empty means the real clock.
     std::optional<QDateTime> agora_fixo;

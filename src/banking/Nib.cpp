@@ -3,7 +3,7 @@
 #include "app/Digitos.h"
 #include "app/Texto.h"
 #include "banking/Tabelas.h"
-#include "files/ErrosValidacao.h"
+#include "app/ContextoValidacao.h"
 
 #include <array>
 
@@ -55,7 +55,7 @@ bool iguais(int digitos, QStringView lido) {
 int compara_digitos(QStringView calculado, QStringView lido) {
     if (calculado.size() == 2 && app::e_numerico(calculado) && calculado == lido)
         return 1;
-    files::acrescenta_erro(QStringLiteral("NIB incorrecto."));
+    app::acrescenta_erro(QStringLiteral("NIB incorrecto."));
     return 0;
 }
 
@@ -113,11 +113,11 @@ int valida_nibean(QStringView calculado, QStringView lido) {
 
 int valida_conta(QStringView conta) {
     if (conta == conta_zeros) {
-        files::acrescenta_erro(QStringLiteral("Numero de conta a zeros"));
+        app::acrescenta_erro(QStringLiteral("Numero de conta a zeros"));
         return 0;
     }
     if (!app::e_numerico(conta)) {
-        files::acrescenta_erro(QStringLiteral("Conta com caracteres"));
+        app::acrescenta_erro(QStringLiteral("Conta com caracteres"));
         return 0;
     }
     return 1;
@@ -134,7 +134,7 @@ VerificacaoNib verifica_nib_registo(QStringView banco, QStringView balcao, QStri
     if (iguais(soma.digitos(), ckdg)) {
         r.nib = 1;
     } else {
-        files::acrescenta_erro(QStringLiteral("NIB incorrecto."));
+        app::acrescenta_erro(QStringLiteral("NIB incorrecto."));
         r.nib = 0;
     }
     return r;

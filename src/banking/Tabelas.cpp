@@ -6,7 +6,7 @@
 #include "app/Texto.h"
 #include "app/Mensagens.h"
 #include "db/clsBaseDados.h"
-#include "files/ErrosValidacao.h"
+#include "app/ContextoValidacao.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -259,11 +259,13 @@ int abre_tabelas_geral() {
     }
 }
 
-void carrega_tabelas() {
-    // Each loader shows its own message for an empty table; their results are not needed here.
-    CARREGA_BANCOS();
-    CARREGA_CODOPE();
-    CARREGA_BANCOS_VRZ();
+bool carrega_tabelas() {
+    // Each loader shows its own message for an empty table; all three run whatever the others
+    // gave, so that every fault is told at once.
+    const int bancos = CARREGA_BANCOS();
+    const int codope = CARREGA_CODOPE();
+    const int grupo = CARREGA_BANCOS_VRZ();
+    return bancos == 1 && codope == 1 && grupo == 1;
 }
 
 int CARREGA_BANCOS() {
@@ -325,12 +327,12 @@ bool existe_banco_digitos(QByteArrayView banco) {
 
 int valida_banco(QStringView banco, QStringView esperado) {
     if (!indice_bancos().contem(app::estado().tabela_bancos, banco)) {
-        files::acrescenta_erro(junta({u"Não existe o codigo de banco : ", banco}));
+        app::acrescenta_erro(junta({u"Não existe o codigo de banco : ", banco}));
         return 0;
     }
     if (aceita_qualquer_banco(esperado) || esperado == banco)
         return 1;
-    files::acrescenta_erro(
+    app::acrescenta_erro(
         junta({u"Foi encontrado o código de banco : ", banco, u" quando têm que ser igual a ", esperado}));
     return 0;
 }
@@ -343,7 +345,7 @@ int valida_bancoVRZ(QStringView banco) {
     codigos.reserve(grupo.size());
     for (const QString& linha : grupo)
         codigos.append(linha.left(4));
-    files::acrescenta_erro(junta({u"Foi encontrado o código de banco : ", banco,
+    app::acrescenta_erro(junta({u"Foi encontrado o código de banco : ", banco,
                                   u" quando têm que pertencer a: ", codigos.join(QStringLiteral(", ")),
                                   u", os nib's 0907, 0908, 0909 foram descontinuados. Para mais informações "
                                   u"contacte o seu gerente de conta."}));
@@ -353,7 +355,7 @@ int valida_bancoVRZ(QStringView banco) {
 int valida_balcao_vrz(QStringView balcao) {
     if (app::e_numerico(balcao))
         return 1;
-    files::acrescenta_erro(QStringLiteral("Importancia com caracteres"));
+    app::acrescenta_erro(QStringLiteral("Importancia com caracteres"));
     return 0;
 }
 
@@ -361,12 +363,12 @@ int valida_codps2(QStringView codigo, QStringView tipo) {
     if (tipo == u"1") {
         if (indice_codope().contem(app::estado().tabela_codope, codigo.trimmed()))
             return 1;
-        files::acrescenta_erro(junta({u"Não existe o codigo de operação : ", codigo}));
+        app::acrescenta_erro(junta({u"Não existe o codigo de operação : ", codigo}));
         return 0;
     }
     if (codigo == app::estado().codope_cabecalho)
         return 1;
-    files::acrescenta_erro(junta({u"Codigo de operação diferente do Registo de inicio : ", codigo}));
+    app::acrescenta_erro(junta({u"Codigo de operação diferente do Registo de inicio : ", codigo}));
     return 0;
 }
 

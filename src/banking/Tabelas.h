@@ -13,8 +13,9 @@ namespace quorvel::banking {
 int abre_tabelas_geral();
 
 // The three loaders in their start-up order (banks, operation codes, group banks), without
-// the database check of abre_tabelas_geral: for work done without the main window.
-void carrega_tabelas();
+// the database check of abre_tabelas_geral: for work done without the main window. False
+// when any of them could not be loaded (each loader has shown why).
+bool carrega_tabelas();
 
 // Load <application directory>/tbcodban.dat into tabela_bancos (at most 500 rows: code,
 // two blanks, rest of the line). 1 when at least one row was loaded; otherwise shows

@@ -2,17 +2,17 @@
 
 #include "app/Texto.h"
 #include "banking/Nib.h"
+#include "cli/Saida.h"
 #include "cli/Validar.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 
 #include <cstdio>
-#include <functional>
 
 namespace {
 
-constexpr int EXIT_USAGE = 64;
+using namespace quorvel::cli;
 
 const char* const uso =
     "Utilização: quorvel-cli COMANDO [ARGUMENTOS]\n"
@@ -21,24 +21,16 @@ const char* const uso =
     "  nib BANCO BALCAO CONTA [CD]   dígitos de controlo do NIB (banco, balcão e conta completados\n"
     "                                com zeros à esquerda para 4, 4 e 11 dígitos); com CD, diz se\n"
     "                                o NIB está correcto (saída 0) ou incorrecto (saída 1)\n"
-    "  validar FICHEIRO [--gravar-reparado] [--credor ID]\n"
+    "  validar [--gravar-reparado] [--credor ID] [--] FICHEIRO\n"
     "                                reconhece e valida um ficheiro PS2 ou EAN como o ecrã de\n"
-    "                                validação: lista os erros e o resumo; saída 0 válido, 1 com\n"
-    "                                registos errados, 2 com erros graves, 3 ficheiro ilegível ou\n"
-    "                                de formato desconhecido\n"
-    "  --help                        esta ajuda\n";
-
-void escreve(FILE* f, const QString& s) {
-    const QByteArray b = s.toUtf8();
-    std::fwrite(b.constData(), 1, static_cast<size_t>(b.size()), f);
-}
-
-int erro_uso(const QString& motivo) {
-    if (!motivo.isEmpty())
-        escreve(stderr, QStringLiteral("quorvel-cli: ") + motivo + u'\n');
-    std::fputs(uso, stderr);
-    return EXIT_USAGE;
-}
+    "                                validação: lista os erros e o resumo; --credor=ID também é\n"
+    "                                aceite e -- permite um FICHEIRO começado por \"-\"\n"
+    "  --help                        esta ajuda\n"
+    "\n"
+    "Saída: 0 válido (ou NIB correcto), 1 com registos errados (ou NIB incorrecto), 2 com erros\n"
+    "graves, 3 ficheiro ilegível ou de formato desconhecido, 4 validação que não pôde ser feita\n"
+    "(directoria da aplicação, tabelas, Base de Dados ou pasta de trabalho inutilizáveis),\n"
+    "64 argumentos errados, 74 a saída não pôde ser escrita.\n";
 
 int comando_nib(const QStringList& args) {
     if (args.size() != 3 && args.size() != 4)
@@ -55,30 +47,44 @@ int comando_nib(const QStringList& args) {
     const QString cd = quorvel::banking::calcula_nib(partes[0] + partes[1] + partes[2]);
     if (args.size() == 3) {
         escreve(stdout, cd + u'\n');
-        return 0;
+        return saida_ok;
     }
     const bool certo = cd == partes[3];
     escreve(stdout, certo ? QStringLiteral("NIB correcto\n") : QStringLiteral("NIB incorrecto.\n"));
-    return certo ? 0 : 1;
+    return certo ? saida_ok : saida_com_errados;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QStringList args = QCoreApplication::arguments().mid(1);
+int executa(QStringList args) {
     if (args.isEmpty())
         return erro_uso(QString());
     const QString comando = args.takeFirst();
     if (comando == QStringLiteral("--help") || comando == QStringLiteral("-h") || comando == QStringLiteral("help")) {
         std::fputs(uso, stdout);
-        return 0;
+        return saida_ok;
     }
     if (comando == QStringLiteral("nib"))
         return comando_nib(args);
-    if (comando == QStringLiteral("validar")) {
-        const int r = quorvel::cli::comando_validar(args);
-        return r == -EXIT_USAGE ? erro_uso(QStringLiteral("validar precisa de FICHEIRO")) : r;
-    }
+    if (comando == QStringLiteral("validar"))
+        return comando_validar(args);
     return erro_uso(QStringLiteral("comando desconhecido: ") + comando);
+}
+
+} // namespace
+
+namespace quorvel::cli {
+
+int erro_uso(const QString& motivo) {
+    if (!motivo.isEmpty())
+        escreve(stderr, QStringLiteral("quorvel-cli: ") + motivo + u'\n');
+    std::fputs(uso, stderr);
+    return saida_uso;
+}
+
+} // namespace quorvel::cli
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int r = executa(QCoreApplication::arguments().mid(1));
+    // Output that did not reach its destination is a failure, whatever the command found.
+    return termina_saida() ? r : saida_escrita;
 }

@@ -4,13 +4,9 @@
 #include "app/Log.h"
 #include "app/Mensagens.h"
 #include "files/Caminhos.h"
-#include "files/ErrosValidacao.h"
-#include "files/ValidaPS2.h"
-#include "sdd/ValidaEAN.h"
 
 #include <QFile>
 
-#include <exception>
 
 namespace quorvel::files {
 
@@ -27,6 +23,10 @@ int falha(int numero, const QString& descricao) {
 }
 
 } // namespace
+
+QString filtro_ficheiros_banco() {
+    return QStringLiteral("Todos os Ficheiros|*.*|Ficheiro de Dados|*.dat|Ficheiro de Texto|*.txt");
+}
 
 void define_ficheiro_corrente(const QString& caminho) {
     auto& e = app::estado();
@@ -72,26 +72,6 @@ int pesquisa_ref() {
     if (r.formato == QStringLiteral("PS2"))
         e.codope_cabecalho = r.codope;
     return r.resultado;
-}
-
-int VALIDA_FIC() {
-    auto& e = app::estado();
-    e.registos_correctos = 0;
-    e.registos_errados = 0;
-    try {
-        if (e.formato_ficheiro == QStringLiteral("EAN"))
-            return sdd::valida_EAN(e.ficheiro_corrente);
-        if (e.formato_ficheiro == QStringLiteral("PS2"))
-            return VALIDA_PS2(e.ficheiro_corrente);
-        return 9;
-    } catch (const std::exception& ex) {
-        const QString descricao = QString::fromLocal8Bit(ex.what());
-        acrescenta_erro(descricao);
-        const QString texto = QStringLiteral("FUNCAO VALIDA_FIC : ERRO N. 5 - ") + descricao;
-        app::mostra_mensagem(998, texto, 0);
-        app::regista_log(texto);
-        return 9;
-    }
 }
 
 } // namespace quorvel::files

@@ -5,6 +5,9 @@
 
 namespace quorvel::files {
 
+// The file choice's filter of the validation and editor screens.
+QString filtro_ficheiros_banco();
+
 // Makes a path the file in hand (estado().ficheiro_corrente and its name).
 void define_ficheiro_corrente(const QString& caminho);
 
@@ -20,8 +23,5 @@ Reconhecido reconhece(QByteArrayView amostra);
 // estado().formato_ficheiro ("PS2", "EAN" or "???") and, for PS2, the header operation
 // code. 1 recognised, 0 not recognised, 7 too short (EAN), 9 fault (logged).
 int pesquisa_ref();
-
-// Runs the validator of the recognised format on the file in hand: 1, 9 or -18.
-int VALIDA_FIC();
 
 } // namespace quorvel::files

@@ -1,21 +1,21 @@
 #include "sdd/ValidaEAN.h"
 
+#include "app/ContextoValidacao.h"
+#include "app/Encoding.h"
 #include "app/Estado.h"
 #include "app/Log.h"
 #include "app/Mensagens.h"
 #include "app/Texto.h"
 #include "banking/Nib.h"
 #include "banking/Tabelas.h"
-#include "files/ErrosValidacao.h"
-#include "files/Validacao.h"
+#include "files/CopiaTrabalho.h"
+#include "files/FonteValidacao.h"
 #include "sdd/Referencias.h"
 #include "sdd/RegistoEAN.h"
 
-#include <QBuffer>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 
 #include <algorithm>
 #include <array>
@@ -41,20 +41,14 @@ constexpr qsizetype maximo_guardado = tamanho_bloco;
 constexpr unsigned linhas_entre_relogio = 256;
 constexpr qint64 milissegundos_entre_cedencias = 5;
 
-constexpr int resultado_valido = 1;
-constexpr int resultado_grave = 9;
-constexpr int resultado_cancelado = -18;
+constexpr int resultado_valido = app::validacao_valida;
+constexpr int resultado_grave = app::validacao_com_erros;
+constexpr int resultado_cancelado = app::validacao_cancelada;
+constexpr int erro_leitura = 57;
+constexpr int erro_memoria = 7;
 
-// Windows-1252 0x80-0x9F; the five unassigned bytes keep their code.
-constexpr std::array<char16_t, 32> cp1252_80 = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-char16_t de_cp1252(char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return b >= 0x80 && b < 0xA0 ? cp1252_80[b - 0x80] : char16_t(b);
-}
+// The working copy could not be written: the caller tells the user.
+struct FalhaCopia {};
 
 // Expected records: length / 62 to the nearest whole number, halves to the even one.
 bool so_zeros(QByteArrayView v) {
@@ -74,7 +68,8 @@ struct Linha {
 
 class Validador final {
 public:
-    Validador(QIODevice& entrada, QIODevice* copia) : m_entrada(entrada), m_copia(copia) {}
+    Validador(app::ContextoValidacao& contexto, files::FonteValidacao& entrada, QIODevice* copia)
+        : m_c(contexto), m_entrada(entrada), m_copia(copia) {}
 
     // Steps from the expected-record count on; throws Falha.
     int executa();
@@ -91,10 +86,10 @@ private:
     void talvez_ceda();
     void mostra_conta();
 
-    QIODevice& m_entrada;
+    app::ContextoValidacao& m_c;
+    files::FonteValidacao& m_entrada;
     QIODevice* m_copia;
-    app::Estado& m_estado = app::estado();
-    files::ObservadorValidacao& m_observador = files::observador_validacao();
+    app::ObservadorValidacao& m_observador = m_c.observador();
 
     bool m_grave = false;
     bool m_ultimo_errado = false;
@@ -115,26 +110,26 @@ private:
 
 int Validador::executa() {
     m_relogio.start();
-    const qint64 comprimento = m_entrada.size();
-    m_estado.registos_esperados = app::divide_arredondado(comprimento, reg::comprimento_linha);
-    if (m_estado.registos_esperados == 0) {
+    const qint64 comprimento = m_entrada.tamanho();
+    m_c.registos_esperados = app::divide_arredondado(comprimento, reg::comprimento_linha);
+    if (m_c.registos_esperados == 0) {
         const QString texto = QStringLiteral("O ficheiro não tem no minimo 1 registo");
         app::mostra_mensagem(0, texto, 1);
-        files::acrescenta_erro(texto);
+        app::acrescenta_erro(texto);
         return resultado_grave;
     }
-    if (m_estado.operacao_corrente.startsWith(u'V'))
-        m_observador.escala(m_estado.registos_correctos, m_estado.registos_errados,
-                            m_estado.registos_esperados, m_estado.registos_esperados);
+    if (app::estado().operacao_corrente.startsWith(u'V'))
+        m_observador.escala(m_c.registos_correctos, m_c.registos_errados,
+                            m_c.registos_esperados, m_c.registos_esperados);
 
     QByteArray bloco(tamanho_bloco, Qt::Uninitialized);
     m_guardado.reserve(256);
     qint64 deslocamento = 0;
     bool salta_lf = false; // the previous block ended with CR
     for (;;) {
-        const qint64 n = m_entrada.read(bloco.data(), tamanho_bloco);
+        const qint64 n = m_entrada.le(bloco.data(), tamanho_bloco);
         if (n < 0)
-            throw Falha{57, QStringLiteral("Erro de leitura do ficheiro.")};
+            throw Falha{erro_leitura, QStringLiteral("Erro de leitura do ficheiro.")};
         if (n == 0)
             break;
         const char* dados = bloco.constData();
@@ -178,17 +173,17 @@ int Validador::executa() {
     if (m_pendente && fecha_pendente() == Passo::Cancelada)
         return resultado_cancelado;
 
-    const qint64 previsto = m_estado.registos_esperados * reg::comprimento_linha;
+    const qint64 previsto = m_c.registos_esperados * reg::comprimento_linha;
     if (comprimento != previsto) {
-        files::acrescenta_erro(comprimento > previsto
+        app::acrescenta_erro(comprimento > previsto
                                    ? QStringLiteral("O registo tem mais caracteres que o esperado.")
                                    : QStringLiteral("Registo com menos caracteres que o esperado."));
-        ++m_estado.registos_errados;
+        ++m_c.registos_errados;
         m_grave = true;
     }
     mostra_conta();
-    m_observador.escala(m_estado.registos_correctos, m_estado.registos_errados, m_estado.registos_esperados,
-                        std::max(m_estado.registos_esperados, m_estado.registo_corrente));
+    m_observador.escala(m_c.registos_correctos, m_c.registos_errados, m_c.registos_esperados,
+                        std::max(m_c.registos_esperados, m_c.registo_corrente));
     return m_grave ? resultado_grave : resultado_valido;
 }
 
@@ -223,7 +218,7 @@ Validador::Passo Validador::fecha_pendente() {
 Validador::Passo Validador::processa(const Linha& linha) {
     if ((++m_linhas % linhas_entre_relogio) == 0)
         talvez_ceda();
-    if (m_estado.cancelar_validacao)
+    if (m_c.cancelar)
         return Passo::Cancelada;
 
     // Lines ending in a digit are not records (such as a count line); an empty line is
@@ -238,25 +233,25 @@ Validador::Passo Validador::processa(const Linha& linha) {
         if (linha.so_brancos)
             return Passo::Segue;
         if (linha.guardado.front() != '1') {
-            files::acrescenta_erro(QStringLiteral("Existem caracteres antes do registo inicial."));
-            ++m_estado.registos_errados;
+            app::acrescenta_erro(QStringLiteral("Existem caracteres antes do registo inicial."));
+            ++m_c.registos_errados;
             m_grave = true;
             return Passo::Segue;
         }
-        ++m_estado.registo_corrente;
+        ++m_c.registo_corrente;
         if (linha.tem_branco) {
-            files::acrescenta_erro(QStringLiteral("Registos mal formatados."));
-            ++m_estado.registos_errados;
+            app::acrescenta_erro(QStringLiteral("Registos mal formatados."));
+            ++m_c.registos_errados;
             m_ultimo_errado = true;
             m_grave = true;
             return Passo::Segue;
         }
         escreve_copia(linha);
         verifica_registo(linha.guardado.first(reg::comprimento));
-    } else if (m_estado.registo_corrente > 0) {
-        files::acrescenta_erro(QStringLiteral("Registo com tamanho inválido."));
+    } else if (m_c.registo_corrente > 0) {
+        app::acrescenta_erro(QStringLiteral("Registo com tamanho inválido."));
         if (!m_ultimo_errado) {
-            ++m_estado.registos_errados;
+            ++m_c.registos_errados;
             m_ultimo_errado = true;
         }
     }
@@ -265,7 +260,8 @@ Validador::Passo Validador::processa(const Linha& linha) {
 
 void Validador::verifica_registo(QByteArrayView registo) {
     std::array<char16_t, reg::comprimento> texto;
-    std::transform(registo.begin(), registo.end(), texto.begin(), de_cp1252);
+    std::transform(registo.begin(), registo.end(), texto.begin(),
+                   [](char c) { return app::caracter_cp1252(static_cast<unsigned char>(c)); });
     const QStringView r(texto.data(), reg::comprimento);
     auto campo = [&r](qsizetype posicao, qsizetype tamanho) { return r.sliced(posicao - 1, tamanho); };
 
@@ -280,7 +276,7 @@ void Validador::verifica_registo(QByteArrayView registo) {
 
     const char origem = reg::origem(registo).front();
     if (!reg::origem_valida(origem)) {
-        files::acrescenta_erro(
+        app::acrescenta_erro(
             QStringLiteral("Foi encontrado um registo com um sistema de origem de referência inválido. "));
         correcto = false;
     } else {
@@ -293,10 +289,10 @@ void Validador::verifica_registo(QByteArrayView registo) {
         // has every record.
         if (valida_idCred(credor, !m_caixa_credor_mostrada) != -1) {
             m_caixa_credor_mostrada = true;
-            files::acrescenta_erro(QStringLiteral("Identificação do Credor não válida."));
+            app::acrescenta_erro(QStringLiteral("Identificação do Credor não válida."));
             correcto = false;
-        } else if (credor.trimmed() != QStringView(m_estado.id_cred_empresa).trimmed()) {
-            files::acrescenta_erro(QStringLiteral(
+        } else if (credor.trimmed() != QStringView(app::estado().id_cred_empresa).trimmed()) {
+            app::acrescenta_erro(QStringLiteral(
                 "A identificação do Credor não corresponde à identificação de Credor da empresa activa."));
             correcto = false;
         } else {
@@ -304,7 +300,7 @@ void Validador::verifica_registo(QByteArrayView registo) {
             const qsizetype inicio_r9 = sem_referencia ? 29 : 51;
             if (valida_RMandat(campo(inicio_r9, 9), !m_caixa_referencia_mostrada) != -1) {
                 m_caixa_referencia_mostrada = true;
-                files::acrescenta_erro(
+                app::acrescenta_erro(
                     QStringLiteral("Foi encontrado um registo com erros na identificação do Credor e/ou na "
                                    "referência do mandato não normalizado."));
                 correcto = false;
@@ -321,22 +317,22 @@ void Validador::verifica_registo(QByteArrayView registo) {
                                    autorizacao[9] == char('0' + digitos / 10) &&
                                    autorizacao[10] == char('0' + digitos % 10);
                 if (!igual) {
-                    files::acrescenta_erro(QStringLiteral(
+                    app::acrescenta_erro(QStringLiteral(
                         "Foi encontrado um registo com erros no número autorização de débito normalizada."));
                     correcto = false;
                 }
             }
             if (origem == 'T' && !so_zeros(reg::referencia(registo))) {
-                files::acrescenta_erro(QStringLiteral("A referência antiga deve ser preenchida a zeros."));
+                app::acrescenta_erro(QStringLiteral("A referência antiga deve ser preenchida a zeros."));
                 correcto = false;
             }
         }
     }
 
     if (correcto)
-        ++m_estado.registos_correctos;
+        ++m_c.registos_correctos;
     else
-        ++m_estado.registos_errados;
+        ++m_c.registos_errados;
     m_ultimo_errado = !correcto;
 }
 
@@ -347,26 +343,26 @@ void Validador::escreve_copia(const Linha& linha) {
         escreve(linha.guardado.data(), linha.tamanho);
     } else {
         // Only part of this overlong line stayed in memory: copy it again from the input.
-        const qint64 volta = m_entrada.pos();
-        if (!m_entrada.seek(linha.inicio))
-            throw Falha{57, QStringLiteral("Erro de leitura do ficheiro.")};
+        const qint64 volta = m_entrada.posicao();
+        if (!m_entrada.posiciona(linha.inicio))
+            throw Falha{erro_leitura, QStringLiteral("Erro de leitura do ficheiro.")};
         QByteArray bloco(tamanho_bloco, Qt::Uninitialized);
         for (qint64 falta = linha.tamanho; falta > 0;) {
-            const qint64 n = m_entrada.read(bloco.data(), std::min(falta, tamanho_bloco));
+            const qint64 n = m_entrada.le(bloco.data(), std::min(falta, tamanho_bloco));
             if (n <= 0)
-                throw Falha{57, QStringLiteral("Erro de leitura do ficheiro.")};
+                throw Falha{erro_leitura, QStringLiteral("Erro de leitura do ficheiro.")};
             escreve(bloco.constData(), n);
             falta -= n;
         }
-        if (!m_entrada.seek(volta))
-            throw Falha{57, QStringLiteral("Erro de leitura do ficheiro.")};
+        if (!m_entrada.posiciona(volta))
+            throw Falha{erro_leitura, QStringLiteral("Erro de leitura do ficheiro.")};
     }
     escreve("\r\n", 2);
 }
 
 void Validador::escreve(const char* dados, qint64 n) {
     if (m_copia->write(dados, n) != n)
-        throw Falha{61, QStringLiteral("Não foi possível escrever a cópia de trabalho.")};
+        throw FalhaCopia{};
 }
 
 void Validador::talvez_ceda() {
@@ -384,25 +380,29 @@ void Validador::mostra_conta() {
     m_observador.conta(QString::fromLatin1(m_nib.data(), qsizetype(m_nib.size())));
 }
 
-// Step 1 of every validation: a fresh error list and record number.
-void inicia() {
-    files::reinicia_erros();
-}
-
-int termina_com_falha(const Falha& f) {
-    files::acrescenta_erro(f.descricao);
+int termina_com_falha(app::ContextoValidacao& c, const Falha& f) {
+    c.falhou(f.numero == erro_memoria ? app::FalhaValidacao::Ambiente : app::FalhaValidacao::Ficheiro, f.descricao);
+    app::acrescenta_erro(f.descricao);
     app::regista_log(app::texto_erro(QStringLiteral("valida_EAN"), f.numero, f.descricao));
     return resultado_grave;
 }
 
-int executa_protegido(QIODevice& entrada, QIODevice* copia) {
+// The validation over a source; copia_falhou tells that the working copy could not be
+// written.
+int executa_protegido(app::ContextoValidacao& c, files::FonteValidacao& entrada, QIODevice* copia,
+                      bool* copia_falhou = nullptr) {
+    const app::ValidacaoEmCurso em_curso(c);
     try {
-        Validador v(entrada, copia);
+        Validador v(c, entrada, copia);
         return v.executa();
+    } catch (const FalhaCopia&) {
+        if (copia_falhou)
+            *copia_falhou = true;
+        return resultado_grave;
     } catch (const Falha& f) {
-        return termina_com_falha(f);
+        return termina_com_falha(c, f);
     } catch (const std::bad_alloc&) {
-        return termina_com_falha({7, QStringLiteral("Memória insuficiente.")});
+        return termina_com_falha(c, {erro_memoria, QStringLiteral("Memória insuficiente.")});
     }
 }
 
@@ -428,29 +428,36 @@ int valida_RMandat(QStringView texto, bool mostra) {
     return 0;
 }
 
-int valida_EAN(const QString& caminho) {
-    inicia();
-    QFile entrada(caminho);
-    if (!entrada.open(QIODevice::ReadOnly)) {
+int valida_EAN(app::ContextoValidacao& contexto, const QString& caminho) {
+    const app::ValidacaoEmCurso em_curso(contexto);
+    files::FonteFicheiro entrada(caminho);
+    if (!entrada.abre()) {
         const bool existe = QFileInfo::exists(caminho);
-        return termina_com_falha({existe ? 75 : 53, (existe ? QStringLiteral("Erro de acesso ao ficheiro: ")
-                                                            : QStringLiteral("Ficheiro não encontrado: ")) +
-                                                        caminho});
+        return termina_com_falha(contexto, {existe ? 75 : 53, (existe ? QStringLiteral("Erro de acesso ao ficheiro: ")
+                                                                      : QStringLiteral("Ficheiro não encontrado: ")) +
+                                                                  caminho});
     }
-    const QString pasta = app::estado().path_aplicacao + QStringLiteral("/TMP");
-    QDir().mkpath(pasta);
-    QFile copia(pasta + QStringLiteral("/PS2.DAT"));
-    if (!copia.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return termina_com_falha({75, QStringLiteral("Erro de acesso ao ficheiro: ") + copia.fileName()});
-    return executa_protegido(entrada, &copia);
+    files::CopiaTrabalho copia(files::pasta_trabalho());
+    const QString rotina = QStringLiteral("valida_EAN");
+    if (!copia.abre(caminho)) {
+        files::avisa_pasta_sem_escrita(contexto, rotina, copia.pasta(), copia.motivo());
+        return resultado_grave;
+    }
+    bool copia_falhou = false;
+    const int r = executa_protegido(contexto, entrada, copia.dispositivo(), &copia_falhou);
+    const QString erro_copia = copia.dispositivo()->errorString();
+    if (!copia.fecha() || copia_falhou) {
+        files::avisa_pasta_sem_escrita(contexto, rotina, copia.pasta(), copia_falhou ? erro_copia : copia.motivo());
+        return resultado_grave;
+    }
+    if (contexto.falha == app::FalhaValidacao::Nenhuma)
+        copia.publica();
+    return r;
 }
 
-int valida_EAN_dados(QByteArrayView dados, QIODevice* copia) {
-    inicia();
-    QByteArray bytes = QByteArray::fromRawData(dados.data(), dados.size());
-    QBuffer entrada(&bytes);
-    entrada.open(QIODevice::ReadOnly);
-    return executa_protegido(entrada, copia);
+int valida_EAN_dados(app::ContextoValidacao& contexto, QByteArrayView dados, QIODevice* copia) {
+    files::FonteMemoria entrada(dados);
+    return executa_protegido(contexto, entrada, copia);
 }
 
 } // namespace quorvel::sdd

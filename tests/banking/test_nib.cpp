@@ -1,6 +1,6 @@
 #include "app/Estado.h"
 #include "banking/Nib.h"
-#include "files/ErrosValidacao.h"
+#include "support/ValidacaoTeste.h"
 
 #include <QStringList>
 
@@ -14,23 +14,16 @@ protected:
     void SetUp() override {
         app::reinicia_estado();
         app::estado().operacao_corrente = QStringLiteral("VALIDAR");
-        app::estado().registo_corrente = 1;
         app::estado().tabela_bancos = {QStringLiteral("0010  Banco Dez"),
                                        QStringLiteral("0035  Banco Trinta e Cinco"),
                                        QStringLiteral("0901  Banco Varzelim")};
-        files::reinicia_erros();
-        app::estado().registo_corrente = 1;
+        validacao.reinicia();
     }
     void TearDown() override { app::reinicia_estado(); }
 
-    // The error lines of the list, without the record heading.
-    static QStringList erros() {
-        QStringList out;
-        for (const QString& l : app::estado().erros_validacao)
-            if (l.startsWith(QStringLiteral("   ERRO : ")))
-                out << l.mid(10);
-        return out;
-    }
+    QStringList erros() const { return validacao.erros(); }
+
+    testes::ValidacaoTeste validacao;
 };
 
 // Remainder of the 21-digit number modulo 97, independently of the weights.
@@ -102,7 +95,7 @@ TEST_F(Nib, ValidaConta) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(QString::fromUtf16(c.conta).toStdString());
-        files::reinicia_erros();
+        validacao.reinicia();
         EXPECT_EQ(valida_conta(QStringView(c.conta)), c.resultado);
         EXPECT_EQ(erros(), c.erro ? QStringList{QString::fromUtf16(c.erro)} : QStringList{});
     }
@@ -127,8 +120,7 @@ TEST_F(Nib, VerificaNibRegisto) {
         SCOPED_TRACE(QString::fromUtf16(c.banco).toStdString() + '|' +
                      QString::fromUtf16(c.conta).toStdString() + '|' +
                      QString::fromUtf16(c.ckdg).toStdString());
-        files::reinicia_erros();
-        app::estado().registo_corrente = 1;
+        validacao.reinicia();
         const VerificacaoNib r = verifica_nib_registo(c.banco, c.balcao, c.conta, c.ckdg);
         EXPECT_EQ(r.conta, c.conta_ok);
         EXPECT_EQ(r.nib, c.nib_ok);
@@ -172,7 +164,7 @@ TEST_F(Nib, VerificaNibDoEcra) {
         EXPECT_EQ(r.nib_pontos.isEmpty(), c.resultado != ResultadoNib::Correcto);
     }
     // The screen check records nothing in the validation error list.
-    EXPECT_TRUE(app::estado().erros_validacao.isEmpty());
+    EXPECT_TRUE(validacao.contexto().erros.isEmpty());
 }
 
 TEST_F(Nib, VerificaNibDevolvePartesENibComPontos) {

@@ -1,8 +1,8 @@
 #include "app/Encoding.h"
 #include "app/Estado.h"
 #include "banking/Tabelas.h"
-#include "files/ErrosValidacao.h"
 #include "support/Fixture.h"
+#include "support/ValidacaoTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,18 +28,12 @@ protected:
     void SetUp() override {
         QuorvelTest::SetUp();
         estado().operacao_corrente = QStringLiteral("VALIDAR");
-        files::reinicia_erros();
-        estado().registo_corrente = 1;
+        validacao.reinicia();
     }
 
-    // The error lines of the list, without the record heading.
-    static QStringList erros() {
-        QStringList out;
-        for (const QString& l : estado().erros_validacao)
-            if (l.startsWith(QStringLiteral("   ERRO : ")))
-                out << l.mid(10);
-        return out;
-    }
+    QStringList erros() const { return validacao.erros(); }
+
+    testes::ValidacaoTeste validacao;
 
     void cria_base_dados() {
         const QString nome = QStringLiteral("cria_terminal");
@@ -274,8 +268,7 @@ TEST_F(Tabelas, ValidaBanco) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(QString::fromUtf16(c.banco).toStdString() + " / " +
                      QString::fromUtf16(c.esperado).toStdString());
-        files::reinicia_erros();
-        estado().registo_corrente = 1;
+        validacao.reinicia();
         EXPECT_EQ(valida_banco(c.banco, c.esperado), c.resultado);
         EXPECT_EQ(erros(), c.erro ? QStringList{QString::fromUtf16(c.erro)} : QStringList{});
     }
@@ -296,8 +289,7 @@ TEST_F(Tabelas, ValidaBancoVRZ) {
                   "0904, 0905, 0906, os nib's 0907, 0908, 0909 foram descontinuados. Para mais "
                   "informações contacte o seu gerente de conta.")});
 
-    files::reinicia_erros();
-    estado().registo_corrente = 1;
+    validacao.reinicia();
     EXPECT_EQ(valida_bancoVRZ(u"0907"), 0);
     EXPECT_TRUE(
         erros().value(0).startsWith(QStringLiteral("Foi encontrado o código de banco : 0907 quando")));
@@ -331,8 +323,7 @@ TEST_F(Tabelas, ValidaBalcaoVrz) {
                           {u"    ", 0}, {u"", 0},     {u"+123", 0}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(QString::fromUtf16(c.balcao).toStdString());
-        files::reinicia_erros();
-        estado().registo_corrente = 1;
+        validacao.reinicia();
         EXPECT_EQ(valida_balcao_vrz(c.balcao), c.resultado);
         EXPECT_EQ(erros(),
                   c.resultado ? QStringList{} : QStringList{QStringLiteral("Importancia com caracteres")});
@@ -361,8 +352,7 @@ TEST_F(Tabelas, ValidaCodps2) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(QString::fromUtf16(c.codigo).toStdString() + " / " +
                      QString::fromUtf16(c.tipo).toStdString());
-        files::reinicia_erros();
-        estado().registo_corrente = 1;
+        validacao.reinicia();
         EXPECT_EQ(valida_codps2(c.codigo, c.tipo), c.resultado);
         EXPECT_EQ(erros(), c.erro ? QStringList{QString::fromUtf16(c.erro)} : QStringList{});
     }

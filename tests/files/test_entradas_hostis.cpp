@@ -1,9 +1,11 @@
 #include "support/FicheirosTeste.h"
 #include "support/Fixture.h"
 
+#include "app/ContextoValidacao.h"
 #include "app/Estado.h"
 #include "banking/Tabelas.h"
 #include "files/Reconhecimento.h"
+#include "sdd/ValidaFicheiro.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,9 +32,13 @@ protected:
         const int r = files::pesquisa_ref();
         if (r != 1)
             return {r, 0};
+        // Whether a repair is offered depends on the bytes: answer No if it is.
         for (int i = 0; i < 3; ++i)
             ui.respostas.push_back(app::Resposta::Nao);
-        return {r, files::VALIDA_FIC()};
+        app::ContextoValidacao contexto;
+        const int v = sdd::VALIDA_FIC(contexto);
+        ui.respostas.clear();
+        return {r, v};
     }
 };
 
@@ -77,7 +83,9 @@ TEST_F(EntradasHostis, FileGoneOrNotAFile) {
     files::define_ficheiro_corrente(app("TRANSFER/some.for"));
     ASSERT_EQ(files::pesquisa_ref(), 1);
     QFile::remove(app("TRANSFER/some.for"));
-    EXPECT_EQ(files::VALIDA_FIC(), 9);
+    app::ContextoValidacao contexto;
+    EXPECT_EQ(sdd::VALIDA_FIC(contexto), 9);
+    EXPECT_EQ(contexto.falha, app::FalhaValidacao::Ficheiro);
     EXPECT_FALSE(QFileInfo::exists(app("TRANSFER/some.for")));
 }
 

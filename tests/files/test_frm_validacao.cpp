@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -115,22 +114,31 @@ TEST_F(FrmValidacao, UnrecognisedFileIsRefused) {
     EXPECT_EQ(ui.textos().last(), QStringLiteral("O ficheiro seleccionado tem um formato que não pode ser validado"));
 }
 
-TEST_F(FrmValidacao, CancelStopsPromptly) {
-    escreve(app("TRANSFER/grande.for"), testes::ficheiro_ps2(100000));
+// "Cancelar" is pressed from the validation's own progress (the first time the screen lets
+// events run), never after a time, so that a fast build cannot finish first.
+TEST_F(FrmValidacao, CancelStopsTheValidation) {
+    const int detalhes = 100000;
+    escreve(app("TRANSFER/grande.for"), testes::ficheiro_ps2(detalhes));
     ui.ficheiros.push_back(app("TRANSFER/grande.for"));
-    QElapsedTimer relogio;
-    QTimer::singleShot(30, [&] {
+    bool clicado = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* b = w->findChild<QPushButton*>(QStringLiteral("cmd_cancelar")); b && b->isVisible()) {
-                relogio.start();
+            if (auto* b = w->findChild<QPushButton*>(QStringLiteral("cmd_cancelar")); b && b->isVisible() && !clicado) {
+                clicado = true;
                 b->click();
             }
     });
+    vigia.start(0);
     QPointer<files::frm_validacao> ecra = files::escolhe_e_valida(nullptr, false);
+    vigia.stop();
+    ASSERT_TRUE(clicado);
+    ASSERT_TRUE(ecra);
+    ASSERT_NE(ecra->contexto(), nullptr);
+    EXPECT_LT(ecra->contexto()->registos_correctos, detalhes);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(relogio.isValid());
-    EXPECT_LT(relogio.elapsed(), 500);
     EXPECT_TRUE(ecra.isNull());
+    ASSERT_FALSE(ui.textos().isEmpty());
     EXPECT_EQ(ui.textos().last(), QStringLiteral("Validação cancelada"));
 }
 

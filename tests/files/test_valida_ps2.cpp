@@ -1,11 +1,11 @@
+#include "app/ContextoValidacao.h"
 #include "app/Estado.h"
 #include "app/Mensagens.h"
 #include "banking/Nib.h"
 #include "banking/Tabelas.h"
-#include "files/ErrosValidacao.h"
 #include "files/RegistoPS2.h"
 #include "files/ValidaPS2.h"
-#include "files/Validacao.h"
+#include "files/VerificaPS2.h"
 #include "support/Fixture.h"
 
 #include <QBuffer>
@@ -13,13 +13,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
+#include <memory>
 
 namespace quorvel::files {
 namespace {
 
 // What the validation screen would show.
-struct Ecra final : ObservadorValidacao {
+struct Ecra final : app::ObservadorValidacao {
     void cede() override {
         ++cedencias;
         if (ao_ceder)
@@ -79,30 +81,38 @@ protected:
         ASSERT_EQ(banking::CARREGA_CODOPE(), 1);
         ASSERT_EQ(banking::CARREGA_BANCOS_VRZ(), 1);
         app::estado().operacao_corrente = QStringLiteral("VO");
-        app::estado().observador_validacao = &ecra;
         caminho = app("TRANSFER/FORNECED/teste.for");
     }
-    void TearDown() override {
-        app::estado().observador_validacao = nullptr;
-        QuorvelTest::TearDown();
-    }
 
+    // A fresh validation watched by the screen stand-in.
+    app::ContextoValidacao& novo() {
+        m_contexto = std::make_unique<app::ContextoValidacao>(&ecra);
+        return *m_contexto;
+    }
+    app::ContextoValidacao& ctx() { return *m_contexto; }
+    // A fresh validation made the running one, for record checks called on their own.
+    void em_curso() {
+        m_em_curso.reset();
+        m_em_curso = std::make_unique<app::ValidacaoEmCurso>(novo());
+    }
     int valida(const QByteArray& bytes) {
         escreve(caminho, bytes);
-        return VALIDA_PS2(caminho);
+        return VALIDA_PS2(novo(), caminho);
     }
-    QStringList erros() const { return app::estado().erros_validacao; }
+    QStringList erros() const { return m_contexto ? m_contexto->erros : QStringList(); }
     QByteArray copia() const { return le(app("TMP/PS2.DAT")); }
 
     Ecra ecra;
     QString caminho;
+    std::unique_ptr<app::ContextoValidacao> m_contexto;
+    std::unique_ptr<app::ValidacaoEmCurso> m_em_curso;
 };
 
 TEST_F(ValidaPS2, FicheiroCorrectoDeTresRegistos) {
     EXPECT_EQ(valida(ficheiro_correcto()), 1);
     EXPECT_TRUE(erros().isEmpty()) << erros().join(u'|').toStdString();
-    EXPECT_EQ(app::estado().registos_correctos, 3);
-    EXPECT_EQ(app::estado().registos_errados, 0);
+    EXPECT_EQ(ctx().registos_correctos, 3);
+    EXPECT_EQ(ctx().registos_errados, 0);
     EXPECT_EQ(ecra.correctos, 3);
     EXPECT_EQ(ecra.errados, 0);
     EXPECT_EQ(ecra.esperados, 3);
@@ -130,8 +140,8 @@ TEST_F(ValidaPS2, RegistosSemSeparadorOuSoComLFSaoOsMesmos) {
         EXPECT_EQ(valida(junta(registos, fim)), 9);
         EXPECT_EQ(erros(), (QStringList{QStringLiteral("Registo :  3"),
                                         QStringLiteral("   ERRO : O registo tem MENOS caracteres que o esperado")}));
-        EXPECT_EQ(app::estado().registos_correctos, 3);
-        EXPECT_EQ(app::estado().registos_errados, 1);
+        EXPECT_EQ(ctx().registos_correctos, 3);
+        EXPECT_EQ(ctx().registos_errados, 1);
         EXPECT_EQ(copia(), ficheiro_correcto());
     }
 }
@@ -154,8 +164,8 @@ TEST_F(ValidaPS2, RegistosDeComprimentoErradoSaoReparados) {
         EXPECT_EQ(erros(), (QStringList{QStringLiteral("Registo :  2"),
                                         QStringLiteral("   ERRO : Registo sem o comprimento de registos PS2."),
                                         QString(), QStringLiteral("Registo :  3"), QString::fromUtf8(c.linha_tamanho)}));
-        EXPECT_EQ(app::estado().registos_errados, 2);
-        EXPECT_EQ(app::estado().registos_correctos, 2);
+        EXPECT_EQ(ctx().registos_errados, 2);
+        EXPECT_EQ(ctx().registos_correctos, 2);
         EXPECT_EQ(copia(), junta({cabecalho(), c.reparado, total(1, 12.34)}));
         // A size error: no offer to save.
         EXPECT_TRUE(ui.mensagens.empty());
@@ -190,7 +200,7 @@ TEST_F(ValidaPS2, MenosDeTresRegistosNaoELido) {
     EXPECT_EQ(valida(junta({cabecalho(), total(0, 0)})), 9);
     EXPECT_EQ(ui.textos(), QStringList{QStringLiteral("O ficheiro não tem no minimo 3 registos")});
     EXPECT_EQ(erros(), QStringList{QStringLiteral("   ERRO : O ficheiro nao tem no minimo 3 registos")});
-    EXPECT_EQ(app::estado().registos_correctos, 0);
+    EXPECT_EQ(ctx().registos_correctos, 0);
 }
 
 TEST_F(ValidaPS2, QuantidadeDoRegistoDeTotais) {
@@ -220,7 +230,7 @@ TEST_F(ValidaPS2, NomeAcentuadoSoParaOProprioBanco) {
     EXPECT_EQ(valida(junta({cabecalho(), detalhe(1.0, nome, "0033"), total(1, 1.0)})), 1);
     EXPECT_EQ(erros(), (QStringList{QStringLiteral("Registo :  2"),
                                     QStringLiteral("   ERRO : Nome com caracteres inválidos")}));
-    EXPECT_EQ(app::estado().registos_errados, 1);
+    EXPECT_EQ(ctx().registos_errados, 1);
 }
 
 TEST_F(ValidaPS2, CaracteresPermitidosNoNome) {
@@ -248,8 +258,8 @@ TEST_F(ValidaPS2, SegundoCabecalhoNaPosicaoErrada) {
     EXPECT_EQ(valida(junta({cabecalho(), detalhe(), cabecalho("EUR", "20261210", "02"), total(2, 12.34)})), 1);
     EXPECT_EQ(erros(), (QStringList{QStringLiteral("Registo :  3"),
                                     QStringLiteral("   ERRO : Foi encontrado um registo tipo 1 na posição errada")}));
-    EXPECT_EQ(app::estado().registos_errados, 1);
-    EXPECT_EQ(app::estado().registos_correctos, 3);
+    EXPECT_EQ(ctx().registos_errados, 1);
+    EXPECT_EQ(ctx().registos_correctos, 3);
     EXPECT_EQ(app::estado().codope_cabecalho, QStringLiteral("01"));
 }
 
@@ -265,8 +275,8 @@ TEST_F(ValidaPS2, MilRegistosErradosChegamAoLimite) {
     EXPECT_EQ(e.count(QStringLiteral("   EXCEDEU O LIMITE DE ERROS")), 1);
     EXPECT_EQ(e.last(), QStringLiteral("   EXCEDEU O LIMITE DE ERROS"));
     EXPECT_EQ(e.first(), QStringLiteral("Registo :  2"));
-    EXPECT_EQ(app::estado().registos_errados, 1000);
-    EXPECT_EQ(app::estado().registos_correctos, 2);
+    EXPECT_EQ(ctx().registos_errados, 1000);
+    EXPECT_EQ(ctx().registos_correctos, 2);
 }
 
 TEST_F(ValidaPS2, RegistosDepoisDoRegistoDeTotais) {
@@ -306,22 +316,37 @@ TEST_F(ValidaPS2, UltimoRegistoQueNaoEDeTotais) {
 }
 
 TEST_F(ValidaPS2, CancelarPara) {
-    ecra.ao_ceder = [] { app::estado().cancelar_validacao = true; };
+    ecra.ao_ceder = [this] { ctx().cancelar = true; };
     EXPECT_EQ(valida(ficheiro_correcto()), -18);
     EXPECT_TRUE(ui.mensagens.empty());
-    EXPECT_EQ(valida_ps2_memoria(ficheiro_correcto(), nullptr, 16).resultado, -18);
-    EXPECT_EQ(app::estado().registo_corrente, 0);
+    EXPECT_EQ(valida_ps2_memoria(novo(), ficheiro_correcto(), nullptr, 16).resultado, -18);
+    EXPECT_EQ(ctx().registo_corrente, 0);
+}
+
+// "PS2" is a legal text in a name or a reference: it does not start a record.
+TEST_F(ValidaPS2, PS2InsideANameOrReferenceIsText) {
+    QByteArray d = registo_detalhe_ps2({QStringLiteral("01"), QStringLiteral("0033"), QStringLiteral("0001"),
+                                        QStringLiteral("00000000001"), nib("0033", "0001", "00000000001"), 12.34,
+                                        QStringLiteral("PAGAMENTO PS2 JAN"), QStringLiteral("FACT PS2")});
+    for (const QByteArray& fim : {QByteArray("\r\n"), QByteArray()}) {
+        SCOPED_TRACE(fim.size());
+        const QByteArray bytes = junta({cabecalho(), d, total(1, 12.34)}, fim);
+        const int esperado = fim.isEmpty() ? 9 : 1; // without line ends the length is short, as any such file
+        EXPECT_EQ(valida(bytes), esperado);
+        EXPECT_EQ(ctx().registos_correctos, 3) << erros().join(u'|').toStdString();
+        EXPECT_EQ(copia(), junta({cabecalho(), d, total(1, 12.34)}));
+    }
 }
 
 TEST_F(ValidaPS2, FicheiroQueNaoAbre) {
-    EXPECT_EQ(VALIDA_PS2(app("TRANSFER/nao_existe.for")), 9);
+    EXPECT_EQ(VALIDA_PS2(novo(), app("TRANSFER/nao_existe.for")), 9);
     ASSERT_EQ(ui.mensagens.size(), 1u);
     EXPECT_TRUE(ui.mensagens[0].texto.endsWith(QStringLiteral("FUNCAO VALIDA_PS2 : ERRO N. 53 - Ficheiro não encontrado")));
     EXPECT_EQ(erros(), QStringList{QStringLiteral("   ERRO : Ficheiro não encontrado")});
     EXPECT_TRUE(linhas_log().contains(QStringLiteral("Function VALIDA_PS2( Erro nr.53 - Ficheiro não encontrado)")));
 
     QDir().mkpath(app("TRANSFER/pasta.for"));
-    EXPECT_EQ(VALIDA_PS2(app("TRANSFER/pasta.for")), 9);
+    EXPECT_EQ(VALIDA_PS2(novo(), app("TRANSFER/pasta.for")), 9);
     EXPECT_TRUE(ui.textos().last().contains(QStringLiteral("FUNCAO VALIDA_PS2 : ERRO N. 75 - ")));
 }
 
@@ -353,11 +378,21 @@ Referencia le_por_caracter(const QByteArray& dados) {
     };
     if (qRound(double(dados.size()) / 82) <= 2)
         return r;
-    for (char c : dados) {
+    auto fim_linha = [](char c) { return c == '\r' || c == '\n'; };
+    for (qsizetype k = 0; k < dados.size(); ++k) {
+        const char c = dados[k];
         janela = (janela + c).right(3);
         if (c != '\r' && c != '\n')
             texto += c;
         if (janela != "PS2")
+            continue;
+        // A "PS2" inside a short record, not after a line end and not followed by a record
+        // type and two digits, is text of the record.
+        const bool depois_de_linha = k < 3 || fim_linha(dados[k - 3]);
+        const QByteArray seguinte = dados.mid(k + 1, 3);
+        const bool tipo = seguinte.size() == 3 && QByteArray("129").contains(seguinte[0]) &&
+                          std::isdigit(uchar(seguinte[1])) && std::isdigit(uchar(seguinte[2]));
+        if (!depois_de_linha && texto.size() - 3 < 80 && !tipo)
             continue;
         if (texto == "PS2") {
         } else if (!texto.toUpper().startsWith("PS2")) {
@@ -380,6 +415,12 @@ TEST_F(ValidaPS2, LeituraPorBlocosIgualALeituraPorCaracter) {
         junta({cabecalho(), d.left(40) + "P\nS2" + d.mid(40), total(1, 12.34)}),
         "ps2" + bom.mid(3),                              // lower case start
         "PPS2PS2PS2" + bom,                              // overlapping and empty records
+        // "PS2" as text of a name, with and without line ends, and one that looks like a record
+        junta({cabecalho(), detalhe(1.0, QStringLiteral("PAGAMENTO PS2 JAN")), total(1, 1.0)}),
+        junta({cabecalho(), detalhe(1.0, QStringLiteral("PAGAMENTO PS2 JAN")), total(1, 1.0)}, ""),
+        junta({cabecalho(), detalhe(1.0, QStringLiteral("X PS2199 Y")), total(1, 1.0)}),
+        bom + "xPS2",
+        bom + "xPS21",
         junta({cabecalho(), QByteArray(3 * 1024 * 1024, 'x'), d, total(1, 12.34)}), // long run without "PS2"
         junta({cabecalho(), d, total(1, 12.34), d, d}, "\n"),
         bom.left(200) + "\r" + bom.mid(200),
@@ -402,12 +443,12 @@ TEST_F(ValidaPS2, LeituraPorBlocosIgualALeituraPorCaracter) {
             SCOPED_TRACE(testing::Message() << "entrada " << (&dados - entradas) << " bloco " << bloco);
             QBuffer copia;
             copia.open(QIODevice::WriteOnly);
-            valida_ps2_memoria(dados, &copia, bloco);
+            valida_ps2_memoria(novo(), dados, &copia, bloco);
             EXPECT_EQ(copia.data(), ref.copia);
             if (ref.ultimo > 0) {
                 EXPECT_EQ(ecra.maximo, ref.ultimo);
             }
-            const QByteArray lista = app::estado().erros_validacao.join(u'|').toUtf8();
+            const QByteArray lista = ctx().erros.join(u'|').toUtf8();
             if (bloco == 1)
                 primeiro_erros = lista;
             EXPECT_EQ(lista, primeiro_erros);
@@ -439,11 +480,11 @@ TEST_F(ValidaPS2, VerificacaoRapidaDoNibIgualACompleta) {
             ckdg = QByteArray::number(aleatorio(100)).rightJustified(2, '0');
         if (i % 11 == 0)
             ckdg[aleatorio(2)] = 'x';
-        reinicia_erros();
+        em_curso();
         const banking::VerificacaoNib completa = banking::verifica_nib_registo(
             QStringView(texto).first(4), QStringView(texto).sliced(4, 4), QStringView(texto).sliced(8),
             QString::fromLatin1(ckdg));
-        const bool sem_erros = completa.conta && completa.nib && app::estado().erros_validacao.isEmpty();
+        const bool sem_erros = completa.conta && completa.nib && ctx().erros.isEmpty();
         SCOPED_TRACE((base + " " + ckdg).toStdString());
         // Anything but digits is left to the full check.
         if (so_digitos_ps2(base + ckdg))
@@ -473,6 +514,7 @@ TEST_F(ValidaPS2, ProcuraRapidaDoBancoIgualACompleta) {
 // for correct details must never hide one).
 TEST_F(ValidaPS2, CadaFalhaDoDetalheTemASuaMensagem) {
     app::estado().codope_cabecalho = QStringLiteral("01");
+    em_curso();
     const QByteArray bom = detalhe();
     ASSERT_EQ(valida_regmov_ps2(bom), 1);
     EXPECT_TRUE(erros().isEmpty());
@@ -495,7 +537,7 @@ TEST_F(ValidaPS2, CadaFalhaDoDetalheTemASuaMensagem) {
     for (const Caso& c : casos) {
         QByteArray r = bom;
         r.replace(c.posicao, c.bytes.size(), c.bytes);
-        reinicia_erros();
+        em_curso();
         EXPECT_EQ(valida_regmov_ps2(r), 8) << r.constData();
         EXPECT_TRUE(erros().contains(QStringLiteral("   ERRO : ") + c.erro)) << erros().join(u'|').toStdString();
     }
@@ -503,7 +545,7 @@ TEST_F(ValidaPS2, CadaFalhaDoDetalheTemASuaMensagem) {
     app::estado().banco_rede = QStringLiteral("0033");
     QByteArray r = bom;
     r[50] = '\xe9';
-    reinicia_erros();
+    em_curso();
     EXPECT_EQ(valida_regmov_ps2(r), 1);
     app::estado().codope_cabecalho = QStringLiteral("0\u20ac");
     r = bom;

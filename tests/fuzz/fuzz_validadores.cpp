@@ -7,6 +7,7 @@
 #include "app/Mensagens.h"
 #include "banking/Tabelas.h"
 #include "files/Reconhecimento.h"
+#include "app/ContextoValidacao.h"
 #include "files/ValidaPS2.h"
 #include "sdd/ValidaEAN.h"
 
@@ -45,8 +46,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // record boundaries fall inside blocks often.
     QBuffer copia;
     copia.open(QIODevice::WriteOnly);
-    (void)files::valida_ps2_memoria(bytes, &copia, 7);
-    (void)files::valida_ps2_memoria(bytes, nullptr);
-    (void)sdd::valida_EAN_dados(bytes, &copia);
+    {
+        app::ContextoValidacao c;
+        (void)files::valida_ps2_memoria(c, bytes, &copia, 7);
+    }
+    {
+        app::ContextoValidacao c;
+        (void)files::valida_ps2_memoria(c, bytes, nullptr);
+    }
+    {
+        app::ContextoValidacao c;
+        (void)sdd::valida_EAN_dados(c, bytes, &copia);
+    }
     return 0;
 }

@@ -3,7 +3,7 @@
 #include "app/Estado.h"
 #include "app/Log.h"
 #include "banking/Tabelas.h"
-#include "files/Validacao.h"
+#include "app/ContextoValidacao.h"
 #include "sdd/RegistoEAN.h"
 #include "support/Fixture.h"
 
@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace quorvel::sdd {
@@ -37,12 +38,12 @@ QByteArray com(QByteArray registo, qsizetype posicao, const QByteArray& texto) {
     return registo;
 }
 
-class Observador final : public files::ObservadorValidacao {
+class Observador final : public app::ObservadorValidacao {
 public:
     void cede() override {
         ++cedencias;
         if (cancela_ao_ceder)
-            app::estado().cancelar_validacao = true;
+            app::validacao_em_curso()->cancelar = true;
     }
     void escala(qint64 correctos, qint64 errados, qint64 esperados, qint64 maximo) override {
         escalas.push_back({correctos, errados, esperados, maximo});
@@ -65,23 +66,28 @@ protected:
         ASSERT_EQ(banking::CARREGA_BANCOS(), 1);
         app::estado().id_cred_empresa = QStringLiteral("123456");
         app::estado().operacao_corrente = QStringLiteral("VALIDAR");
-        app::estado().observador_validacao = &observador;
     }
 
-    // Validates the bytes as a file; the counters start at 0 as the validation screen
-    // leaves them.
-    int valida(const QByteArray& bytes) {
+    app::ContextoValidacao& novo() {
+        m_contexto = std::make_unique<app::ContextoValidacao>(&observador);
+        return *m_contexto;
+    }
+    app::ContextoValidacao& ctx() { return *m_contexto; }
+    // Validates the bytes as a file, in a validation of its own.
+    int valida(const QByteArray& bytes, bool ja_cancelada = false) {
         escreve(ficheiro(), bytes);
-        return valida_EAN(ficheiro());
+        novo().cancelar = ja_cancelada;
+        return valida_EAN(ctx(), ficheiro());
     }
     QString ficheiro() const { return app("TRANSFER/EAN/26121000.ean"); }
     QByteArray copia_trabalho() const { return le(app("TMP/PS2.DAT")); }
 
-    QStringList erros() const { return app::estado().erros_validacao; }
-    qint64 correctos() const { return app::estado().registos_correctos; }
-    qint64 errados() const { return app::estado().registos_errados; }
+    QStringList erros() const { return m_contexto->erros; }
+    qint64 correctos() const { return m_contexto->registos_correctos; }
+    qint64 errados() const { return m_contexto->registos_errados; }
 
     Observador observador;
+    std::unique_ptr<app::ContextoValidacao> m_contexto;
 };
 
 TEST_F(ValidaEAN, FicheiroCorrecto) {
@@ -93,10 +99,10 @@ TEST_F(ValidaEAN, FicheiroCorrecto) {
     EXPECT_EQ(valida(bytes), 1);
     EXPECT_TRUE(erros().isEmpty()) << erros().join(u'\n').toStdString();
     EXPECT_TRUE(ui.mensagens.empty());
-    EXPECT_EQ(app::estado().registos_esperados, 2000);
+    EXPECT_EQ(ctx().registos_esperados, 2000);
     EXPECT_EQ(correctos(), 2000);
     EXPECT_EQ(errados(), 0);
-    EXPECT_EQ(app::estado().registo_corrente, 2000);
+    EXPECT_EQ(ctx().registo_corrente, 2000);
     EXPECT_EQ(copia_trabalho(), bytes);
 
     // The bars get the expected count first, the final counters once at the end.
@@ -114,17 +120,16 @@ TEST_F(ValidaEAN, MemoriaDaOMesmoResultado) {
     const QStringList erros_ficheiro = erros();
     const QByteArray copia_ficheiro = copia_trabalho();
 
-    app::estado().registos_correctos = app::estado().registos_errados = 0;
     QByteArray copia;
     QBuffer destino(&copia);
     destino.open(QIODevice::WriteOnly);
-    EXPECT_EQ(valida_EAN_dados(bytes, &destino), 1);
+    EXPECT_EQ(valida_EAN_dados(novo(), bytes, &destino), 1);
     EXPECT_EQ(erros(), erros_ficheiro);
     EXPECT_EQ(copia, copia_ficheiro);
     EXPECT_EQ(correctos(), 2);
     EXPECT_EQ(errados(), 1);
 
-    EXPECT_EQ(valida_EAN_dados(QByteArrayView()), 9);
+    EXPECT_EQ(valida_EAN_dados(novo(), QByteArrayView()), 9);
 }
 
 // One faulty record between two correct ones: its messages under "Registo :  2".
@@ -176,7 +181,6 @@ TEST_F(ValidaEAN, ErrosDeUmRegisto) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        app::estado().registos_correctos = app::estado().registos_errados = 0;
         ui.mensagens.clear();
         ASSERT_EQ(c.registo.size(), 60);
 
@@ -202,7 +206,7 @@ TEST_F(ValidaEAN, UmaSoCaixaParaMuitosCredoresInvalidos) {
     EXPECT_EQ(valida(linhas(registos)), 1);
     EXPECT_EQ(ui.mensagens.size(), 1u);
     EXPECT_EQ(errados(), 50);
-    EXPECT_EQ(app::estado().erros_validacao.count(QStringLiteral("   ERRO : Identificação do Credor não válida.")), 50);
+    EXPECT_EQ(ctx().erros.count(QStringLiteral("   ERRO : Identificação do Credor não válida.")), 50);
 }
 
 TEST_F(ValidaEAN, LinhasQueNaoSaoRegistos) {
@@ -264,12 +268,11 @@ TEST_F(ValidaEAN, LinhasQueNaoSaoRegistos) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        app::estado().registos_correctos = app::estado().registos_errados = 0;
         EXPECT_EQ(valida(c.bytes), c.resultado);
         EXPECT_EQ(erros(), c.erros);
         EXPECT_EQ(correctos(), c.correctos);
         EXPECT_EQ(errados(), c.errados);
-        EXPECT_EQ(app::estado().registo_corrente, c.registo_corrente);
+        EXPECT_EQ(ctx().registo_corrente, c.registo_corrente);
         EXPECT_TRUE(ui.mensagens.empty());
     }
 }
@@ -279,7 +282,7 @@ TEST_F(ValidaEAN, FicheiroSemUmRegisto) {
         SCOPED_TRACE(tamanho);
         ui.mensagens.clear();
         EXPECT_EQ(valida(QByteArray(tamanho, 'E')), 9);
-        EXPECT_EQ(app::estado().registos_esperados, 0);
+        EXPECT_EQ(ctx().registos_esperados, 0);
         EXPECT_EQ(ui.textos(), QStringList{QStringLiteral("O ficheiro não tem no minimo 1 registo")});
         ASSERT_EQ(ui.mensagens.size(), 1u);
         EXPECT_EQ(ui.mensagens[0].titulo, QStringLiteral("Atenção"));
@@ -289,7 +292,7 @@ TEST_F(ValidaEAN, FicheiroSemUmRegisto) {
     // 93 / 62 = 1.5 rounds to 2: half a record short.
     ui.mensagens.clear();
     EXPECT_EQ(valida(reg_E + "\r\n" + QByteArray(31, 'E')), 9);
-    EXPECT_EQ(app::estado().registos_esperados, 2);
+    EXPECT_EQ(ctx().registos_esperados, 2);
 }
 
 TEST_F(ValidaEAN, ListaDeErrosRecomecaACadaValidacao) {
@@ -297,16 +300,14 @@ TEST_F(ValidaEAN, ListaDeErrosRecomecaACadaValidacao) {
     EXPECT_EQ(erros().size(), 2);
     EXPECT_EQ(valida(linhas({reg_E})), 1);
     EXPECT_TRUE(erros().isEmpty());
-    EXPECT_EQ(app::estado().registo_corrente, 1);
+    EXPECT_EQ(ctx().registo_corrente, 1);
 }
 
 TEST_F(ValidaEAN, Cancelamento) {
-    app::estado().cancelar_validacao = true;
-    EXPECT_EQ(valida(linhas({reg_E, reg_T})), -18);
+    EXPECT_EQ(valida(linhas({reg_E, reg_T}), true), -18);
     EXPECT_EQ(correctos(), 0);
 
     // Cancelled from the screen while the validation yields.
-    app::estado().cancelar_validacao = false;
     observador.cancela_ao_ceder = true;
     const std::vector<QByteArray> muitos(200000, reg_E);
     EXPECT_EQ(valida(linhas(muitos)), -18);
@@ -316,7 +317,7 @@ TEST_F(ValidaEAN, Cancelamento) {
 
 TEST_F(ValidaEAN, FicheiroQueNaoAbre) {
     const QString caminho = app("TRANSFER/EAN/naoexiste.ean");
-    EXPECT_EQ(valida_EAN(caminho), 9);
+    EXPECT_EQ(valida_EAN(novo(), caminho), 9);
     const QString descricao = QStringLiteral("Ficheiro não encontrado: ") + caminho;
     EXPECT_EQ(erros(), QStringList{QStringLiteral("   ERRO : ") + descricao});
     EXPECT_TRUE(linhas_log().contains(app::texto_erro(QStringLiteral("valida_EAN"), 53, descricao)));
@@ -330,7 +331,7 @@ TEST_F(ValidaEAN, LinhaMuitoLongaCopiadaInteira) {
     EXPECT_EQ(valida(bytes), 9); // its length makes the file longer than expected
     EXPECT_EQ(copia_trabalho(), bytes);
     EXPECT_EQ(correctos(), 2);
-    EXPECT_EQ(app::estado().registo_corrente, 3);
+    EXPECT_EQ(ctx().registo_corrente, 3);
 }
 
 TEST_F(ValidaEAN, ValidaCredorEReferencia) {

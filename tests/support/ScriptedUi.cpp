@@ -5,7 +5,14 @@
 namespace quorvel::testes {
 
 ScriptedUi::ScriptedUi() { app::instala_interface(this); }
-ScriptedUi::~ScriptedUi() { app::instala_interface(nullptr); }
+ScriptedUi::~ScriptedUi() {
+    app::instala_interface(nullptr);
+    // An answer queued and never asked for means the question the test expected never came.
+    for (const app::Resposta r : respostas)
+        ADD_FAILURE() << "answer queued for a question that was never asked (" << static_cast<int>(r) << ")";
+    for (const QString& f : ficheiros)
+        ADD_FAILURE() << "file chosen for a dialog that never opened: " << f.toStdString();
+}
 
 app::Resposta ScriptedUi::mostra(const app::Mensagem& m) {
     mensagens.push_back(m);

@@ -11,7 +11,7 @@
 namespace quorvel::testes {
 
 // Records every message and answers questions and dialogs from queues. A question or
-// dialog with nothing queued fails the test.
+// dialog with nothing queued fails the test, and so does an answer left in a queue.
 class ScriptedUi final : public app::UserInterface {
 public:
     ScriptedUi();

@@ -18,8 +18,7 @@ bool frm_selfic() {
     else if (e.operacao_corrente == QStringLiteral("MC"))
         pasta += QStringLiteral("/COBRANCA");
     const QString escolhido = app::interface_utilizador().escolhe_ficheiro(
-        QStringLiteral("Manutenção de Ficheiros"), pasta,
-        QStringLiteral("Todos os Ficheiros|*.*|Ficheiro de Dados|*.dat|Ficheiro de Texto|*.txt"));
+        QStringLiteral("Manutenção de Ficheiros"), pasta, filtro_ficheiros_banco());
     if (escolhido.isEmpty())
         return false;
     define_ficheiro_corrente(escolhido);

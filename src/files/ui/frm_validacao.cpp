@@ -1,9 +1,11 @@
 #include "files/ui/frm_validacao.h"
 
+#include "app/CodigosEcra.h"
 #include "app/Estado.h"
 #include "app/Mensagens.h"
 #include "app/ui/Servicos.h"
 #include "files/Reconhecimento.h"
+#include "sdd/ValidaFicheiro.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,13 +23,14 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace quorvel::files {
 
 namespace {
 
 const QString em_validacao = QStringLiteral("Em validação, aguarde por favor ");
 const QString nao_validavel = QStringLiteral("O ficheiro seleccionado tem um formato que não pode ser validado");
-const QString filtro = QStringLiteral("Todos os Ficheiros|*.*|Ficheiro de Dados|*.dat|Ficheiro de Texto|*.txt");
 const char* const cores_barras[3] = {"rgb(0, 205, 0)", "rgb(205, 0, 0)", "rgb(51, 51, 153)"};
 
 QElapsedTimer& relogio() {
@@ -161,9 +164,7 @@ frm_validacao::frm_validacao(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 frm_validacao::~frm_validacao() {
     auto& e = app::estado();
-    if (e.observador_validacao == this)
-        e.observador_validacao = nullptr;
-    if (e.janela_activa == QStringLiteral("043"))
+    if (e.janela_activa == app::codigo_ecra::validacao)
         e.janela_activa.clear();
 }
 
@@ -188,8 +189,8 @@ int frm_validacao::valida() {
         app::pinta_texto(l, etiquetas);
     for (QGroupBox* g : findChildren<QGroupBox*>())
         app::pinta_texto(g, app::cor_windows(e.cor_titulos));
-    e.janela_activa = QStringLiteral("043");
-    app::regista_ecra_dados(QStringLiteral("043"), this);
+    e.janela_activa = app::codigo_ecra::validacao;
+    app::regista_ecra_dados(app::codigo_ecra::validacao, this);
     m_cancelar->show();
     m_sair->hide();
     m_ok->hide();
@@ -207,33 +208,35 @@ int frm_validacao::valida() {
     m_paineis->setCurrentWidget(m_contadores);
     m_estado->setText(em_validacao);
     m_estado->show();
-    e.cancelar_validacao = false;
+    m_contexto = std::make_unique<app::ContextoValidacao>(this);
     show();
     raise();
     app::cursor_ocupado();
     pinta_barras();
 
+    // The first yield of a validation always lets events run, so "Cancelar" works from the
+    // start however fast the file is read.
+    m_ultimo_ciclo = std::numeric_limits<qint64>::min() / 2;
     m_a_validar = true;
-    e.observador_validacao = this;
-    e.observador_erros = [this](const QString& linha) { m_lista->addItem(linha); };
-    const int r = VALIDA_FIC();
-    e.observador_erros = nullptr;
-    e.observador_validacao = nullptr;
+    const int r = sdd::VALIDA_FIC(*m_contexto);
     m_a_validar = false;
     m_novo->setEnabled(true);
     m_estado->hide();
     m_cancelar->hide();
     app::cursor_normal();
 
-    if (r == -18 || m_fechar_depois) {
-        if (r == -18)
+    // The file was not checked (its working folder could not be written, say): the user was
+    // told why, and counters that decide nothing are not left on the screen.
+    const bool sem_veredicto = m_contexto->falha == app::FalhaValidacao::Ambiente;
+    if (r == app::validacao_cancelada || m_fechar_depois || sem_veredicto) {
+        if (r == app::validacao_cancelada)
             app::mostra_mensagem(0, QStringLiteral("Validação cancelada"), 1);
         close();
         return r;
     }
     m_sair->show();
-    const bool com_erros = e.registos_errados > 0;
-    if (r == 9) {
+    const bool com_erros = m_contexto->registos_errados > 0;
+    if (r == app::validacao_com_erros) {
         pinta_barras();
         if (com_erros)
             app::mostra_mensagem(0, QStringLiteral("Ficheiro com erros graves"), 1);
@@ -267,8 +270,12 @@ void frm_validacao::conta(const QString& texto) { m_conta->setText(texto); }
 void frm_validacao::reg(const QString& texto) { m_reg->setText(texto); }
 void frm_validacao::soma_importancias(const QString& texto) { m_soma->setText(texto); }
 void frm_validacao::importancia_total(const QString& texto) { m_importancia_total->setText(texto); }
+void frm_validacao::erro(const QString& linha) { m_lista->addItem(linha); }
 
-void frm_validacao::cancelar_click() { app::estado().cancelar_validacao = true; }
+void frm_validacao::cancelar_click() {
+    if (m_contexto)
+        m_contexto->cancelar = true;
+}
 
 void frm_validacao::erros_click() {
     m_paineis->setCurrentWidget(m_erros);
@@ -290,13 +297,13 @@ void frm_validacao::novo_click() { escolhe_e_valida(this, false); }
 void frm_validacao::closeEvent(QCloseEvent* ev) {
     if (m_a_validar) {
         // Stop the running validation first; the window closes when it returns.
-        app::estado().cancelar_validacao = true;
+        m_contexto->cancelar = true;
         m_fechar_depois = true;
         ev->ignore();
         return;
     }
     auto& e = app::estado();
-    if (e.janela_activa == QStringLiteral("043"))
+    if (e.janela_activa == app::codigo_ecra::validacao)
         e.janela_activa.clear();
     ev->accept();
 }
@@ -304,7 +311,7 @@ void frm_validacao::closeEvent(QCloseEvent* ev) {
 frm_validacao* escolhe_e_valida(frm_validacao* ecra, bool aviso_inicial) {
     auto& e = app::estado();
     // One validation at a time: the running one owns the shared validation state.
-    if (auto* aberto = qobject_cast<frm_validacao*>(app::ecra_dados(QStringLiteral("043"))); aberto && aberto->a_validar())
+    if (auto* aberto = qobject_cast<frm_validacao*>(app::ecra_dados(app::codigo_ecra::validacao)); aberto && aberto->a_validar())
         return nullptr;
     if (aviso_inicial)
         app::interface_utilizador().mostra({QStringLiteral("Informação"),
@@ -313,7 +320,7 @@ frm_validacao* escolhe_e_valida(frm_validacao* ecra, bool aviso_inicial) {
     app::cursor_ocupado();
     e.operacao_corrente = QStringLiteral("VO");
     const QString escolhido = app::interface_utilizador().escolhe_ficheiro(
-        QStringLiteral("Validação de Ficheiros"), e.path_aplicacao + QStringLiteral("/TRANSFER"), filtro);
+        QStringLiteral("Validação de Ficheiros"), e.path_aplicacao + QStringLiteral("/TRANSFER"), filtro_ficheiros_banco());
     if (escolhido.isEmpty()) {
         app::cursor_normal();
         return nullptr;

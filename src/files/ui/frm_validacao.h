@@ -1,8 +1,10 @@
 #pragma once
 
-#include "files/Validacao.h"
+#include "app/ContextoValidacao.h"
 
 #include <QWidget>
+
+#include <memory>
 
 class QGroupBox;
 class QLabel;
@@ -16,7 +18,7 @@ namespace quorvel::files {
 
 // "Validação de Ficheiros": validates the file in hand with counters, bars and the error
 // list, and lets the user validate another file on the same screen.
-class frm_validacao final : public QWidget, public ObservadorValidacao {
+class frm_validacao final : public QWidget, public app::ObservadorValidacao {
     Q_OBJECT
 public:
     explicit frm_validacao(QWidget* parent = nullptr);
@@ -33,6 +35,10 @@ public:
     void reg(const QString& texto) override;
     void soma_importancias(const QString& texto) override;
     void importancia_total(const QString& texto) override;
+    void erro(const QString& linha) override;
+
+    // The last validation shown (null before the first).
+    const app::ContextoValidacao* contexto() const { return m_contexto.get(); }
 
     bool a_validar() const { return m_a_validar; }
 
@@ -66,6 +72,7 @@ private:
     QPushButton* m_novo;
     QPushButton* m_cancelar;
     QPushButton* m_sair;
+    std::unique_ptr<app::ContextoValidacao> m_contexto;
     bool m_a_validar = false;
     bool m_fechar_depois = false;
     qint64 m_ultimo_ciclo = 0;

@@ -1,0 +1,71 @@
+#include "app/ContextoValidacao.h"
+
+#include "app/Estado.h"
+
+namespace quorvel::app {
+
+namespace {
+
+constexpr int limite_linhas = 990;
+constexpr int lista_esgotada = -1;
+
+ObservadorValidacao& silencioso() {
+    static ObservadorValidacao o;
+    return o;
+}
+
+void acrescenta_linha(ContextoValidacao& c, bool mostra, const QString& linha) {
+    ++c.linhas_erro;
+    if (!mostra)
+        return;
+    c.erros.append(linha);
+    c.observador().erro(linha);
+}
+
+} // namespace
+
+ContextoValidacao::ContextoValidacao(ObservadorValidacao* observador) : m_observador(observador) {}
+
+ContextoValidacao::~ContextoValidacao() {
+    if (estado().validacao == this)
+        estado().validacao = nullptr;
+}
+
+ObservadorValidacao& ContextoValidacao::observador() const { return m_observador ? *m_observador : silencioso(); }
+
+void ContextoValidacao::falhou(FalhaValidacao tipo, const QString& motivo) {
+    // The first cause is the one worth telling.
+    if (falha != FalhaValidacao::Nenhuma)
+        return;
+    falha = tipo;
+    motivo_falha = motivo;
+}
+
+ValidacaoEmCurso::ValidacaoEmCurso(ContextoValidacao& contexto) : m_anterior(estado().validacao) {
+    estado().validacao = &contexto;
+}
+
+ValidacaoEmCurso::~ValidacaoEmCurso() { estado().validacao = m_anterior; }
+
+ContextoValidacao* validacao_em_curso() { return estado().validacao; }
+
+void acrescenta_erro(const QString& mensagem) {
+    ContextoValidacao* c = validacao_em_curso();
+    if (!c || c->linhas_erro == lista_esgotada)
+        return;
+    const bool mostra = estado().operacao_corrente.startsWith(u'V');
+    if (c->linhas_erro > limite_linhas) {
+        acrescenta_linha(*c, mostra, QStringLiteral("   EXCEDEU O LIMITE DE ERROS"));
+        c->linhas_erro = lista_esgotada;
+        return;
+    }
+    if (c->registo_corrente != c->ultimo_registo_cabecalho) {
+        if (c->ultimo_registo_cabecalho > 0)
+            acrescenta_linha(*c, mostra, QString());
+        acrescenta_linha(*c, mostra, QStringLiteral("Registo :  ") + QString::number(c->registo_corrente));
+    }
+    acrescenta_linha(*c, mostra, QStringLiteral("   ERRO : ") + mensagem);
+    c->ultimo_registo_cabecalho = c->registo_corrente;
+}
+
+} // namespace quorvel::app

@@ -1,0 +1,131 @@
+#include "app/ContextoValidacao.h"
+#include "app/Estado.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace quorvel::app {
+namespace {
+
+struct Linhas final : ObservadorValidacao {
+    void erro(const QString& linha) override { vistas << linha; }
+    QStringList vistas;
+};
+
+class ErrorList : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reinicia_estado();
+        estado().operacao_corrente = QStringLiteral("VALIDAR");
+        novo();
+    }
+    void TearDown() override {
+        m_em_curso.reset();
+        m_c.reset();
+        reinicia_estado();
+    }
+    // A fresh validation, running from now on.
+    ContextoValidacao& novo() {
+        m_em_curso.reset();
+        m_c = std::make_unique<ContextoValidacao>(&linhas);
+        m_em_curso = std::make_unique<ValidacaoEmCurso>(*m_c);
+        return *m_c;
+    }
+    void erro_no_registo(qint64 registo, const QString& mensagem) {
+        m_c->registo_corrente = registo;
+        acrescenta_erro(mensagem);
+    }
+
+    Linhas linhas;
+    std::unique_ptr<ContextoValidacao> m_c;
+    std::unique_ptr<ValidacaoEmCurso> m_em_curso;
+};
+
+TEST_F(ErrorList, GroupsByRecordWithABlankLineBetweenGroups) {
+    erro_no_registo(4, QStringLiteral("Conta com caracteres"));
+    erro_no_registo(4, QStringLiteral("NIB incorrecto."));
+    erro_no_registo(7, QStringLiteral("Importancia com caracteres"));
+
+    const QStringList esperado = {
+        QStringLiteral("Registo :  4"),
+        QStringLiteral("   ERRO : Conta com caracteres"),
+        QStringLiteral("   ERRO : NIB incorrecto."),
+        QString(),
+        QStringLiteral("Registo :  7"),
+        QStringLiteral("   ERRO : Importancia com caracteres"),
+    };
+    EXPECT_EQ(m_c->erros, esperado);
+    EXPECT_EQ(linhas.vistas, esperado);
+    EXPECT_EQ(m_c->linhas_erro, 6);
+    EXPECT_EQ(m_c->ultimo_registo_cabecalho, 7);
+}
+
+TEST_F(ErrorList, OutsideTheValidationScreenLinesAreCountedButNotShown) {
+    for (const QString& operacao : {QString(), QStringLiteral("EDITAR"), QStringLiteral("v")}) {
+        SCOPED_TRACE(operacao.toStdString());
+        estado().operacao_corrente = operacao;
+        novo();
+        linhas.vistas.clear();
+        erro_no_registo(3, QStringLiteral("A"));
+        erro_no_registo(5, QStringLiteral("B"));
+        EXPECT_TRUE(m_c->erros.isEmpty());
+        EXPECT_TRUE(linhas.vistas.isEmpty());
+        EXPECT_EQ(m_c->linhas_erro, 5);
+        EXPECT_EQ(m_c->ultimo_registo_cabecalho, 5);
+    }
+}
+
+TEST_F(ErrorList, LimitEndsTheListUntilTheNextValidation) {
+    // One record: the first call writes heading + error, each later one a single line.
+    for (int i = 0; i < 990; ++i)
+        erro_no_registo(1, QStringLiteral("X"));
+    ASSERT_EQ(m_c->linhas_erro, 991);
+    ASSERT_EQ(m_c->erros.size(), 991);
+
+    erro_no_registo(2, QStringLiteral("Y"));
+    EXPECT_EQ(m_c->linhas_erro, -1);
+    ASSERT_EQ(m_c->erros.size(), 992);
+    EXPECT_EQ(m_c->erros.last(), QStringLiteral("   EXCEDEU O LIMITE DE ERROS"));
+
+    for (int r = 3; r < 50; ++r)
+        erro_no_registo(r, QStringLiteral("Z"));
+    EXPECT_EQ(m_c->erros.size(), 992);
+
+    // Counted without being shown, the limit is reached all the same.
+    estado().operacao_corrente = QStringLiteral("EDITAR");
+    novo();
+    for (int i = 0; i < 991; ++i)
+        erro_no_registo(1, QStringLiteral("X"));
+    EXPECT_EQ(m_c->linhas_erro, -1);
+
+    estado().operacao_corrente = QStringLiteral("VALIDAR");
+    novo();
+    erro_no_registo(60, QStringLiteral("W"));
+    EXPECT_EQ(m_c->erros, QStringList({QStringLiteral("Registo :  60"), QStringLiteral("   ERRO : W")}));
+}
+
+// Checks shared with screens that validate no file report to nobody, and a validation
+// started inside another hands the list back when it ends.
+TEST_F(ErrorList, OnlyTheRunningValidationReceivesErrors) {
+    m_em_curso.reset();
+    ASSERT_EQ(validacao_em_curso(), nullptr);
+    acrescenta_erro(QStringLiteral("ninguém"));
+    EXPECT_EQ(m_c->linhas_erro, 0);
+
+    ValidacaoEmCurso exterior(*m_c);
+    {
+        ContextoValidacao interior;
+        ValidacaoEmCurso em_curso(interior);
+        acrescenta_erro(QStringLiteral("interior"));
+        EXPECT_EQ(interior.erros, QStringList({QStringLiteral("   ERRO : interior")}));
+    }
+    EXPECT_EQ(validacao_em_curso(), m_c.get());
+    acrescenta_erro(QStringLiteral("exterior"));
+    EXPECT_EQ(m_c->erros, QStringList({QStringLiteral("   ERRO : exterior")}));
+}
+
+} // namespace
+} // namespace quorvel::app
