@@ -1,8 +1,14 @@
 #include "support/FicheirosTeste.h"
 #include "support/Fixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 using quorvel::testes::QuorvelTest;
 
@@ -10,21 +16,48 @@ namespace {
 
 class CliValidar : public QuorvelTest {
 protected:
+    void SetUp() override {
+        QuorvelTest::SetUp();
+        m_ambiente = QProcessEnvironment::systemEnvironment();
+    }
     struct Saida {
         int codigo;
         QString out, err;
     };
-    Saida corre(const QStringList& args) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // A quorvel-cli run with the fixture's QUORVEL_HOME, QUORVEL_DBPATH and XDG folders.
+    std::unique_ptr<QProcess> inicia(const QStringList& args, const QString& saida = QString()) {
         escreve(m_raiz->path() + QStringLiteral("/config/Quorvel/Quorvel.conf"), "[Config]\nRede=VRZ\n");
-        QProcess p;
-        p.setProcessEnvironment(env); // the fixture's QUORVEL_HOME, QUORVEL_DBPATH and XDG folders
-        p.start(QStringLiteral(QUORVEL_CLI_PATH), QStringList{QStringLiteral("validar")} + args);
-        EXPECT_TRUE(p.waitForFinished(60000));
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(m_ambiente);
+        if (!saida.isEmpty())
+            p->setStandardOutputFile(saida);
+        p->start(QStringLiteral(QUORVEL_CLI_PATH), args);
+        return p;
+    }
+    static Saida termina(QProcess& p) {
+        EXPECT_TRUE(p.waitForFinished(120000));
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
                 QString::fromUtf8(p.readAllStandardError())};
     }
+    Saida corre(const QStringList& args) { return termina(*inicia(QStringList{QStringLiteral("validar")} + args)); }
+
+    QProcessEnvironment m_ambiente;
 };
+
+// A file whose second detail lost its last three bytes to the third: the length still adds
+// up, so the working copy repairs both records and may be saved over the file.
+QByteArray reparavel(int detalhes) {
+    QByteArray f = quorvel::testes::ficheiro_ps2(detalhes);
+    f.insert(164 + 80, "XYZ");
+    f.remove(82 + 77, 3);
+    return f;
+}
+
+// What the repair makes of it.
+QByteArray reparado(int detalhes) {
+    const QByteArray f = reparavel(detalhes);
+    return f.left(82) + f.mid(82, 77) + " 00\r\n" + f.mid(161, 80) + "\r\n" + f.mid(161 + 80 + 3 + 2);
+}
 
 TEST_F(CliValidar, ValidFile) {
     escreve(app("TRANSFER/ok.for"), quorvel::testes::ficheiro_ps2(2));
@@ -53,9 +86,149 @@ TEST_F(CliValidar, RefusalsAndUsage) {
         EXPECT_EQ(s.codigo, 3) << f.toStdString();
         EXPECT_TRUE(s.err.contains(QStringLiteral("O ficheiro seleccionado tem um formato que não pode ser validado")));
     }
-    EXPECT_EQ(corre({}).codigo, 64);
-    EXPECT_EQ(corre({QStringLiteral("--credor")}).codigo, 64);
-    EXPECT_EQ(corre({QStringLiteral("a"), QStringLiteral("b")}).codigo, 64);
+}
+
+// Each fault in the arguments is named; an option is never taken as a value.
+TEST_F(CliValidar, ArgumentFaultsAreNamed) {
+    const QString f = app("TRANSFER/ok.for");
+    escreve(f, quorvel::testes::ficheiro_ps2(1));
+    escreve(app("TRANSFER/-x.for"), quorvel::testes::ficheiro_ps2(1));
+    const QString credor = QStringLiteral("--credor");
+    struct Caso {
+        QStringList args;
+        int codigo;
+        const char* erro;
+    };
+    const Caso casos[] = {
+        {{}, 64, "quorvel-cli: validar precisa de FICHEIRO\n"},
+        {{f, QStringLiteral("x")}, 64, "quorvel-cli: argumento a mais: x\n"},
+        {{f, QStringLiteral("--xpto")}, 64, "quorvel-cli: opção desconhecida: --xpto\n"},
+        {{f, credor}, 64, "quorvel-cli: a opção --credor precisa de um valor (--credor ID)\n"},
+        {{f, credor, QStringLiteral("--gravar-reparado")}, 64,
+         "quorvel-cli: a opção --credor precisa de um valor (--credor ID)\n"},
+        {{f, QStringLiteral("--gravar-reparado=sim")}, 64, "quorvel-cli: a opção --gravar-reparado não leva valor\n"},
+        {{QStringLiteral("-x.for")}, 64, "quorvel-cli: opção desconhecida: -x.for\n"},
+        {{QStringLiteral("--"), f, QStringLiteral("x")}, 64, "quorvel-cli: argumento a mais: x\n"},
+        {{QStringLiteral("--"), app("TRANSFER/-x.for")}, 0, ""},
+        {{QStringLiteral("--credor=123456"), f}, 0, ""},
+        {{credor, QStringLiteral("123456"), QStringLiteral("--"), f}, 0, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const auto s = corre(c.args);
+        EXPECT_EQ(s.codigo, c.codigo) << s.err.toStdString();
+        if (c.codigo == 64) {
+            EXPECT_TRUE(s.err.startsWith(QString::fromUtf8(c.erro))) << s.err.toStdString();
+            EXPECT_TRUE(s.err.contains(QStringLiteral("Utilização: quorvel-cli")));
+            EXPECT_TRUE(s.out.isEmpty());
+        }
+    }
+}
+
+// A line break in a file name cannot forge a line of the summary.
+TEST_F(CliValidar, ControlCharactersInAFileNameAreEscaped) {
+    const QString f = app("TRANSFER/a\nResultado: 1\rb.for");
+    escreve(f, quorvel::testes::ficheiro_ps2(1));
+    const auto s = corre({f});
+    EXPECT_EQ(s.codigo, 0) << s.err.toStdString();
+    const QStringList linhas = s.out.split(u'\n');
+    EXPECT_EQ(linhas.count(QStringLiteral("Resultado: 1")), 1);
+    EXPECT_TRUE(linhas.contains(QStringLiteral("Ficheiro: ") + app("TRANSFER/a\\nResultado: 1\\rb.for")))
+        << s.out.toStdString();
+    EXPECT_FALSE(s.out.contains(u'\r'));
+}
+
+// Output that cannot be written is a failure of its own, whatever the command found.
+TEST_F(CliValidar, OutputThatCannotBeWrittenGives74) {
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full on this machine";
+    escreve(app("TRANSFER/ok.for"), quorvel::testes::ficheiro_ps2(1));
+    const QStringList comandos[] = {
+        {QStringLiteral("validar"), app("TRANSFER/ok.for")},
+        {QStringLiteral("nib"), QStringLiteral("901"), QStringLiteral("1"), QStringLiteral("12345678")},
+        {QStringLiteral("--help")},
+    };
+    for (const QStringList& args : comandos) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        const auto s = termina(*inicia(args, QStringLiteral("/dev/full")));
+        EXPECT_EQ(s.codigo, 74);
+        EXPECT_TRUE(s.err.contains(QStringLiteral("não foi possível escrever a saída"))) << s.err.toStdString();
+    }
+}
+
+// When the program's own folders or tables cannot be used the file is not judged: 4, the
+// reason on standard error and no verdict on standard output.
+TEST_F(CliValidar, EnvironmentFaultsAreNotVerdicts) {
+    const QString f = app("TRANSFER/ok.for");
+    escreve(f, quorvel::testes::ficheiro_ps2(1));
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        const char* erro;
+    };
+    const Caso casos[] = {
+        {"application directory missing",
+         [&] { m_ambiente.insert(QStringLiteral("QUORVEL_HOME"), app("nao-existe")); },
+         "Directoria da aplicação não definida"},
+        {"working folder is a file",
+         [&] {
+             QDir(app("TMP")).removeRecursively();
+             escreve(app("TMP"), "não é uma pasta");
+         },
+         "Não é possível escrever na pasta de trabalho"},
+        {"bank table missing", [&] { QFile::remove(app("tbcodban.dat")); }, "não puderam ser carregadas"},
+        {"database not a database", [&] { escreve(bd("terminal.mdb"), QByteArray(4096, 'x')); },
+         "não foi possível abrir a Base de Dados"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TearDown();
+        SetUp();
+        escreve(f, quorvel::testes::ficheiro_ps2(1));
+        c.prepara();
+        const auto s = corre({f});
+        EXPECT_EQ(s.codigo, 4) << s.err.toStdString();
+        EXPECT_TRUE(s.err.contains(QString::fromUtf8(c.erro))) << s.err.toStdString();
+        EXPECT_FALSE(s.out.contains(QStringLiteral("Resultado:"))) << s.out.toStdString();
+        EXPECT_EQ(le(f), quorvel::testes::ficheiro_ps2(1));
+    }
+}
+
+// Runs at the same moment never share a working file: every user's file ends up as its own
+// repaired copy, whole. Whether the runs overlap is up to the machine; the outcome must not be.
+TEST_F(CliValidar, ConcurrentRepairsKeepEachFileItsOwn) {
+    const int grande = 60000;
+    const QString a = app("TRANSFER/a.for"), b = app("TRANSFER/b.for");
+    escreve(a, reparavel(grande));
+    escreve(b, reparavel(2));
+    const QStringList gravar{QStringLiteral("validar"), QStringLiteral("--gravar-reparado")};
+
+    // Two files, then one file twice.
+    for (const bool mesmo : {false, true}) {
+        SCOPED_TRACE(mesmo ? "same file" : "two files");
+        auto pa = inicia(gravar + QStringList{a});
+        auto pb = inicia(gravar + QStringList{mesmo ? a : b});
+        EXPECT_EQ(termina(*pb).codigo, 2);
+        EXPECT_EQ(termina(*pa).codigo, 2);
+        EXPECT_TRUE(le(a) == reparado(grande));
+        if (!mesmo)
+            EXPECT_TRUE(le(b) == reparado(2));
+        escreve(a, reparavel(grande));
+    }
+
+    // EAN files validated over and over while a PS2 file is repaired.
+    escreve(app("TRANSFER/aut.ean"),
+            "11234560035000112345678901480000007772600000000000000000000T\r\n");
+    auto pa = inicia(gravar + QStringList{a});
+    int ean = 0;
+    do {
+        EXPECT_LE(corre({QStringLiteral("--credor"), QStringLiteral("123456"), app("TRANSFER/aut.ean")}).codigo, 1);
+        ++ean;
+    } while (pa->state() != QProcess::NotRunning && ean < 50);
+    EXPECT_EQ(termina(*pa).codigo, 2);
+    EXPECT_TRUE(le(a) == reparado(grande));
+    // Nothing but the last run's copy is left in the working folder.
+    EXPECT_EQ(QDir(app("TMP")).entryList(QDir::Files), QStringList{QStringLiteral("PS2.DAT")});
 }
 
 // One detail three bytes short and one three bytes long: the length still adds up, so the
@@ -71,6 +244,7 @@ TEST_F(CliValidar, RepairIsSavedOnlyWhenAsked) {
     EXPECT_EQ(le(app("TRANSFER/reparar.for")), f);
 
     s = corre({QStringLiteral("--gravar-reparado"), app("TRANSFER/reparar.for")});
+    EXPECT_EQ(le(app("TRANSFER/reparar.for")), reparado(2));
     EXPECT_EQ(s.codigo, 2);
     const QByteArray reparado = le(app("TRANSFER/reparar.for"));
     ASSERT_EQ(reparado.size(), 4 * 82);

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -107,6 +108,20 @@ TEST_F(FrmValidacao, AnotherFileOnTheSameScreen) {
     EXPECT_EQ(filho<QListWidget>(ecra, "lst_erros")->count(), 0);
     captura(ecra, QStringLiteral("frm_validacao_ean"));
     ecra->close();
+}
+
+// The file could not be checked: the screen says why and closes, with no counters left
+// standing as if they were the file's verdict.
+TEST_F(FrmValidacao, WorkingFolderThatCannotBeWrittenClosesWithoutAVerdict) {
+    QDir(app("TMP")).removeRecursively();
+    escreve(app("TMP"), "não é uma pasta");
+    QPointer<files::frm_validacao> ecra = valida(testes::ficheiro_ps2(2));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(ecra.isNull());
+    ASSERT_EQ(ui.textos().size(), 2);
+    EXPECT_TRUE(ui.textos().last().startsWith(QStringLiteral("Não é possível escrever na pasta de trabalho")));
+    EXPECT_FALSE(ui.textos().contains(QStringLiteral("Ficheiro com erros graves")));
+    EXPECT_EQ(app::estado().janela_activa, QString());
 }
 
 TEST_F(FrmValidacao, UnrecognisedFileIsRefused) {

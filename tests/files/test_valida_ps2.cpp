@@ -133,6 +133,45 @@ TEST_F(ValidaPS2, CopiaDeTrabalhoSubstituiAAnterior) {
     EXPECT_EQ(QDir(app("TMP")).entryList(QDir::Files), QStringList{QStringLiteral("PS2.DAT")});
 }
 
+// The working copy itself, validated, stays as it was: the run's own copy is dropped.
+TEST_F(ValidaPS2, ValidatingTheWorkingCopyLeavesItAlone) {
+    const QByteArray bytes = "LIXO\r\n" + ficheiro_correcto();
+    escreve(app("TMP/PS2.DAT"), bytes);
+    EXPECT_EQ(VALIDA_PS2(novo(), app("TMP/PS2.DAT")), 9);
+    EXPECT_EQ(le(app("TMP/PS2.DAT")), bytes);
+    EXPECT_EQ(QDir(app("TMP")).entryList(QDir::Files), QStringList{QStringLiteral("PS2.DAT")});
+}
+
+// A working folder that cannot be written says so; the file was not checked, so nothing is
+// pinned to a record and the file and the previous copy stay as they were.
+TEST_F(ValidaPS2, WorkingFolderThatCannotBeWrittenIsNotAVerdict) {
+    QDir(app("TMP")).removeRecursively();
+    escreve(app("TMP"), "um ficheiro onde devia estar a pasta");
+    EXPECT_EQ(valida(ficheiro_correcto()), 9);
+    EXPECT_EQ(ctx().falha, app::FalhaValidacao::Ambiente);
+    EXPECT_TRUE(erros().isEmpty()) << erros().join(u'|').toStdString();
+    ASSERT_EQ(ui.textos().size(), 1);
+    EXPECT_TRUE(ui.textos().first().startsWith(QStringLiteral("Não é possível escrever na pasta de trabalho ")));
+    EXPECT_TRUE(ui.textos().first().endsWith(QStringLiteral("O ficheiro não foi validado.")));
+    EXPECT_EQ(le(caminho), ficheiro_correcto());
+    ASSERT_FALSE(linhas_log().isEmpty());
+    EXPECT_TRUE(linhas_log().last().startsWith(QStringLiteral("Function VALIDA_PS2( Erro nr.75 - Não é possível")));
+}
+
+// A copy whose writes fail half-way (a full disk) ends the reading the same way.
+TEST_F(ValidaPS2, FullDiskWhileCopyingIsReported) {
+    class Cheio final : public QIODevice {
+    protected:
+        qint64 readData(char*, qint64) override { return -1; }
+        qint64 writeData(const char*, qint64) override { return -1; }
+    } cheio;
+    cheio.open(QIODevice::WriteOnly);
+    const ResultadoValidacaoPS2 r = valida_ps2_memoria(novo(), ficheiro_correcto(), &cheio);
+    EXPECT_TRUE(r.copia_falhou);
+    EXPECT_EQ(r.resultado, 9);
+    EXPECT_TRUE(ui.mensagens.empty());
+}
+
 TEST_F(ValidaPS2, RegistosSemSeparadorOuSoComLFSaoOsMesmos) {
     const QList<QByteArray> registos{cabecalho(), detalhe(), total(1, 12.34)};
     for (const QByteArray& fim : {QByteArray("\n"), QByteArray()}) {

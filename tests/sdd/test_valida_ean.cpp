@@ -303,6 +303,17 @@ TEST_F(ValidaEAN, ListaDeErrosRecomecaACadaValidacao) {
     EXPECT_EQ(ctx().registo_corrente, 1);
 }
 
+// Nothing of one validation carries into the next one in the same process.
+TEST_F(ValidaEAN, TwoValidationsInOneProcessCountTheSame) {
+    const QByteArray bytes = linhas({reg_E, com(reg_T, 2, "654321"), reg_P});
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(valida_EAN_dados(novo(), bytes), 1);
+        EXPECT_EQ(errados(), 1);
+        EXPECT_EQ(correctos(), 2);
+    }
+}
+
 TEST_F(ValidaEAN, Cancelamento) {
     EXPECT_EQ(valida(linhas({reg_E, reg_T}), true), -18);
     EXPECT_EQ(correctos(), 0);
