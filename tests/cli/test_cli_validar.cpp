@@ -253,6 +253,43 @@ TEST_F(CliValidar, RepairIsSavedOnlyWhenAsked) {
     EXPECT_EQ(le(app("TMP/PS2.DAT")), reparado);
 }
 
+// The error list, the summary, the messages and the repaired file of committed inputs,
+// against committed expected outputs.
+TEST_F(CliValidar, OutputsMatchTheCommittedOnes) {
+    struct Caso {
+        const char* nome;
+        QStringList opcoes;
+        int codigo;
+        bool reparado;
+    };
+    const Caso casos[] = {
+        {"erros", {}, 2, false},
+        {"reparavel", {QStringLiteral("--gravar-reparado")}, 2, true},
+    };
+    for (const Caso& c : casos) {
+        const QString nome = QString::fromLatin1(c.nome);
+        SCOPED_TRACE(c.nome);
+        const QString entrada = QStringLiteral(QUORVEL_TEST_DATA "/validar/") + nome + QStringLiteral(".for");
+        ASSERT_TRUE(QFileInfo::exists(entrada)) << entrada.toStdString();
+        const QString f = app("TRANSFER/FORNECED/") + nome + QStringLiteral(".for");
+        escreve(f, le(entrada));
+        const auto s = corre(c.opcoes + QStringList{f});
+        EXPECT_EQ(s.codigo, c.codigo);
+        // The file's place differs from run to run.
+        const auto sem_caminho = [&f](QString t) { return t.replace(f, QStringLiteral("FICHEIRO")).toUtf8(); };
+        quorvel::testes::compara_com_esperado(QStringLiteral("validar/") + nome + QStringLiteral(".saida"),
+                                              sem_caminho(s.out));
+        quorvel::testes::compara_com_esperado(QStringLiteral("validar/") + nome + QStringLiteral(".mensagens"),
+                                              sem_caminho(s.err));
+        quorvel::testes::compara_com_esperado(QStringLiteral("validar/") + nome + QStringLiteral(".copia"),
+                                              le(app("TMP/PS2.DAT")));
+        if (c.reparado)
+            EXPECT_EQ(le(f), le(app("TMP/PS2.DAT")));
+        else
+            EXPECT_EQ(le(f), le(entrada));
+    }
+}
+
 TEST_F(CliValidar, TooFewRecordsIsGrave) {
     escreve(app("TRANSFER/curto.for"), quorvel::testes::ficheiro_ps2(0).left(82));
     const auto s = corre({app("TRANSFER/curto.for")});

@@ -1,5 +1,7 @@
 #include "files/RegistoPS2.h"
 
+#include "support/FicheirosTeste.h"
+
 #include <gtest/gtest.h>
 
 namespace quorvel::files {
@@ -24,6 +26,32 @@ TEST(RegistoPS2, RegistosDeUmaOrdemComOsCamposNasPosicoes) {
         EXPECT_EQ(r.size(), tamanho_registo_ps2);
     // One order: three records of 80 bytes plus CR LF each.
     EXPECT_EQ((cab.size() + 2) + (det.size() + 2) + (tot.size() + 2), 246);
+}
+
+// A whole order with accented names, an apostrophe and "PS2" as text, against its committed
+// bytes: a change of layout shows in review.
+TEST(RegistoPS2, AnOrderMatchesItsCommittedBytes) {
+    QByteArray ordem = registo_cabecalho_ps2({QStringLiteral("01"), QStringLiteral("0901"), QStringLiteral("0000"),
+                                              QStringLiteral("12345678901"), QStringLiteral("07"),
+                                              QStringLiteral("EUR"), QStringLiteral("20261210"),
+                                              QStringLiteral("Açores & Filhos, Lda")}) +
+                       "\r\n";
+    const DetalhePS2 detalhes[] = {
+        {QStringLiteral("01"), QStringLiteral("0035"), QStringLiteral("0001"), QStringLiteral("00000001001"),
+         QStringLiteral("62"), 1234.56, QStringLiteral("João D'Almeida"), QStringLiteral("Fact. 12/2026")},
+        {QStringLiteral("01"), QStringLiteral("0033"), QStringLiteral("0200"), QStringLiteral("00000001002"),
+         QStringLiteral("44"), 0.01, QStringLiteral("CONCEIÇÃO"), QStringLiteral("PAGAMENTO PS2")},
+        {QStringLiteral("01"), QStringLiteral("0901"), QStringLiteral("0000"), QStringLiteral("00000001003"),
+         QStringLiteral("80"), 99999999999.99, QStringLiteral("Nome comprido demais para o campo"),
+         QStringLiteral("Referência comprida")},
+    };
+    double total = 0;
+    for (const DetalhePS2& d : detalhes) {
+        ordem += registo_detalhe_ps2(d) + "\r\n";
+        total += d.importancia;
+    }
+    ordem += registo_total_ps2({QStringLiteral("01"), 3, total}) + "\r\n";
+    testes::compara_com_esperado(QStringLiteral("registos/ordem.ps2"), ordem);
 }
 
 TEST(RegistoPS2, ImportanciasEmCentimosEOLimiteDoTotal) {
