@@ -54,7 +54,7 @@ TEST_F(Nib, CalculaNib) {
             << QString::fromUtf16(c.base).toStdString();
 }
 
-TEST_F(Nib, CalculaNibSegueARegraMod97) {
+TEST_F(Nib, CalculaNibFollowsTheMod97Rule) {
     for (const QString& base : {QStringLiteral("0901000100012345678"), QStringLiteral("0010000100012345678"),
                                 QStringLiteral("0902000012345678901"), QStringLiteral("9999999999999999999"),
                                 QStringLiteral("0000000000000000001")}) {
@@ -63,12 +63,12 @@ TEST_F(Nib, CalculaNibSegueARegraMod97) {
     }
 }
 
-TEST_F(Nib, LetraContaComoZeroSemDarAsteriscos) {
+TEST_F(Nib, LetterCountsAsZeroWithoutAsterisks) {
     EXPECT_EQ(calcula_nib(u"0901000100012A45678"), calcula_nib(u"0901000100012045678"));
     EXPECT_NE(calcula_nib(u"0901000100012A45678"), QStringLiteral("**"));
 }
 
-TEST_F(Nib, ValidaNibRegistaErroSoQuandoDiferente) {
+TEST_F(Nib, ValidaNibListsAnErrorOnlyWhenDifferent) {
     EXPECT_EQ(valida_nib(u"77", u"77"), 1);
     EXPECT_TRUE(erros().isEmpty());
 
@@ -132,7 +132,7 @@ TEST_F(Nib, VerificaNibRegisto) {
     }
 }
 
-TEST_F(Nib, VerificaNibDoEcra) {
+TEST_F(Nib, VerificaNibOfTheScreen) {
     struct Caso {
         const char16_t *banco, *balcao, *conta, *ckdg;
         ResultadoNib resultado;
@@ -167,7 +167,7 @@ TEST_F(Nib, VerificaNibDoEcra) {
     EXPECT_TRUE(validacao.contexto().erros.isEmpty());
 }
 
-TEST_F(Nib, VerificaNibDevolvePartesENibComPontos) {
+TEST_F(Nib, VerificaNibGivesPartsAndDottedNib) {
     const NibVerificado r = verifica_nib(QStringLiteral("10"), QStringLiteral("1"),
                                          QStringLiteral("12345678"), QStringLiteral("82"), true);
     EXPECT_EQ(r.banco, QStringLiteral("0010"));
@@ -182,7 +182,7 @@ TEST_F(Nib, VerificaNibDevolvePartesENibComPontos) {
     EXPECT_EQ(um.resultado, ResultadoNib::NibIncorrecto);
 }
 
-TEST_F(Nib, ProcuraDoBancoSoNasLinhas1a499) {
+TEST_F(Nib, BankLookupOnlyInRows1To499) {
     QStringList tabela;
     for (int i = 1; i <= 510; ++i)
         tabela << QStringLiteral("%1  Banco %2").arg(i + 1000).arg(i);
@@ -203,7 +203,7 @@ TEST_F(Nib, ProcuraDoBancoSoNasLinhas1a499) {
               ResultadoNib::Correcto);
 }
 
-TEST_F(Nib, VerificaNibComPontosDoEditor) {
+TEST_F(Nib, VerificaNibWithDotsForTheEditor) {
     struct Caso {
         const char16_t* texto;
         FormaPontos forma;

@@ -58,7 +58,7 @@ protected:
 const QString sem_bancos = QStringLiteral("Tabela de bancos sem informação");
 const QString sem_codope = QStringLiteral("Tabela de codigos de operação sem informação");
 
-TEST_F(Tabelas, AbreTabelasGeralCarregaAsTabelasEntregues) {
+TEST_F(Tabelas, AbreTabelasGeralLoadsTheDeliveredTables) {
     cria_base_dados();
     EXPECT_EQ(abre_tabelas_geral(), 1);
     EXPECT_TRUE(ui.mensagens.empty()) << ui.textos().join(u'|').toStdString();
@@ -96,7 +96,7 @@ TEST_F(Tabelas, AbreTabelasGeralCarregaAsTabelasEntregues) {
     EXPECT_TRUE(codope.join(u'\n').contains(QStringLiteral("08  Pagamento de salários")));
 }
 
-TEST_F(Tabelas, AbreTabelasGeralSemBaseDadosSoRegista) {
+TEST_F(Tabelas, AbreTabelasGeralWithoutDatabaseOnlyLogs) {
     EXPECT_EQ(abre_tabelas_geral(), 1);
     EXPECT_TRUE(ui.mensagens.empty());
     EXPECT_TRUE(estado().tabela_bancos.isEmpty());
@@ -104,7 +104,7 @@ TEST_F(Tabelas, AbreTabelasGeralSemBaseDadosSoRegista) {
     EXPECT_TRUE(linhas_log().contains(QStringLiteral("Erro acesso BD Tabelas Gerais!")));
 }
 
-TEST_F(Tabelas, AbreTabelasGeralMostraCadaTabelaVazia) {
+TEST_F(Tabelas, AbreTabelasGeralShowsEachEmptyTable) {
     cria_base_dados();
     escreve(app(QStringLiteral("tbcodban.dat")), QByteArray());
     escreve(app(QStringLiteral("tbcodope.dat")), QByteArray());
@@ -113,7 +113,7 @@ TEST_F(Tabelas, AbreTabelasGeralMostraCadaTabelaVazia) {
     EXPECT_EQ(ui.textos(), QStringList({sem_bancos, sem_codope, sem_bancos}));
 }
 
-TEST_F(Tabelas, FicheiroDeBancosSemInformacao) {
+TEST_F(Tabelas, BankFileWithoutData) {
     struct Caso {
         const char* nome;
         std::optional<QByteArray> conteudo; // empty: no file
@@ -148,14 +148,14 @@ TEST_F(Tabelas, FicheiroDeBancosSemInformacao) {
     }
 }
 
-TEST_F(Tabelas, FicheiroDeBancosIlegivelComoVazio) {
+TEST_F(Tabelas, UnreadableBankFileCountsAsEmpty) {
     QFile::remove(app(QStringLiteral("tbcodban.dat")));
     ASSERT_TRUE(QDir().mkpath(app(QStringLiteral("tbcodban.dat"))));
     EXPECT_EQ(CARREGA_BANCOS(), 0);
     EXPECT_EQ(ui.textos(), QStringList{sem_bancos});
 }
 
-TEST_F(Tabelas, UmaLinhaCurtaCarregaQuandoArredondaParaUm) {
+TEST_F(Tabelas, OneShortLineLoadsWhenItRoundsToOne) {
     // 24 bytes: 24/46 rounds to 1, so the single short line is loaded.
     escreve(app(QStringLiteral("tbcodban.dat")), QByteArray("0777Banco Curto Lda\r\n\r\n\r\n"));
     EXPECT_EQ(CARREGA_BANCOS(), 1);
@@ -163,7 +163,7 @@ TEST_F(Tabelas, UmaLinhaCurtaCarregaQuandoArredondaParaUm) {
     EXPECT_TRUE(ui.mensagens.empty());
 }
 
-TEST_F(Tabelas, LinhasDoFicheiroDeBancos) {
+TEST_F(Tabelas, BankFileRows) {
     // The bank table keeps the whole rest of the line; the group table cuts the name at 40.
     QByteArray dados = linha_banco(QStringLiteral("0901"), QStringLiteral("Banco Varzelim"));
     dados += "0902" + QByteArray(40, 'N') + "EXTRA\r\n";
@@ -189,7 +189,7 @@ TEST_F(Tabelas, LinhasDoFicheiroDeBancos) {
     EXPECT_FALSE(existe_banco(u"12"));
 }
 
-TEST_F(Tabelas, FicheiroSoComLF) {
+TEST_F(Tabelas, FileWithLineFeedsOnly) {
     const QByteArray dados = "0901Banco A\n0902Banco B\n\n0903Banco C\n0904Banco D\n";
     escreve(app(QStringLiteral("tbcodban.dat")), dados);
     escreve(app(QStringLiteral("TBBANVRZ.dat")), dados);
@@ -205,7 +205,7 @@ TEST_F(Tabelas, FicheiroSoComLF) {
               QStringList({QStringLiteral("08  Salarios"), QStringLiteral("51  Cobrancas")}));
 }
 
-TEST_F(Tabelas, GrupoRetiraLFDentroDasLinhas) {
+TEST_F(Tabelas, GroupTableDropsLineFeedsInsideLines) {
     QByteArray dados = linha_banco(QStringLiteral("0901"), QStringLiteral("Banco Varzelim"));
     dados += "\n" + linha_banco(QStringLiteral("0902"), QStringLiteral("Banco Mirantel")); // CR LF LF
     dados += "09\n03Banco Tersalia\r\n";
@@ -226,7 +226,7 @@ TEST_F(Tabelas, GrupoRetiraLFDentroDasLinhas) {
     EXPECT_EQ(valida_bancoVRZ(u"903"), 1);
 }
 
-TEST_F(Tabelas, SoAsPrimeiras500LinhasEBancoNaLinha500NaoExiste) {
+TEST_F(Tabelas, Only500RowsAndTheBankInRow500IsNotFound) {
     QByteArray dados;
     for (int i = 1; i <= 510; ++i) {
         if (i % 7 == 0)
@@ -295,7 +295,7 @@ TEST_F(Tabelas, ValidaBancoVRZ) {
         erros().value(0).startsWith(QStringLiteral("Foi encontrado o código de banco : 0907 quando")));
 }
 
-TEST_F(Tabelas, ProcurasSeguemAsAlteracoesDaTabela) {
+TEST_F(Tabelas, LookupsFollowChangesOfTheTable) {
     carrega_entregues();
     EXPECT_TRUE(existe_banco(u"0035"));
     estado().tabela_bancos[0] = QStringLiteral("0036  Outro");
@@ -358,7 +358,7 @@ TEST_F(Tabelas, ValidaCodps2) {
     }
 }
 
-TEST_F(Tabelas, CodopeInexistenteDeixaTabelaVazia) {
+TEST_F(Tabelas, MissingOperationCodeFileLeavesAnEmptyTable) {
     ASSERT_TRUE(QFile::remove(app(QStringLiteral("tbcodope.dat"))));
     estado().tabela_codope = {QStringLiteral("08  antigo")};
     EXPECT_EQ(CARREGA_CODOPE(), 1);
@@ -372,7 +372,7 @@ TEST_F(Tabelas, CodopeInexistenteDeixaTabelaVazia) {
     EXPECT_EQ(erros(), QStringList{QStringLiteral("Não existe o codigo de operação : 08")});
 }
 
-TEST_F(Tabelas, CodopeSemInformacao) {
+TEST_F(Tabelas, OperationCodeTableWithoutData) {
     for (const QByteArray& conteudo : {QByteArray(), QByteArray(22, ' '), QByteArray(44, '\n')}) {
         ui.mensagens.clear();
         escreve(app(QStringLiteral("tbcodope.dat")), conteudo);
@@ -382,7 +382,7 @@ TEST_F(Tabelas, CodopeSemInformacao) {
     }
 }
 
-TEST_F(Tabelas, CodopeLimitadoA500LinhasEDescricaoA40) {
+TEST_F(Tabelas, OperationCodesLimitedTo500RowsAnd40Characters) {
     QByteArray dados;
     for (int i = 0; i < 505; ++i)
         dados += linha_codope(QString::number(i % 100).rightJustified(2, u'0'),

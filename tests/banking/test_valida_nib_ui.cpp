@@ -97,7 +97,7 @@ protected:
     std::unique_ptr<FormNib> form;
 };
 
-TEST_F(ValidaNibUi, NibCorrectoEscreveCamposPreenchidos) {
+TEST_F(ValidaNibUi, CorrectNibWritesThePaddedFields) {
     form->preenche(QStringLiteral("10"), QStringLiteral("1"), QStringLiteral(" 12345678"),
                    QStringLiteral("82"));
     EXPECT_TRUE(validaNib(form->ecra()));
@@ -110,7 +110,7 @@ TEST_F(ValidaNibUi, NibCorrectoEscreveCamposPreenchidos) {
     fotografa(QStringLiteral("correcto"));
 }
 
-TEST_F(ValidaNibUi, RecusasComMensagemEFoco) {
+TEST_F(ValidaNibUi, RefusalsWithMessageAndFocus) {
     struct Caso {
         const char* nome;
         const char16_t *banco, *conta, *ckdg;
@@ -149,7 +149,7 @@ TEST_F(ValidaNibUi, RecusasComMensagemEFoco) {
     }
 }
 
-TEST_F(ValidaNibUi, InstanciasEanNaoMexemNoFocoDaConta) {
+TEST_F(ValidaNibUi, EanInstancesLeaveTheAccountFocusAlone) {
     form->preenche(QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("82"));
     EcraNib ecra = form->ecra();
     ecra.foco_banco_vazio = FocoNib::Banco;
@@ -173,7 +173,7 @@ TEST_F(ValidaNibUi, InstanciasEanNaoMexemNoFocoDaConta) {
     EXPECT_TRUE(ui.mensagens.empty());
 }
 
-TEST_F(ValidaNibUi, CampoEmFaltaSoRegista) {
+TEST_F(ValidaNibUi, MissingFieldOnlyLogs) {
     EcraNib ecra = form->ecra();
     ecra.ckdg = nullptr;
     EXPECT_FALSE(validaNib(ecra));
@@ -183,7 +183,7 @@ TEST_F(ValidaNibUi, CampoEmFaltaSoRegista) {
         linhas_log().last().startsWith(QStringLiteral("Function frm_manforn.validanib( Erro nr.91 - ")));
 }
 
-TEST_F(ValidaNibUi, ValidaNib1DoEditor) {
+TEST_F(ValidaNibUi, ValidaNib1OfTheEditor) {
     EXPECT_EQ(validaNib1(QStringLiteral("0901.0001.12345678.77"), form->etiqueta),
               QString()); // short account
     EXPECT_EQ(mensagem_unica(), QStringLiteral("NIB incorrecto."));
@@ -205,7 +205,7 @@ TEST_F(ValidaNibUi, ValidaNib1DoEditor) {
     fotografa(QStringLiteral("editor_banco_vazio"));
 }
 
-TEST_F(ValidaNibUi, ValidaNibaltDoEditor) {
+TEST_F(ValidaNibUi, ValidaNibaltOfTheEditor) {
     QLineEdit* txt_conta = form->nome;
     txt_conta->setObjectName(QStringLiteral("txt_conta"));
     form->conta->setFocus();

@@ -11,7 +11,7 @@ struct CasoCaminho {
     const char16_t* nome;
 };
 
-TEST(Caminhos, PastaENomeDeUmCaminho) {
+TEST(Caminhos, FolderAndNameOfAPath) {
     const CasoCaminho casos[] = {
         {u"/home/ana/TRANSFER/EAN/26121000.ean", u"/home/ana/TRANSFER/EAN/", u"26121000.ean"},
         // A dot in a folder name does not cut the folder short.

@@ -18,7 +18,7 @@ namespace {
 
 // Whatever the user picks, recognition and validation answer with a result, a message or
 // an error list; the file itself is never touched unless the user accepts a repair.
-class EntradasHostis : public QuorvelTest {
+class HostileInputs : public QuorvelTest {
 protected:
     void SetUp() override {
         QuorvelTest::SetUp();
@@ -42,7 +42,7 @@ protected:
     }
 };
 
-TEST_F(EntradasHostis, NeverACrashNorAChange) {
+TEST_F(HostileInputs, NeverACrashNorAChange) {
     QByteArray binario(64 * 1024, Qt::Uninitialized);
     QRandomGenerator gerador(1234);
     for (char& c : binario)
@@ -74,7 +74,7 @@ TEST_F(EntradasHostis, NeverACrashNorAChange) {
     }
 }
 
-TEST_F(EntradasHostis, FileGoneOrNotAFile) {
+TEST_F(HostileInputs, FileGoneOrNotAFile) {
     EXPECT_EQ(corre(app("TRANSFER")).first, 9);
     EXPECT_EQ(corre(app("TRANSFER/nao-existe.for")).first, 9);
 

@@ -7,7 +7,7 @@
 namespace quorvel::files {
 namespace {
 
-TEST(RegistoPS2, RegistosDeUmaOrdemComOsCamposNasPosicoes) {
+TEST(RegistoPS2, RecordsOfAnOrderWithTheFieldsInPlace) {
     const QByteArray cab = registo_cabecalho_ps2({QStringLiteral("01"), QStringLiteral("901"), QStringLiteral("0"),
                                                   QStringLiteral("12345678901"), QStringLiteral("7"),
                                                   QStringLiteral("EUR"), QStringLiteral("20261210"),
@@ -54,7 +54,7 @@ TEST(RegistoPS2, AnOrderMatchesItsCommittedBytes) {
     testes::compara_com_esperado(QStringLiteral("registos/ordem.ps2"), ordem);
 }
 
-TEST(RegistoPS2, ImportanciasEmCentimosEOLimiteDoTotal) {
+TEST(RegistoPS2, AmountsInCentsAndTheTotalsLimit) {
     EXPECT_EQ(campo_importancia_ps2(0.05), QByteArray("0000000000005"));
     EXPECT_EQ(campo_importancia_ps2(1234.5), QByteArray("0000000123450"));
     EXPECT_EQ(campo_importancia_ps2(99999999999.99), QByteArray("9999999999999"));
@@ -65,7 +65,7 @@ TEST(RegistoPS2, ImportanciasEmCentimosEOLimiteDoTotal) {
     EXPECT_EQ(total_excedido_ps2, QStringLiteral("Total de importâncias maior que o permitido."));
 }
 
-TEST(RegistoPS2, LeitoresPorPosicao) {
+TEST(RegistoPS2, ReadersByPosition) {
     const QByteArray cab("PS2101000090100001234567890107EUR20261210EMPRESA0000000000000000000000000000000000");
     const CamposCabecalhoPS2 c = le_cabecalho_ps2(cab);
     EXPECT_EQ(c.codope, "01");

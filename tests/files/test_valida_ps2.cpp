@@ -108,7 +108,7 @@ protected:
     std::unique_ptr<app::ValidacaoEmCurso> m_em_curso;
 };
 
-TEST_F(ValidaPS2, FicheiroCorrectoDeTresRegistos) {
+TEST_F(ValidaPS2, CorrectFileOfThreeRecords) {
     EXPECT_EQ(valida(ficheiro_correcto()), 1);
     EXPECT_TRUE(erros().isEmpty()) << erros().join(u'|').toStdString();
     EXPECT_EQ(ctx().registos_correctos, 3);
@@ -126,7 +126,7 @@ TEST_F(ValidaPS2, FicheiroCorrectoDeTresRegistos) {
 }
 
 // Each validation replaces the previous working copy and leaves nothing else in TMP.
-TEST_F(ValidaPS2, CopiaDeTrabalhoSubstituiAAnterior) {
+TEST_F(ValidaPS2, WorkingCopyReplacesThePreviousOne) {
     ASSERT_EQ(valida(ficheiro_correcto() + ficheiro_correcto()), 9);
     ASSERT_EQ(valida(ficheiro_correcto()), 1);
     EXPECT_EQ(copia(), ficheiro_correcto());
@@ -172,7 +172,7 @@ TEST_F(ValidaPS2, FullDiskWhileCopyingIsReported) {
     EXPECT_TRUE(ui.mensagens.empty());
 }
 
-TEST_F(ValidaPS2, RegistosSemSeparadorOuSoComLFSaoOsMesmos) {
+TEST_F(ValidaPS2, RecordsWithoutSeparatorOrWithLineFeedOnlyAreTheSame) {
     const QList<QByteArray> registos{cabecalho(), detalhe(), total(1, 12.34)};
     for (const QByteArray& fim : {QByteArray("\n"), QByteArray()}) {
         SCOPED_TRACE(fim.size());
@@ -185,7 +185,7 @@ TEST_F(ValidaPS2, RegistosSemSeparadorOuSoComLFSaoOsMesmos) {
     }
 }
 
-TEST_F(ValidaPS2, RegistosDeComprimentoErradoSaoReparados) {
+TEST_F(ValidaPS2, RecordsOfWrongLengthAreRepaired) {
     const QByteArray d = detalhe();
     struct Caso {
         QByteArray lido;
@@ -212,9 +212,9 @@ TEST_F(ValidaPS2, RegistosDeComprimentoErradoSaoReparados) {
 }
 
 // A short and a long record that balance the length: the repaired copy may replace the file.
-class GravarReparacao : public ValidaPS2, public ::testing::WithParamInterface<bool> {};
+class SaveRepair : public ValidaPS2, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(GravarReparacao, PerguntaEGravaSoComSim) {
+TEST_P(SaveRepair, AsksAndSavesOnlyOnYes) {
     const bool sim = GetParam();
     const QByteArray d = detalhe();
     const QByteArray lido = junta({cabecalho(), d.left(79), d + "X", total(2, 24.68)});
@@ -233,16 +233,16 @@ TEST_P(GravarReparacao, PerguntaEGravaSoComSim) {
     EXPECT_EQ(QDir(app("TRANSFER/FORNECED")).entryList(QDir::Files), QStringList{QStringLiteral("teste.for")});
 }
 
-INSTANTIATE_TEST_SUITE_P(SimNao, GravarReparacao, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(YesNo, SaveRepair, ::testing::Bool());
 
-TEST_F(ValidaPS2, MenosDeTresRegistosNaoELido) {
+TEST_F(ValidaPS2, FewerThanThreeRecordsIsNotRead) {
     EXPECT_EQ(valida(junta({cabecalho(), total(0, 0)})), 9);
     EXPECT_EQ(ui.textos(), QStringList{QStringLiteral("O ficheiro não tem no minimo 3 registos")});
     EXPECT_EQ(erros(), QStringList{QStringLiteral("   ERRO : O ficheiro nao tem no minimo 3 registos")});
     EXPECT_EQ(ctx().registos_correctos, 0);
 }
 
-TEST_F(ValidaPS2, QuantidadeDoRegistoDeTotais) {
+TEST_F(ValidaPS2, CountOfTheTrailer) {
     const QList<QByteArray> detalhes(5, detalhe(1.0));
     EXPECT_EQ(valida(junta(QList<QByteArray>{cabecalho()} + detalhes + QList<QByteArray>{total(5, 5.0)})), 1);
     EXPECT_TRUE(erros().isEmpty());
@@ -251,7 +251,7 @@ TEST_F(ValidaPS2, QuantidadeDoRegistoDeTotais) {
                                     QStringLiteral("   ERRO : Numero total de registos errado")}));
 }
 
-TEST_F(ValidaPS2, TotaisDiferentesOuAZero) {
+TEST_F(ValidaPS2, TotalsDifferentOrZero) {
     EXPECT_EQ(valida(junta({cabecalho(), detalhe(), total(1, 12.35)})), 9);
     EXPECT_EQ(erros().last(), QStringLiteral("   ERRO : A importancia total é diferente da calculada."));
     EXPECT_EQ(ecra.soma, QStringLiteral("12,34"));
@@ -261,7 +261,7 @@ TEST_F(ValidaPS2, TotaisDiferentesOuAZero) {
     EXPECT_EQ(ecra.soma, QStringLiteral("0,00"));
 }
 
-TEST_F(ValidaPS2, NomeAcentuadoSoParaOProprioBanco) {
+TEST_F(ValidaPS2, AccentedNameOnlyForTheOwnBank) {
     const QString nome = QStringLiteral("JOSÉ CONCEIÇÃO");
     EXPECT_EQ(valida(junta({cabecalho(), detalhe(1.0, nome, "0901"), total(1, 1.0)})), 1);
     EXPECT_TRUE(erros().isEmpty());
@@ -272,7 +272,7 @@ TEST_F(ValidaPS2, NomeAcentuadoSoParaOProprioBanco) {
     EXPECT_EQ(ctx().registos_errados, 1);
 }
 
-TEST_F(ValidaPS2, CaracteresPermitidosNoNome) {
+TEST_F(ValidaPS2, CharactersAllowedInTheName) {
     app::estado().operacao_corrente = QStringLiteral("VO");
     EXPECT_EQ(valida_nome("Az09 .-\\|!#$%&/()=?+*_:,;<>'`"), 1);
     EXPECT_EQ(valida_nome("\xab\xbb\xb4"), 1); // « » ´
@@ -282,7 +282,7 @@ TEST_F(ValidaPS2, CaracteresPermitidosNoNome) {
     }
 }
 
-TEST_F(ValidaPS2, MoedaPTESoAte2001) {
+TEST_F(ValidaPS2, CurrencyPTEOnlyUntil2001) {
     EXPECT_EQ(valida(junta({cabecalho("PTE", "20011231"), detalhe(), total(1, 12.34)})), 1);
     EXPECT_TRUE(ui.mensagens.empty());
     EXPECT_EQ(valida(junta({cabecalho("PTE", "20020101"), detalhe(), total(1, 12.34)})), 9);
@@ -293,7 +293,7 @@ TEST_F(ValidaPS2, MoedaPTESoAte2001) {
         QStringLiteral("O ficheiro não pode ser processado! não é permitida a moeda em questão!")));
 }
 
-TEST_F(ValidaPS2, SegundoCabecalhoNaPosicaoErrada) {
+TEST_F(ValidaPS2, SecondHeaderInTheWrongPlace) {
     EXPECT_EQ(valida(junta({cabecalho(), detalhe(), cabecalho("EUR", "20261210", "02"), total(2, 12.34)})), 1);
     EXPECT_EQ(erros(), (QStringList{QStringLiteral("Registo :  3"),
                                     QStringLiteral("   ERRO : Foi encontrado um registo tipo 1 na posição errada")}));
@@ -302,7 +302,7 @@ TEST_F(ValidaPS2, SegundoCabecalhoNaPosicaoErrada) {
     EXPECT_EQ(app::estado().codope_cabecalho, QStringLiteral("01"));
 }
 
-TEST_F(ValidaPS2, MilRegistosErradosChegamAoLimite) {
+TEST_F(ValidaPS2, AThousandFaultyRecordsReachTheLimit) {
     QByteArray mau = detalhe();
     mau[29] = mau[29] == '9' ? '0' : char(mau[29] + 1); // wrong check digits
     QList<QByteArray> registos{cabecalho()};
@@ -318,7 +318,7 @@ TEST_F(ValidaPS2, MilRegistosErradosChegamAoLimite) {
     EXPECT_EQ(ctx().registos_correctos, 2);
 }
 
-TEST_F(ValidaPS2, RegistosDepoisDoRegistoDeTotais) {
+TEST_F(ValidaPS2, RecordsAfterTheTrailer) {
     EXPECT_EQ(valida(junta({cabecalho(), detalhe(), total(1, 12.34), detalhe()})), 9);
     EXPECT_EQ(erros(), (QStringList{QStringLiteral("Registo :  3"),
                                     QStringLiteral("   ERRO : Existem registos depois do registo de totais."),
@@ -328,7 +328,7 @@ TEST_F(ValidaPS2, RegistosDepoisDoRegistoDeTotais) {
     EXPECT_EQ(copia(), ficheiro_correcto());
 }
 
-TEST_F(ValidaPS2, CaracteresAntesDoPrimeiroRegisto) {
+TEST_F(ValidaPS2, CharactersBeforeTheFirstRecord) {
     EXPECT_EQ(valida("LIXO\r\n" + ficheiro_correcto()), 9);
     EXPECT_EQ(erros(), (QStringList{QStringLiteral("Registo :  1"),
                                     QStringLiteral("   ERRO : Existem caracteres antes do registo inicial."),
@@ -340,7 +340,7 @@ TEST_F(ValidaPS2, CaracteresAntesDoPrimeiroRegisto) {
     EXPECT_EQ(copia(), ficheiro_correcto());
 }
 
-TEST_F(ValidaPS2, UltimoRegistoQueNaoEDeTotais) {
+TEST_F(ValidaPS2, LastRecordThatIsNotATrailer) {
     EXPECT_EQ(valida(junta({cabecalho(), detalhe(), detalhe()})), 9);
     EXPECT_EQ(erros(), (QStringList{QStringLiteral("Registo :  3"),
                                     QStringLiteral("   ERRO : O ultimo registo do ficheiro não é do tipo 9")}));
@@ -354,7 +354,7 @@ TEST_F(ValidaPS2, UltimoRegistoQueNaoEDeTotais) {
                                     QStringLiteral("   ERRO : O registo tem MAIS caracteres que o esperado")}));
 }
 
-TEST_F(ValidaPS2, CancelarPara) {
+TEST_F(ValidaPS2, CancelStops) {
     ecra.ao_ceder = [this] { ctx().cancelar = true; };
     EXPECT_EQ(valida(ficheiro_correcto()), -18);
     EXPECT_TRUE(ui.mensagens.empty());
@@ -377,7 +377,7 @@ TEST_F(ValidaPS2, PS2InsideANameOrReferenceIsText) {
     }
 }
 
-TEST_F(ValidaPS2, FicheiroQueNaoAbre) {
+TEST_F(ValidaPS2, FileThatDoesNotOpen) {
     EXPECT_EQ(VALIDA_PS2(novo(), app("TRANSFER/nao_existe.for")), 9);
     ASSERT_EQ(ui.mensagens.size(), 1u);
     EXPECT_TRUE(ui.mensagens[0].texto.endsWith(QStringLiteral("FUNCAO VALIDA_PS2 : ERRO N. 53 - Ficheiro não encontrado")));
@@ -445,7 +445,7 @@ Referencia le_por_caracter(const QByteArray& dados) {
     return r;
 }
 
-TEST_F(ValidaPS2, LeituraPorBlocosIgualALeituraPorCaracter) {
+TEST_F(ValidaPS2, BlockReadingEqualsCharacterReading) {
     const QByteArray bom = ficheiro_correcto();
     const QByteArray d = detalhe();
     const QByteArray entradas[] = {
@@ -497,7 +497,7 @@ TEST_F(ValidaPS2, LeituraPorBlocosIgualALeituraPorCaracter) {
 
 // ---- The quick checks of a correct detail against the full ones ----
 
-TEST_F(ValidaPS2, VerificacaoRapidaDoNibIgualACompleta) {
+TEST_F(ValidaPS2, QuickNibCheckEqualsTheFullOne) {
     // Random bases and check digits, some with a stray character or an account of zeros.
     quint32 semente = 12345;
     auto aleatorio = [&semente](quint32 n) {
@@ -536,7 +536,7 @@ TEST_F(ValidaPS2, VerificacaoRapidaDoNibIgualACompleta) {
     EXPECT_FALSE(banking::nib_registo_correcto("090100000001234567", "00"));
 }
 
-TEST_F(ValidaPS2, ProcuraRapidaDoBancoIgualACompleta) {
+TEST_F(ValidaPS2, QuickBankLookupEqualsTheFullOne) {
     for (int n = 0; n < 10000; ++n) {
         const QByteArray codigo = QByteArray::number(n).rightJustified(4, '0');
         EXPECT_EQ(banking::existe_banco_digitos(codigo), banking::existe_banco(QString::fromLatin1(codigo))) << n;
@@ -551,7 +551,7 @@ TEST_F(ValidaPS2, ProcuraRapidaDoBancoIgualACompleta) {
 
 // Each check of a detail, broken on its own, still gives its own message (the quick path
 // for correct details must never hide one).
-TEST_F(ValidaPS2, CadaFalhaDoDetalheTemASuaMensagem) {
+TEST_F(ValidaPS2, EachFaultOfADetailHasItsMessage) {
     app::estado().codope_cabecalho = QStringLiteral("01");
     em_curso();
     const QByteArray bom = detalhe();

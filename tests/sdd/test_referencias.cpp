@@ -9,7 +9,7 @@ namespace {
 
 // Expected values worked out by hand from the weights 10^p mod 97 (p = 16 for the first
 // character), which for 15 digits is 98 - (N x 100 mod 97).
-TEST(Algoritmo, DigitosConhecidos) {
+TEST(Algoritmo, KnownCheckDigits) {
     struct Caso {
         const char16_t* entrada;
         const char* esperado;
@@ -35,11 +35,11 @@ TEST(Algoritmo, DigitosConhecidos) {
     }
 }
 
-TEST(Algoritmo, CredoresDiferentesDaoDigitosDiferentes) {
+TEST(Algoritmo, DifferentCreditorsGiveDifferentDigits) {
     EXPECT_NE(Algoritmo(u"123456000000123"), Algoritmo(u"654321000000123"));
 }
 
-TEST(Algoritmo, FalhaDevolveTextoVazio) {
+TEST(Algoritmo, FailureGivesEmptyText) {
     for (const char16_t* entrada : {u"123456789012345678", u"12345600000012A", u" 23456000000123",
                                     u"123456 00000123", u"12345600000012-", u"１２３"}) {
         SCOPED_TRACE(QString::fromUtf16(entrada).toStdString());
@@ -51,7 +51,7 @@ TEST(Algoritmo, FalhaDevolveTextoVazio) {
 
 class AlgoritmoFicheiroEan : public testes::QuorvelTest {};
 
-TEST_F(AlgoritmoFicheiroEan, FalhaExplicaAoUtilizador) {
+TEST_F(AlgoritmoFicheiroEan, FailureIsExplainedToTheUser) {
     EXPECT_EQ(algoritmo_ficheiro_ean(u"123456000000123"), QStringLiteral("48"));
     EXPECT_TRUE(ui.mensagens.empty());
 

@@ -90,7 +90,7 @@ protected:
     std::unique_ptr<app::ContextoValidacao> m_contexto;
 };
 
-TEST_F(ValidaEAN, FicheiroCorrecto) {
+TEST_F(ValidaEAN, CorrectFile) {
     std::vector<QByteArray> registos;
     for (int i = 0; i < 500; ++i) // 2 000 records: lines run across the reading blocks
         registos.insert(registos.end(), {reg_E, reg_T, reg_C, reg_P});
@@ -114,7 +114,7 @@ TEST_F(ValidaEAN, FicheiroCorrecto) {
     EXPECT_EQ(observador.contas.last(), QStringLiteral("003500011234567890148"));
 }
 
-TEST_F(ValidaEAN, MemoriaDaOMesmoResultado) {
+TEST_F(ValidaEAN, MemoryGivesTheSameResult) {
     const QByteArray bytes = linhas({reg_E, com(reg_T, 2, "654321"), reg_P});
     EXPECT_EQ(valida(bytes), 1);
     const QStringList erros_ficheiro = erros();
@@ -133,7 +133,7 @@ TEST_F(ValidaEAN, MemoriaDaOMesmoResultado) {
 }
 
 // One faulty record between two correct ones: its messages under "Registo :  2".
-TEST_F(ValidaEAN, ErrosDeUmRegisto) {
+TEST_F(ValidaEAN, ErrorsOfOneRecord) {
     struct Caso {
         const char* nome;
         QByteArray registo;
@@ -201,7 +201,7 @@ TEST_F(ValidaEAN, ErrosDeUmRegisto) {
 
 // A file of bad creditors shows the box once, not once per record; every record is still
 // counted and listed.
-TEST_F(ValidaEAN, UmaSoCaixaParaMuitosCredoresInvalidos) {
+TEST_F(ValidaEAN, OneBoxForManyInvalidCreditors) {
     std::vector<QByteArray> registos(50, com(reg_E, 2, "ABCDEF"));
     EXPECT_EQ(valida(linhas(registos)), 1);
     EXPECT_EQ(ui.mensagens.size(), 1u);
@@ -209,7 +209,7 @@ TEST_F(ValidaEAN, UmaSoCaixaParaMuitosCredoresInvalidos) {
     EXPECT_EQ(ctx().erros.count(QStringLiteral("   ERRO : Identificação do Credor não válida.")), 50);
 }
 
-TEST_F(ValidaEAN, LinhasQueNaoSaoRegistos) {
+TEST_F(ValidaEAN, LinesThatAreNotRecords) {
     struct Caso {
         const char* nome;
         QByteArray bytes;
@@ -277,7 +277,7 @@ TEST_F(ValidaEAN, LinhasQueNaoSaoRegistos) {
     }
 }
 
-TEST_F(ValidaEAN, FicheiroSemUmRegisto) {
+TEST_F(ValidaEAN, FileWithoutOneRecord) {
     for (int tamanho : {0, 30, 31}) { // 31 / 62 is a half, rounded to the even 0
         SCOPED_TRACE(tamanho);
         ui.mensagens.clear();
@@ -295,7 +295,7 @@ TEST_F(ValidaEAN, FicheiroSemUmRegisto) {
     EXPECT_EQ(ctx().registos_esperados, 2);
 }
 
-TEST_F(ValidaEAN, ListaDeErrosRecomecaACadaValidacao) {
+TEST_F(ValidaEAN, ErrorListStartsAgainAtEachValidation) {
     EXPECT_EQ(valida(linhas({com(reg_E, 60, "X")})), 1);
     EXPECT_EQ(erros().size(), 2);
     EXPECT_EQ(valida(linhas({reg_E})), 1);
@@ -314,7 +314,7 @@ TEST_F(ValidaEAN, TwoValidationsInOneProcessCountTheSame) {
     }
 }
 
-TEST_F(ValidaEAN, Cancelamento) {
+TEST_F(ValidaEAN, Cancelling) {
     EXPECT_EQ(valida(linhas({reg_E, reg_T}), true), -18);
     EXPECT_EQ(correctos(), 0);
 
@@ -326,7 +326,7 @@ TEST_F(ValidaEAN, Cancelamento) {
     EXPECT_LT(correctos(), 200000);
 }
 
-TEST_F(ValidaEAN, FicheiroQueNaoAbre) {
+TEST_F(ValidaEAN, FileThatDoesNotOpen) {
     const QString caminho = app("TRANSFER/EAN/naoexiste.ean");
     EXPECT_EQ(valida_EAN(novo(), caminho), 9);
     const QString descricao = QStringLiteral("Ficheiro não encontrado: ") + caminho;
@@ -336,7 +336,7 @@ TEST_F(ValidaEAN, FicheiroQueNaoAbre) {
 }
 
 // A line longer than what is kept in memory still reaches the working copy whole.
-TEST_F(ValidaEAN, LinhaMuitoLongaCopiadaInteira) {
+TEST_F(ValidaEAN, VeryLongLineCopiedWhole) {
     const QByteArray longa = reg_E.left(59) + QByteArray(200000, '7') + "E";
     const QByteArray bytes = linhas({reg_T, longa, reg_C});
     EXPECT_EQ(valida(bytes), 9); // its length makes the file longer than expected
@@ -345,7 +345,7 @@ TEST_F(ValidaEAN, LinhaMuitoLongaCopiadaInteira) {
     EXPECT_EQ(ctx().registo_corrente, 3);
 }
 
-TEST_F(ValidaEAN, ValidaCredorEReferencia) {
+TEST_F(ValidaEAN, CreditorAndReferenceChecks) {
     for (const char16_t* bom : {u"", u"123456", u"0"}) {
         EXPECT_EQ(valida_idCred(QStringView(bom)), -1);
         EXPECT_EQ(valida_RMandat(QStringView(bom)), -1);
@@ -361,7 +361,7 @@ TEST_F(ValidaEAN, ValidaCredorEReferencia) {
     }
 }
 
-TEST(RegistoEAN, CamposEMontagem) {
+TEST(RegistoEAN, FieldsAndAssembly) {
     namespace r = registo_ean;
     EXPECT_EQ(r::credor(reg_E), QByteArrayView("123456"));
     EXPECT_EQ(r::nib(reg_E), QByteArrayView("003500011234567890148"));
