@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
             const auto* reg = ecra.findChild<QLabel*>(QStringLiteral("lbl_reg"));
             if (desde_clique.isValid() || corr->text().toLongLong() * 10 < reg->text().toLongLong())
                 return;
+            vigia.stop();
             desde_clique.start();
             ecra.findChild<QPushButton*>(QStringLiteral("cmd_cancelar"))->click();
         });

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Validation figures: core throughput, quorvel-cli validar against cat, its peak memory,
-# and the screen's time, on valid PS2 files of 100 000 and 1 000 000 details.
+# and the screen's time, on valid PS2 files of 100 000 and 1 000 000 details (medians of 5 runs).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$ROOT/scripts/setup.sh"
@@ -26,7 +26,7 @@ for n in 100000 1000000; do
   echo "== $n detalhes ($(stat -c %s "$f") bytes)"
   "$B/bench/validacao" nucleo "$f"
   cats=(); clis=()
-  for i in 1 2 3; do
+  for i in 1 2 3 4 5; do
     cats+=("$(segundos cat "$f")")
     clis+=("$(segundos "$B/quorvel-cli" validar "$f")")
   done

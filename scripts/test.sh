@@ -1,12 +1,23 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs every test.
+# Installs what is missing, then builds and runs every test twice: with AddressSanitizer and
+# UndefinedBehaviorSanitizer (Debug), and in a Release build. Each build runs the suite
+# through ctest (one process per test) and as one process, since faults can hide in either.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 instala_pacotes
-compila build/asan -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON -DQUORVEL_BENCH=OFF
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-cd "$ROOT/build/asan"
-ctest --output-on-failure -j2 --timeout 300
+
+corre() {
+  local dir="$ROOT/$1"
+  echo "== $1: ctest"
+  (cd "$dir" && ctest --output-on-failure -j2 --timeout 300)
+  echo "== $1: one process"
+  (cd "$dir" && ./tests/quorvel_tests --gtest_brief=1)
+}
+
+compila build/asan -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON -DQUORVEL_BENCH=OFF
+corre build/asan
+compila build/release-tests -DCMAKE_BUILD_TYPE=Release -DQUORVEL_BENCH=OFF
+corre build/release-tests
