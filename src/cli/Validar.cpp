@@ -88,7 +88,7 @@ int comando_validar(const QStringList& args) {
     e.operacao_corrente = QStringLiteral("VO");
     const QString caminho = QFileInfo(a.ficheiro).absoluteFilePath();
     files::define_ficheiro_corrente(caminho);
-    if (!QFileInfo(caminho).isFile() || files::pesquisa_ref() != 1) {
+    if (!QFileInfo(caminho).isFile() || files::pesquisa_ref() != files::formato_reconhecido) {
         escreve(stderr, QStringLiteral("O ficheiro seleccionado tem um formato que não pode ser validado\n"));
         return saida_ilegivel;
     }

@@ -150,8 +150,8 @@ private:
     bool m_parou = false;
     bool m_alterado = false;
     bool m_erro_tamanho = false;
-    int m_veredicto_cabecalho = 1;
-    int m_veredicto_total = 1;
+    int m_veredicto_cabecalho = app::registo_correcto;
+    int m_veredicto_total = app::registo_correcto;
 };
 
 bool LeitorPS2::cede() {
@@ -389,12 +389,12 @@ void LeitorPS2::verifica_registo() {
 
 void LeitorPS2::tipo_e_contagem(QByteArrayView registo, bool contado) {
     const char tipo = registo[3];
-    int veredicto = 1;
+    int veredicto = app::registo_correcto;
     if (!m_houve_primeiro) {
         m_houve_primeiro = true;
         if (tipo != '1') {
             app::acrescenta_erro(QStringLiteral("O primeiro registo do ficheiro não é do tipo 1"));
-            veredicto = 9;
+            veredicto = app::registo_extremo_errado;
         } else {
             veredicto = valida_regini_ps2(registo);
         }
@@ -423,7 +423,7 @@ void LeitorPS2::tipo_e_contagem(QByteArrayView registo, bool contado) {
         contado = true;
     }
     if (!contado) {
-        if (veredicto == 1)
+        if (veredicto == app::registo_correcto)
             ++m_c.registos_correctos;
         else
             faltoso();
@@ -458,19 +458,19 @@ void LeitorPS2::verifica_ultimo() {
         m_houve_primeiro = true;
         app::acrescenta_erro(QStringLiteral("O primeiro registo não é do tipo 1"));
         app::acrescenta_erro(QStringLiteral("O ultimo registo do ficheiro não é do tipo 9"));
-        m_veredicto_cabecalho = 9;
+        m_veredicto_cabecalho = app::registo_extremo_errado;
         if (!contado)
             faltoso();
     } else if (tipo != '9') {
         app::acrescenta_erro(QStringLiteral("O ultimo registo do ficheiro não é do tipo 9"));
-        m_veredicto_total = 9;
+        m_veredicto_total = app::registo_extremo_errado;
         if (!contado)
             faltoso();
     } else {
         m_c.registos_esperados = m_numero;
         m_veredicto_total = valida_regtot_ps2(QByteArrayView(linha.data(), tamanho_registo_ps2), m_total);
         if (!contado) {
-            if (m_veredicto_total == 1)
+            if (m_veredicto_total == app::registo_correcto)
                 ++m_c.registos_correctos;
             else
                 faltoso();

@@ -19,7 +19,7 @@ constexpr qsizetype minimo_ean = 62;
 
 int falha(int numero, const QString& descricao) {
     app::regista_log(app::texto_erro(QStringLiteral("pesquisa_ref"), numero, descricao));
-    return 9;
+    return falha_reconhecimento;
 }
 
 } // namespace
@@ -43,15 +43,15 @@ Reconhecido reconhece(QByteArrayView texto) {
         r.formato = QStringLiteral("PS2");
         // A CR beyond position 12 means at least 13 bytes: positions 5-6 are there.
         r.codope = QString::fromLatin1(texto.sliced(4, 2));
-        r.resultado = 1;
+        r.resultado = formato_reconhecido;
         return r;
     }
     if (texto.indexOf('1') < 0) {
-        r.resultado = 9;
+        r.resultado = falha_reconhecimento;
         return r;
     }
     r.formato = QStringLiteral("EAN");
-    r.resultado = texto.size() < minimo_ean ? 7 : 1;
+    r.resultado = texto.size() < minimo_ean ? ficheiro_curto : formato_reconhecido;
     return r;
 }
 
@@ -66,7 +66,7 @@ int pesquisa_ref() {
         return falha(57, f.errorString());
     f.close();
     const Reconhecido r = reconhece(texto);
-    if (r.resultado == 9)
+    if (r.resultado == falha_reconhecimento)
         return falha(5, QStringLiteral("Argumento ou chamada de procedimento inválida"));
     e.formato_ficheiro = r.formato;
     if (r.formato == QStringLiteral("PS2"))

@@ -11,6 +11,12 @@ QString filtro_ficheiros_banco();
 // Makes a path the file in hand (estado().ficheiro_corrente and its name).
 void define_ficheiro_corrente(const QString& caminho);
 
+// Results of the recognition.
+inline constexpr int formato_reconhecido = 1;
+inline constexpr int formato_desconhecido = 0;
+inline constexpr int ficheiro_curto = 7; // an EAN file shorter than one record
+inline constexpr int falha_reconhecimento = 9;
+
 struct Reconhecido {
     int resultado = 0;                       // 1, 0, 7 or 9 as pesquisa_ref
     QString formato = QStringLiteral("???"); // "PS2", "EAN" or "???"

@@ -170,12 +170,12 @@ int valida_regini_ps2(QByteArrayView registo) {
             998, QStringLiteral("O ficheiro não pode ser processado! não é permitida a moeda em questão!"), 0);
         ok = 0;
     }
-    return ok && nib.conta && nib.nib ? 1 : 9;
+    return ok && nib.conta && nib.nib ? app::registo_correcto : app::registo_extremo_errado;
 }
 
 int valida_regmov_ps2(QByteArrayView registo) {
     if (detalhe_correcto(registo))
-        return 1;
+        return app::registo_correcto;
     const CamposDetalhePS2 f = le_detalhe_ps2(registo);
     int ok = 1;
     if (!valida_formato(f.formato))
@@ -199,7 +199,7 @@ int valida_regmov_ps2(QByteArrayView registo) {
         ok = 0;
     if (banco != app::estado().banco_rede && !valida_nome(f.referencia1))
         ok = 0;
-    return ok ? 1 : 8;
+    return ok ? app::registo_correcto : app::registo_detalhe_errado;
 }
 
 int valida_regtot_ps2(QByteArrayView registo, qint64 total_centimos) {
@@ -214,7 +214,7 @@ int valida_regtot_ps2(QByteArrayView registo, qint64 total_centimos) {
         ok = 0;
     if (!valida_total(f.total, total_centimos))
         ok = 0;
-    return ok ? 1 : 9;
+    return ok ? app::registo_correcto : app::registo_extremo_errado;
 }
 
 // ---- Fields ----

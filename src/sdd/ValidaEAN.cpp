@@ -45,6 +45,8 @@ constexpr int resultado_valido = app::validacao_valida;
 constexpr int resultado_grave = app::validacao_com_erros;
 constexpr int resultado_cancelado = app::validacao_cancelada;
 constexpr int erro_leitura = 57;
+constexpr int erro_nao_encontrado = 53;
+constexpr int erro_acesso = 75;
 constexpr int erro_memoria = 7;
 
 // The working copy could not be written: the caller tells the user.
@@ -433,7 +435,7 @@ int valida_EAN(app::ContextoValidacao& contexto, const QString& caminho) {
     files::FonteFicheiro entrada(caminho);
     if (!entrada.abre()) {
         const bool existe = QFileInfo::exists(caminho);
-        return termina_com_falha(contexto, {existe ? 75 : 53, (existe ? QStringLiteral("Erro de acesso ao ficheiro: ")
+        return termina_com_falha(contexto, {existe ? erro_acesso : erro_nao_encontrado, (existe ? QStringLiteral("Erro de acesso ao ficheiro: ")
                                                                       : QStringLiteral("Ficheiro não encontrado: ")) +
                                                                   caminho});
     }

@@ -23,9 +23,9 @@ bool frm_selfic() {
         return false;
     define_ficheiro_corrente(escolhido);
     switch (pesquisa_ref()) {
-    case 1:
+    case formato_reconhecido:
         return true;
-    case 7:
+    case ficheiro_curto:
         app::mostra_mensagem(0, QStringLiteral("O ficheiro não têm o tamanho mínimo"), 1);
         return false;
     default:

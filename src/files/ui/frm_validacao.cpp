@@ -326,7 +326,7 @@ frm_validacao* escolhe_e_valida(frm_validacao* ecra, bool aviso_inicial) {
         return nullptr;
     }
     define_ficheiro_corrente(escolhido);
-    if (pesquisa_ref() != 1) {
+    if (pesquisa_ref() != formato_reconhecido) {
         app::mostra_mensagem(0, nao_validavel, 1);
         app::cursor_normal();
         return nullptr;
