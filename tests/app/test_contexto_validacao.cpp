@@ -3,6 +3,8 @@
 
 #include <QStringList>
 
+#include "support/Fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -88,7 +90,7 @@ TEST_F(ErrorList, LimitEndsTheListUntilTheNextValidation) {
     erro_no_registo(2, QStringLiteral("Y"));
     EXPECT_EQ(m_c->linhas_erro, -1);
     ASSERT_EQ(m_c->erros.size(), 992);
-    EXPECT_EQ(m_c->erros.last(), QStringLiteral("   EXCEDEU O LIMITE DE ERROS"));
+    EXPECT_EQ(ultimo_de(m_c->erros), QStringLiteral("   EXCEDEU O LIMITE DE ERROS"));
 
     for (int r = 3; r < 50; ++r)
         erro_no_registo(r, QStringLiteral("Z"));

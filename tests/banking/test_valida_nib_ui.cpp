@@ -180,7 +180,7 @@ TEST_F(ValidaNibUi, MissingFieldOnlyLogs) {
     EXPECT_TRUE(ui.mensagens.empty());
     ASSERT_FALSE(linhas_log().isEmpty());
     EXPECT_TRUE(
-        linhas_log().last().startsWith(QStringLiteral("Function frm_manforn.validanib( Erro nr.91 - ")));
+        ultimo_de(linhas_log()).startsWith(QStringLiteral("Function frm_manforn.validanib( Erro nr.91 - ")));
 }
 
 TEST_F(ValidaNibUi, ValidaNib1OfTheEditor) {

@@ -119,14 +119,14 @@ TEST_F(FrmValidacao, WorkingFolderThatCannotBeWrittenClosesWithoutAVerdict) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(ecra.isNull());
     ASSERT_EQ(ui.textos().size(), 2);
-    EXPECT_TRUE(ui.textos().last().startsWith(QStringLiteral("Não é possível escrever na pasta de trabalho")));
+    EXPECT_TRUE(ultimo_de(ui.textos()).startsWith(QStringLiteral("Não é possível escrever na pasta de trabalho")));
     EXPECT_FALSE(ui.textos().contains(QStringLiteral("Ficheiro com erros graves")));
     EXPECT_EQ(app::estado().janela_activa, QString());
 }
 
 TEST_F(FrmValidacao, UnrecognisedFileIsRefused) {
     EXPECT_TRUE(valida("ABCDEFGHIJKLMNOPQRSTU\r\n").isNull());
-    EXPECT_EQ(ui.textos().last(), QStringLiteral("O ficheiro seleccionado tem um formato que não pode ser validado"));
+    EXPECT_EQ(ultimo_de(ui.textos()), QStringLiteral("O ficheiro seleccionado tem um formato que não pode ser validado"));
 }
 
 // "Cancelar" is pressed from the validation's own progress (the first time the screen lets
@@ -154,7 +154,7 @@ TEST_F(FrmValidacao, CancelStopsTheValidation) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(ecra.isNull());
     ASSERT_FALSE(ui.textos().isEmpty());
-    EXPECT_EQ(ui.textos().last(), QStringLiteral("Validação cancelada"));
+    EXPECT_EQ(ultimo_de(ui.textos()), QStringLiteral("Validação cancelada"));
 }
 
 } // namespace

@@ -50,7 +50,7 @@ TEST_F(Reconhecimento, UnreadableFilesAreFaults) {
     for (const QString& caminho : {app("TRANSFER/nao-existe.dat"), app("TRANSFER")}) {
         files::define_ficheiro_corrente(caminho);
         EXPECT_EQ(files::pesquisa_ref(), 9) << caminho.toStdString();
-        EXPECT_TRUE(linhas_log().last().startsWith(QStringLiteral("Function pesquisa_ref( Erro nr.")));
+        EXPECT_TRUE(ultimo_de(linhas_log()).startsWith(QStringLiteral("Function pesquisa_ref( Erro nr.")));
     }
 }
 

@@ -151,11 +151,11 @@ TEST_F(ValidaPS2, WorkingFolderThatCannotBeWrittenIsNotAVerdict) {
     EXPECT_EQ(ctx().falha, app::FalhaValidacao::Ambiente);
     EXPECT_TRUE(erros().isEmpty()) << erros().join(u'|').toStdString();
     ASSERT_EQ(ui.textos().size(), 1);
-    EXPECT_TRUE(ui.textos().first().startsWith(QStringLiteral("Não é possível escrever na pasta de trabalho ")));
-    EXPECT_TRUE(ui.textos().first().endsWith(QStringLiteral("O ficheiro não foi validado.")));
+    EXPECT_TRUE(primeiro_de(ui.textos()).startsWith(QStringLiteral("Não é possível escrever na pasta de trabalho ")));
+    EXPECT_TRUE(primeiro_de(ui.textos()).endsWith(QStringLiteral("O ficheiro não foi validado.")));
     EXPECT_EQ(le(caminho), ficheiro_correcto());
     ASSERT_FALSE(linhas_log().isEmpty());
-    EXPECT_TRUE(linhas_log().last().startsWith(QStringLiteral("Function VALIDA_PS2( Erro nr.75 - Não é possível")));
+    EXPECT_TRUE(ultimo_de(linhas_log()).startsWith(QStringLiteral("Function VALIDA_PS2( Erro nr.75 - Não é possível")));
 }
 
 // A copy whose writes fail half-way (a full disk) ends the reading the same way.
@@ -253,11 +253,11 @@ TEST_F(ValidaPS2, CountOfTheTrailer) {
 
 TEST_F(ValidaPS2, TotalsDifferentOrZero) {
     EXPECT_EQ(valida(junta({cabecalho(), detalhe(), total(1, 12.35)})), 9);
-    EXPECT_EQ(erros().last(), QStringLiteral("   ERRO : A importancia total é diferente da calculada."));
+    EXPECT_EQ(ultimo_de(erros()), QStringLiteral("   ERRO : A importancia total é diferente da calculada."));
     EXPECT_EQ(ecra.soma, QStringLiteral("12,34"));
     EXPECT_EQ(ecra.total, QStringLiteral("12,35"));
     EXPECT_EQ(valida(junta({cabecalho(), detalhe(0), total(1, 0)})), 9);
-    EXPECT_EQ(erros().last(), QStringLiteral("   ERRO : Atenção - a importância total é zero."));
+    EXPECT_EQ(ultimo_de(erros()), QStringLiteral("   ERRO : Atenção - a importância total é zero."));
     EXPECT_EQ(ecra.soma, QStringLiteral("0,00"));
 }
 
@@ -289,7 +289,7 @@ TEST_F(ValidaPS2, CurrencyPTEOnlyUntil2001) {
     ASSERT_EQ(ui.mensagens.size(), 1u);
     EXPECT_TRUE(ui.mensagens[0].texto.endsWith(QStringLiteral("\n\nEDITA_PS2 : MOEDA INVALIDA - TEM QUE SER EUR")));
     EXPECT_EQ(valida(junta({cabecalho("USD"), detalhe(), total(1, 12.34)})), 9);
-    EXPECT_TRUE(ui.textos().last().endsWith(
+    EXPECT_TRUE(ultimo_de(ui.textos()).endsWith(
         QStringLiteral("O ficheiro não pode ser processado! não é permitida a moeda em questão!")));
 }
 
@@ -312,8 +312,8 @@ TEST_F(ValidaPS2, AThousandFaultyRecordsReachTheLimit) {
     EXPECT_EQ(valida(junta(registos)), 1);
     const QStringList e = erros();
     EXPECT_EQ(e.count(QStringLiteral("   EXCEDEU O LIMITE DE ERROS")), 1);
-    EXPECT_EQ(e.last(), QStringLiteral("   EXCEDEU O LIMITE DE ERROS"));
-    EXPECT_EQ(e.first(), QStringLiteral("Registo :  2"));
+    EXPECT_EQ(ultimo_de(e), QStringLiteral("   EXCEDEU O LIMITE DE ERROS"));
+    EXPECT_EQ(primeiro_de(e), QStringLiteral("Registo :  2"));
     EXPECT_EQ(ctx().registos_errados, 1000);
     EXPECT_EQ(ctx().registos_correctos, 2);
 }
@@ -386,7 +386,7 @@ TEST_F(ValidaPS2, FileThatDoesNotOpen) {
 
     QDir().mkpath(app("TRANSFER/pasta.for"));
     EXPECT_EQ(VALIDA_PS2(novo(), app("TRANSFER/pasta.for")), 9);
-    EXPECT_TRUE(ui.textos().last().contains(QStringLiteral("FUNCAO VALIDA_PS2 : ERRO N. 75 - ")));
+    EXPECT_TRUE(ultimo_de(ui.textos()).contains(QStringLiteral("FUNCAO VALIDA_PS2 : ERRO N. 75 - ")));
 }
 
 // ---- The block reader against a plain character-at-a-time reading ----

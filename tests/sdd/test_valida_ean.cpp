@@ -111,7 +111,7 @@ TEST_F(ValidaEAN, CorrectFile) {
     EXPECT_EQ(observador.escalas[1].correctos, 2000);
     EXPECT_EQ(observador.escalas[1].errados, 0);
     ASSERT_FALSE(observador.contas.isEmpty());
-    EXPECT_EQ(observador.contas.last(), QStringLiteral("003500011234567890148"));
+    EXPECT_EQ(ultimo_de(observador.contas), QStringLiteral("003500011234567890148"));
 }
 
 TEST_F(ValidaEAN, MemoryGivesTheSameResult) {

@@ -17,6 +17,11 @@ class QWidget;
 // Failed QString comparisons print the text, not a byte dump.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
+// The last and first lines of a list, "" when it is empty: a test that expected a line
+// fails on the comparison instead of reading past the end.
+inline QString ultimo_de(const QStringList& l) { return l.isEmpty() ? QString() : l.last(); }
+inline QString primeiro_de(const QStringList& l) { return l.isEmpty() ? QString() : l.first(); }
+
 namespace quorvel::testes {
 
 // A fresh application directory copied from data/, an empty database directory, a clean
