@@ -31,7 +31,9 @@ ContextoValidacao::~ContextoValidacao() {
         estado().validacao = nullptr;
 }
 
-ObservadorValidacao& ContextoValidacao::observador() const { return m_observador ? *m_observador : silencioso(); }
+ObservadorValidacao& ContextoValidacao::observador() const {
+    return m_observador ? *m_observador : silencioso();
+}
 
 void ContextoValidacao::falhou(FalhaValidacao tipo, const QString& motivo) {
     // The first cause is the one worth telling.
@@ -45,9 +47,13 @@ ValidacaoEmCurso::ValidacaoEmCurso(ContextoValidacao& contexto) : m_anterior(est
     estado().validacao = &contexto;
 }
 
-ValidacaoEmCurso::~ValidacaoEmCurso() { estado().validacao = m_anterior; }
+ValidacaoEmCurso::~ValidacaoEmCurso() {
+    estado().validacao = m_anterior;
+}
 
-ContextoValidacao* validacao_em_curso() { return estado().validacao; }
+ContextoValidacao* validacao_em_curso() {
+    return estado().validacao;
+}
 
 void acrescenta_erro(const QString& mensagem) {
     ContextoValidacao* c = validacao_em_curso();

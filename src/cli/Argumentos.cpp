@@ -7,7 +7,9 @@ namespace {
 const QString opcao_gravar = QStringLiteral("--gravar-reparado");
 const QString opcao_credor = QStringLiteral("--credor");
 
-bool parece_opcao(const QString& a) { return a.size() > 1 && a.startsWith(u'-'); }
+bool parece_opcao(const QString& a) {
+    return a.size() > 1 && a.startsWith(u'-');
+}
 
 } // namespace
 

@@ -38,7 +38,8 @@ bool termina_saida() {
         return true;
     const int erro = errno;
     escreve(stderr, QStringLiteral("quorvel-cli: não foi possível escrever a saída") +
-                        (erro ? QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(erro)) + u')' : QString()) +
+                        (erro ? QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(erro)) + u')'
+                              : QString()) +
                         u'\n');
     return false;
 }

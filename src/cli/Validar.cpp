@@ -7,8 +7,8 @@
 #include "cli/Argumentos.h"
 #include "cli/CliInterface.h"
 #include "cli/Saida.h"
-#include "db/EmpresaActiva.h"
 #include "db/clsBaseDados.h"
+#include "db/EmpresaActiva.h"
 #include "files/Reconhecimento.h"
 #include "sdd/ValidaFicheiro.h"
 
@@ -34,7 +34,9 @@ public:
     QString m_total = QStringLiteral("0,00");
 };
 
-void falha_ambiente(const QString& texto) { escreve(stderr, QStringLiteral("quorvel-cli: ") + texto + u'\n'); }
+void falha_ambiente(const QString& texto) {
+    escreve(stderr, QStringLiteral("quorvel-cli: ") + texto + u'\n');
+}
 
 // The program's configuration without its window: paths, network, reference tables and
 // the active company. False, with the reason on standard error, when the validation
@@ -50,8 +52,8 @@ bool prepara(const ArgumentosValidar& a) {
     if (!rede.isEmpty())
         app::define_aplicacao(rede);
     if (!banking::carrega_tabelas()) {
-        falha_ambiente(QStringLiteral("as tabelas de bancos e de códigos de operação de ") + e.path_aplicacao +
-                       QStringLiteral(" não puderam ser carregadas"));
+        falha_ambiente(QStringLiteral("as tabelas de bancos e de códigos de operação de ") +
+                       e.path_aplicacao + QStringLiteral(" não puderam ser carregadas"));
         return false;
     }
     // A database not created yet only means no active company; one that is there but
@@ -102,13 +104,15 @@ int comando_validar(const QStringList& args) {
         return saida_ilegivel;
 
     const bool ps2 = e.formato_ficheiro == QStringLiteral("PS2");
-    QString fim = QStringLiteral("Ficheiro: ") + escapa(caminho) + QStringLiteral("\nTipo: ") + e.formato_ficheiro +
-                  QStringLiteral("\nCorrectos: ") + QString::number(contexto.registos_correctos) +
-                  QStringLiteral("\nErrados: ") + QString::number(contexto.registos_errados) +
-                  QStringLiteral("\nRegistos: ") + QString::number(contexto.registos_esperados) + u'\n';
+    QString fim = QStringLiteral("Ficheiro: ") + escapa(caminho) + QStringLiteral("\nTipo: ") +
+                  e.formato_ficheiro + QStringLiteral("\nCorrectos: ") +
+                  QString::number(contexto.registos_correctos) + QStringLiteral("\nErrados: ") +
+                  QString::number(contexto.registos_errados) + QStringLiteral("\nRegistos: ") +
+                  QString::number(contexto.registos_esperados) + u'\n';
     if (ps2)
-        fim += QStringLiteral("Importância Total: ") + campos.m_total + QStringLiteral("\nSoma das Importâncias: ") +
-               campos.m_soma + QStringLiteral("\nReg.: ") + campos.m_reg + u'\n';
+        fim += QStringLiteral("Importância Total: ") + campos.m_total +
+               QStringLiteral("\nSoma das Importâncias: ") + campos.m_soma + QStringLiteral("\nReg.: ") +
+               campos.m_reg + u'\n';
     fim += QStringLiteral("Resultado: ") + QString::number(r) + u'\n';
     escreve(stdout, fim);
     if (r != app::validacao_valida)

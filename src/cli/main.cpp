@@ -58,7 +58,8 @@ int executa(QStringList args) {
     if (args.isEmpty())
         return erro_uso(QString());
     const QString comando = args.takeFirst();
-    if (comando == QStringLiteral("--help") || comando == QStringLiteral("-h") || comando == QStringLiteral("help")) {
+    if (comando == QStringLiteral("--help") || comando == QStringLiteral("-h") ||
+        comando == QStringLiteral("help")) {
         std::fputs(uso, stdout);
         return saida_ok;
     }

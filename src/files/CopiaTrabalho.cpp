@@ -29,7 +29,9 @@ bool mesmo_ficheiro(const QString& a, const QString& b) {
 
 } // namespace
 
-QString pasta_trabalho() { return app::estado().path_aplicacao + QStringLiteral("/TMP"); }
+QString pasta_trabalho() {
+    return app::estado().path_aplicacao + QStringLiteral("/TMP");
+}
 
 QString texto_pasta_sem_escrita(const QString& pasta, const QString& motivo) {
     return QStringLiteral("Não é possível escrever na pasta de trabalho ") + QDir::toNativeSeparators(pasta) +
@@ -55,9 +57,13 @@ CopiaTrabalho::~CopiaTrabalho() {
         m_remocao.join();
 }
 
-QString CopiaTrabalho::publicado() const { return m_pasta + QStringLiteral("/PS2.DAT"); }
+QString CopiaTrabalho::publicado() const {
+    return m_pasta + QStringLiteral("/PS2.DAT");
+}
 
-QString CopiaTrabalho::caminho() const { return m_ficheiro ? m_ficheiro->fileName() : QString(); }
+QString CopiaTrabalho::caminho() const {
+    return m_ficheiro ? m_ficheiro->fileName() : QString();
+}
 
 bool CopiaTrabalho::abre(const QString& validado) {
     m_validado = validado;
@@ -83,7 +89,9 @@ bool CopiaTrabalho::abre(const QString& validado) {
     return true;
 }
 
-QIODevice* CopiaTrabalho::dispositivo() { return m_ficheiro.get(); }
+QIODevice* CopiaTrabalho::dispositivo() {
+    return m_ficheiro.get();
+}
 
 bool CopiaTrabalho::fecha() {
     if (!m_ficheiro)
@@ -116,8 +124,9 @@ bool CopiaTrabalho::grava_sobre(const QString& destino, QString* motivo) const {
     else
         saida.cancelWriting();
     if (!ok && motivo)
-        *motivo = !saida.errorString().isEmpty() && saida.error() != QFileDevice::NoError ? saida.errorString()
-                                                                                          : origem.errorString();
+        *motivo = !saida.errorString().isEmpty() && saida.error() != QFileDevice::NoError
+                      ? saida.errorString()
+                      : origem.errorString();
     return ok;
 }
 
@@ -126,7 +135,8 @@ void CopiaTrabalho::publica() {
         return;
     const QString proprio = m_ficheiro->fileName();
     if (!mesmo_ficheiro(publicado(), m_validado) &&
-        std::rename(QFile::encodeName(proprio).constData(), QFile::encodeName(publicado()).constData()) == 0) {
+        std::rename(QFile::encodeName(proprio).constData(), QFile::encodeName(publicado()).constData()) ==
+            0) {
         m_ficheiro.reset();
         return;
     }

@@ -70,10 +70,16 @@ const char* fim_de_linha(const char* p, const char* fim) {
     return lf ? lf : limite;
 }
 
-bool fim_linha(char c) { return c == '\r' || c == '\n'; }
-bool digito(char c) { return c >= '0' && c <= '9'; }
+bool fim_linha(char c) {
+    return c == '\r' || c == '\n';
+}
+bool digito(char c) {
+    return c >= '0' && c <= '9';
+}
 
-QString texto(QByteArrayView campo) { return app::de_cp1252(campo); }
+QString texto(QByteArrayView campo) {
+    return app::de_cp1252(campo);
+}
 
 class LeitorPS2 final {
 public:
@@ -98,7 +104,8 @@ private:
             while (p < fim && tamanho < bytes_guardados) {
                 const char* q = fim_de_linha(p, fim);
                 const qint64 troco = q - p;
-                std::memcpy(bytes.data() + tamanho, p, size_t(std::min<qint64>(troco, bytes_guardados - tamanho)));
+                std::memcpy(bytes.data() + tamanho, p,
+                            size_t(std::min<qint64>(troco, bytes_guardados - tamanho)));
                 tamanho += troco;
                 p = q;
                 while (p < fim && (*p == '\r' || *p == '\n'))
@@ -417,7 +424,7 @@ void LeitorPS2::tipo_e_contagem(QByteArrayView registo, bool contado) {
         m_veredicto_total = veredicto;
     } else {
         app::acrescenta_erro(QStringLiteral("O tipo de registo : ") + texto(registo.sliced(3, 1)) +
-                        QStringLiteral(" é desconhecido"));
+                             QStringLiteral(" é desconhecido"));
         if (!contado)
             faltoso();
         contado = true;
@@ -477,7 +484,6 @@ void LeitorPS2::verifica_ultimo() {
         }
     }
 }
-
 
 } // namespace
 

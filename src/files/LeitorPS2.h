@@ -16,10 +16,10 @@ namespace quorvel::files {
 inline constexpr qsizetype bloco_leitura_ps2 = 256 * 1024;
 
 struct ResultadoValidacaoPS2 {
-    int resultado = 9;          // 1 valid, 9 errors, -18 cancelled
-    bool alterado = false;      // records were dropped or repaired in the working copy
-    bool erro_tamanho = false;  // records too short, records after the trailer, wrong length
-    bool copia_falhou = false;  // the working copy could not be written: nothing was decided
+    int resultado = 9;         // 1 valid, 9 errors, -18 cancelled
+    bool alterado = false;     // records were dropped or repaired in the working copy
+    bool erro_tamanho = false; // records too short, records after the trailer, wrong length
+    bool copia_falhou = false; // the working copy could not be written: nothing was decided
 };
 
 // Reads a PS2 file block by block, finds its records, checks and counts them into the

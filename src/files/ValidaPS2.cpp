@@ -31,8 +31,8 @@ int falha_ficheiro(app::ContextoValidacao& c, int numero, const QString& descric
 
 } // namespace
 
-ResultadoValidacaoPS2 valida_ps2_memoria(app::ContextoValidacao& contexto, QByteArrayView dados, QIODevice* copia,
-                                         qsizetype bloco) {
+ResultadoValidacaoPS2 valida_ps2_memoria(app::ContextoValidacao& contexto, QByteArrayView dados,
+                                         QIODevice* copia, qsizetype bloco) {
     FonteMemoria fonte(dados);
     return valida_ps2(contexto, fonte, copia, bloco);
 }
@@ -56,20 +56,22 @@ int VALIDA_PS2(app::ContextoValidacao& contexto, const QString& caminho) {
     const ResultadoValidacaoPS2 r = valida_ps2(contexto, fonte, copia.dispositivo());
     const QString erro_copia = copia.dispositivo()->errorString();
     if (!copia.fecha() || r.copia_falhou) {
-        avisa_pasta_sem_escrita(contexto, nome_rotina, copia.pasta(), r.copia_falhou ? erro_copia : copia.motivo());
+        avisa_pasta_sem_escrita(contexto, nome_rotina, copia.pasta(),
+                                r.copia_falhou ? erro_copia : copia.motivo());
         return app::validacao_com_erros;
     }
     if (contexto.falha != app::FalhaValidacao::Nenhuma)
         return r.resultado;
 
     if (r.resultado != app::validacao_cancelada && r.alterado && !r.erro_tamanho) {
-        const auto resposta = app::pergunta(QStringLiteral("Existem registos sem o comprimento de registos PS2.") +
-                                                app::quebra + app::quebra +
-                                                QStringLiteral("A validação alterou o seu ficheiro.Pretende gravar?"),
-                                            QStringLiteral("ATENÇÃO"), app::Botoes::SimNao, app::Icone::Pergunta);
+        const auto resposta = app::pergunta(
+            QStringLiteral("Existem registos sem o comprimento de registos PS2.") + app::quebra +
+                app::quebra + QStringLiteral("A validação alterou o seu ficheiro.Pretende gravar?"),
+            QStringLiteral("ATENÇÃO"), app::Botoes::SimNao, app::Icone::Pergunta);
         QString motivo;
         if (resposta == app::Resposta::Sim && !copia.grava_sobre(caminho, &motivo)) {
-            app::regista_log(app::texto_erro(nome_rotina, erro_acesso, caminho + QStringLiteral(" : ") + motivo));
+            app::regista_log(
+                app::texto_erro(nome_rotina, erro_acesso, caminho + QStringLiteral(" : ") + motivo));
             app::mostra_mensagem(0,
                                  QStringLiteral("Não foi possível gravar o ficheiro ") + caminho +
                                      QStringLiteral(". O ficheiro não foi alterado."),

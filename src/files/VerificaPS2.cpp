@@ -43,7 +43,9 @@ qint64 registo_em_curso() {
 }
 
 // For messages only (allocates).
-QString texto(QByteArrayView campo) { return app::de_cp1252(campo); }
+QString texto(QByteArrayView campo) {
+    return app::de_cp1252(campo);
+}
 
 QStringView campo_texto(QStringView t, qsizetype inicio, qsizetype comprimento) {
     const qsizetype i = inicio - 1;
@@ -51,8 +53,6 @@ QStringView campo_texto(QStringView t, qsizetype inicio, qsizetype comprimento) 
         return {};
     return t.sliced(i, std::min(comprimento, t.size() - i));
 }
-
-
 
 // Leading number of a field, blanks skipped (a field "  12ab" reads 12).
 qint64 valor_inicial(QByteArrayView campo) {
@@ -167,7 +167,8 @@ int valida_regini_ps2(QByteArrayView registo) {
         }
     } else if (f.moeda != "EUR") {
         app::mostra_mensagem(
-            998, QStringLiteral("O ficheiro não pode ser processado! não é permitida a moeda em questão!"), 0);
+            998, QStringLiteral("O ficheiro não pode ser processado! não é permitida a moeda em questão!"),
+            0);
         ok = 0;
     }
     return ok && nib.conta && nib.nib ? app::registo_correcto : app::registo_extremo_errado;
@@ -222,8 +223,8 @@ int valida_regtot_ps2(QByteArrayView registo, qint64 total_centimos) {
 int valida_formato(QByteArrayView campo) {
     if (campo == "PS2")
         return 1;
-    app::acrescenta_erro(QStringLiteral("O formato do ficheiro é : ") + formato_ps2 + QStringLiteral(" e não ") +
-                    texto(campo));
+    app::acrescenta_erro(QStringLiteral("O formato do ficheiro é : ") + formato_ps2 +
+                         QStringLiteral(" e não ") + texto(campo));
     return 0;
 }
 
@@ -231,7 +232,7 @@ int valida_tipo_reg(QByteArrayView campo, QByteArrayView esperado) {
     if (campo == esperado)
         return 1;
     app::acrescenta_erro(QStringLiteral("Foi encontrado o tipo de registo : ") + texto(campo) +
-                    QStringLiteral(" em vez de ") + texto(esperado));
+                         QStringLiteral(" em vez de ") + texto(esperado));
     return 0;
 }
 
