@@ -9,7 +9,8 @@ PACKAGES=(
   build-essential cmake ninja-build
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth poppler-utils fonts-dejavu-core
+  xvfb xauth xdotool poppler-utils fonts-dejavu-core
+  qt6-translations-l10n
 )
 
 instala_pacotes() {

@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 namespace quorvel::app {
@@ -28,6 +29,24 @@ QString home() { return QDir::homePath(); }
 QString xdg(const char* variavel, const QString& por_omissao) {
     const QString v = env(variavel);
     return v.isEmpty() ? por_omissao : v;
+}
+
+// Copies through a temporary name of this process's own, so a half-copied file never looks
+// delivered and two programs starting at once never write or remove each other's copy. The
+// rename never replaces a file: when another start put the file in place first, that is as good.
+bool copia_sem_substituir(const QString& fonte, const QString& alvo) {
+    const QString tmp = alvo + QStringLiteral(".%1.%2.part")
+                                   .arg(QCoreApplication::applicationPid())
+                                   .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    if (!QFile::copy(fonte, tmp)) {
+        QFile::remove(tmp);
+        return QFileInfo::exists(alvo);
+    }
+    QFile::setPermissions(tmp, QFile::permissions(tmp) | QFileDevice::WriteOwner);
+    if (QFile::rename(tmp, alvo))
+        return true;
+    QFile::remove(tmp);
+    return QFileInfo::exists(alvo);
 }
 
 QString le_valor_sistema(const QString& grupo, const QString& chave) {
@@ -73,14 +92,8 @@ bool prepara_arvore_trabalho(const QString& destino, const QString& origem) {
             if (QFileInfo::exists(alvo))
                 continue;
             d.mkpath(QFileInfo(alvo).path());
-            // Copy through a temporary name so a half-copied file never looks delivered.
-            const QString tmp = alvo + QStringLiteral(".part");
-            QFile::remove(tmp);
-            if (!QFile::copy(fonte, tmp) || !QFile::rename(tmp, alvo)) {
-                QFile::remove(tmp);
+            if (!copia_sem_substituir(fonte, alvo))
                 return false;
-            }
-            QFile::setPermissions(alvo, QFile::permissions(alvo) | QFileDevice::WriteOwner);
         }
     }
     for (const char* sub : {"LOG", "TMP", "BMP", "TRANSFER/FORNECED", "TRANSFER/COBRANCA", "TRANSFER/SALARIOS"})

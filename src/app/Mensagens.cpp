@@ -7,7 +7,9 @@ namespace quorvel::app {
 
 namespace {
 
-// Without a real front end messages go to standard error and questions get "No".
+// Without a real front end messages go to standard error and questions get "No". Ending the
+// program is left to whoever runs the work: the caller gives its failure value and the program
+// winds down normally, so nothing is cut off half-way.
 class StderrInterface final : public UserInterface {
 public:
     Resposta mostra(const Mensagem& m) override {
@@ -15,7 +17,7 @@ public:
         return m.botoes == Botoes::Ok ? Resposta::Ok : Resposta::Nao;
     }
     void espera(int) override {}
-    void termina_programa(int codigo) override { std::exit(codigo); }
+    void termina_programa(int) override {}
     QString escolhe_ficheiro(const QString&, const QString&, const QString&) override { return {}; }
     QString escolhe_pasta(const QString&, const QString&) override { return {}; }
     bool abre_endereco(const QString&) override { return false; }

@@ -26,8 +26,9 @@ public:
     virtual void espera(int segundos) = 0;
     virtual void cursor_ocupado() {}
     virtual void cursor_normal() {}
-    // Ends the program. Returns only where ending is not possible (tests); callers then
-    // give their failure value.
+    // Asks for the end of the program with that exit status and returns at once: the program
+    // ends when control is back in its event loop (or before starting it), so windows close,
+    // destructors run and database connections are let go. Callers give their failure value.
     virtual void termina_programa(int codigo) = 0;
     // File-open dialog; filtro uses the "Nome|*.ext|Nome|*.ext" form. Empty when cancelled.
     virtual QString escolhe_ficheiro(const QString& titulo, const QString& pasta, const QString& filtro) = 0;

@@ -22,11 +22,26 @@ namespace quorvel::db {
 
 namespace {
 
-const QString terminal_mdb = QStringLiteral("terminal.mdb");
-const QString report_mdb = QStringLiteral("report.mdb");
+// The two files are the ones the configuration names (NomeT, NomeR): the program opens those,
+// so those are the ones to create and bring up to date.
+enum class Base { Terminal, Report };
 
-QString caminho_base(const QString& nome) {
-    return app::testaCaminho(app::estado().path_base_dados + u'/' + nome);
+QString configurado(Base b) {
+    const auto& e = app::estado();
+    return b == Base::Terminal ? e.base_dados_terminal : e.base_dados_report;
+}
+
+QString caminho_base(Base b) {
+    return app::testaCaminho(configurado(b));
+}
+
+// The file's name as the configuration gives it, relative to the database directory, for the
+// log lines; "" when the configuration names no file.
+QString nome_base(Base b) {
+    const QString caminho = configurado(b);
+    const QString directoria = app::estado().path_base_dados;
+    const QString nome = caminho.startsWith(directoria) ? caminho.mid(directoria.size()) : caminho;
+    return nome.endsWith(u'/') ? QString() : nome;
 }
 
 struct Erro {
@@ -169,7 +184,7 @@ QStringList colunas_tmpcab1() {
 }
 
 struct Passo {
-    QString ficheiro;
+    Base ficheiro;
     QStringList comandos; // the table first, then its key and indexes
     QString sucesso;
     QString falha;
@@ -178,41 +193,41 @@ struct Passo {
 std::vector<Passo> passos_terminal() {
     const QStringList codigo_empresa{QStringLiteral("Codigo"), QStringLiteral("CodigoEmpr")};
     return {
-        {terminal_mdb,
+        {Base::Terminal,
          {cria_tabela(QStringLiteral("empresas"), {autonumero(QStringLiteral("CodigoEmpr")),
                                                    texto(QStringLiteral("DesignacaoEmpr"), 90, false),
                                                    texto(QStringLiteral("Id_Cred"), 50, true),
                                                    QStringLiteral("Activa BOOLEAN DEFAULT FALSE")})},
          QStringLiteral("Criada Tabela Empresas!"),
          QStringLiteral("Encontrado erro na criação da Tabela Empresas:")},
-        {terminal_mdb,
+        {Base::Terminal,
          {cria_tabela(QStringLiteral("clientes"), colunas_terceiros(true)),
           cria_chave(QStringLiteral("clientes"), codigo_empresa)},
          QStringLiteral("Criação da Tabela Clientes!"),
          QStringLiteral("Erro na criação da Tabela Clientes: ")},
-        {terminal_mdb,
+        {Base::Terminal,
          {cria_tabela(QStringLiteral("fornecedores"), colunas_terceiros(false)),
           cria_chave(QStringLiteral("fornecedores"), codigo_empresa)},
          QStringLiteral("Criação da tabela Fornecedores!"),
          QStringLiteral("Erro na criação da Tabela Fornecedores: ")},
-        {terminal_mdb,
+        {Base::Terminal,
          {cria_tabela(QStringLiteral("pessoal"), colunas_pessoal()),
           cria_chave(QStringLiteral("pessoal"), codigo_empresa)},
          QStringLiteral("Criação da Tabela Pessoal!"),
          QStringLiteral("Erro na criação da tabela Pessoal:")},
-        {terminal_mdb,
+        {Base::Terminal,
          // The authorisation checks look RAD rows up by the debtor's NIB.
          {cria_tabela(QStringLiteral("RAD"), colunas_rad()),
           QStringLiteral("CREATE INDEX RAD_NIBDEV ON RAD (NIBDEV)")},
          QStringLiteral("Criação da Tabela RAD!"),
          QStringLiteral("Erro na Criação da Tabela RAD :")},
-        {terminal_mdb,
+        {Base::Terminal,
          {cria_tabela(QStringLiteral("FicheirosRAD"),
                       {autonumero(QStringLiteral("Codigo")), texto(QStringLiteral("nomefich"), 90, false),
                        QStringLiteral("data DATETIME")})},
          QStringLiteral("Criação da tabela FicheirosRAD!"),
          QStringLiteral("Erro na criação da tabela FicheirosRAD: ")},
-        {terminal_mdb,
+        {Base::Terminal,
          {cria_tabela(QStringLiteral("contas"),
                       {autonumero(QStringLiteral("Id")), texto(QStringLiteral("Banco"), 4, false),
                        texto(QStringLiteral("Balcao"), 4, false), texto(QStringLiteral("Conta"), 11, false),
@@ -224,13 +239,13 @@ std::vector<Passo> passos_terminal() {
 
 std::vector<Passo> passos_report() {
     return {
-        {report_mdb,
+        {Base::Report,
          {cria_tabela(QStringLiteral("tmpdet1"),
                       {inteiro(QStringLiteral("nlinha"), true), texto(QStringLiteral("detalhe"), 150, true)}),
           cria_chave(QStringLiteral("tmpdet1"), {QStringLiteral("nlinha")})},
          QStringLiteral("Criada Tabela tmpdet1!"),
          QStringLiteral("Encontrado erro na criação da Tabela Tmpdet1:")},
-        {report_mdb,
+        {Base::Report,
          {cria_tabela(QStringLiteral("tmpcab1"), colunas_tmpcab1())},
          QStringLiteral("Criada Tabela tmpcab1!"),
          QStringLiteral("Encontrado erro na criação da Tabela Tmpcab1:")},
@@ -256,7 +271,7 @@ void executa_passo(const Passo& p) {
 void actualiza_tabela(const QString& tabela, const QStringList& colunas_novas, const QString& nome_indices,
                       const QString& falha) {
     clsBaseDados bd;
-    if (!bd.AbrirSemAviso(caminho_base(terminal_mdb))) {
+    if (!bd.AbrirSemAviso(caminho_base(Base::Terminal))) {
         regista_falha(falha, {bd.numeroErro(), bd.ultimoErro()});
         return;
     }
@@ -273,14 +288,23 @@ void actualiza_tabela(const QString& tabela, const QStringList& colunas_novas, c
     UpdateIndices(QStringLiteral("Codigo"), QStringLiteral("CodigoEmpr"), nome_indices, db);
 }
 
-int cria_base_dados(const QString& nome, const QString& rotina) {
+int cria_base_dados(Base base, const QString& rotina) {
     const QString directoria = app::estado().path_base_dados;
-    const QString destino = caminho_base(nome);
+    const QString nome = nome_base(base);
+    const QString destino = caminho_base(base);
+    if (nome.trimmed().isEmpty()) {
+        app::regista_log(app::texto_erro(QStringLiteral("Frm_utilitarios.") + rotina, -1,
+                                         QStringLiteral("o CONFIG.INI não indica o nome do ficheiro")));
+        return -1;
+    }
     if (QFileInfo::exists(destino)) {
         app::regista_log(QStringLiteral("A Base de Dados ") + nome +
                          QStringLiteral(" já existe na directoria ") + directoria);
         return -1;
     }
+    // A name with a folder in it (NomeT=dados/terminal.mdb) needs that folder; a failure shows
+    // up in the log line below.
+    QDir().mkpath(QFileInfo(destino).absolutePath());
 
     // Made under a temporary name and renamed without overwriting: a failure never leaves a
     // half-made file under the real name, and a file that appeared meanwhile is kept.
@@ -328,7 +352,7 @@ void manutencao() {
         return;
     }
     // A directory that cannot be created shows up in the log lines of the steps below.
-    if (!QFileInfo::exists(caminho_base(terminal_mdb)))
+    if (!QFileInfo::exists(caminho_base(Base::Terminal)))
         QDir().mkpath(directoria);
 
     CreateDataBaseTerminal();
@@ -366,11 +390,11 @@ void manutencaodeBD() {
 }
 
 int CreateDataBaseTerminal() {
-    return cria_base_dados(terminal_mdb, QStringLiteral("CreateDataBaseTerminal"));
+    return cria_base_dados(Base::Terminal, QStringLiteral("CreateDataBaseTerminal"));
 }
 
 int CreateDataBaseReport() {
-    return cria_base_dados(report_mdb, QStringLiteral("CreateDataBaseReport"));
+    return cria_base_dados(Base::Report, QStringLiteral("CreateDataBaseReport"));
 }
 
 bool UpdateIndices(const QString& Indice1, const QString& Indice2, const QString& NomeTabela,

@@ -5,13 +5,15 @@
 
 namespace quorvel::db {
 
-// Start-up maintenance of both database files: creates the directory, the missing files and
+// Start-up maintenance of both database files, the ones the configuration names
+// (base_dados_terminal, base_dados_report): creates the directory, the missing files and
 // tables, and adds the newer columns and keys to tables of an older version. Never deletes
 // or changes rows, never shows anything; every step and failure goes to the log.
 void manutencaodeBD();
 
 // Create the main / report database file when it is missing: 1 when created, -1 when it
-// already existed (left untouched, whatever it holds) or could not be created.
+// already existed (left untouched, whatever it holds), could not be created or the
+// configuration names no file.
 int CreateDataBaseTerminal();
 int CreateDataBaseReport();
 

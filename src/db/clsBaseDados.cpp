@@ -3,6 +3,7 @@
 #include "app/Log.h"
 #include "app/Mensagens.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -18,8 +19,12 @@ namespace {
 const QString driver_sqlite = QStringLiteral("QSQLITE");
 
 // SQLite primary result codes that the user message tells apart.
+constexpr int sqlite_error = 1;
 constexpr int sqlite_busy = 5;
 constexpr int sqlite_locked = 6;
+constexpr int sqlite_readonly = 8;
+constexpr int sqlite_full = 13;
+constexpr int sqlite_readonly_directory = sqlite_readonly | (6 << 8);
 constexpr int sqlite_corrupt = 11;
 constexpr int sqlite_cantopen = 14;
 constexpr int sqlite_misuse = 21;
@@ -300,6 +305,64 @@ void clsBaseDados::CommitTrans() {
 
 void clsBaseDados::RollbackTrans() {
     transaccao(QStringLiteral("RollbackTrans"), QStringLiteral("ROLLBACK"));
+}
+
+SondaEscrita clsBaseDados::sondaEscrita() {
+    if (m_nome_ligacao.isEmpty())
+        return {sqlite_misuse, sem_ligacao};
+    QSqlQuery q(dbC());
+    // BEGIN IMMEDIATE already fails on a file opened read-only; the table makes SQLite write
+    // its journal next to the file, which fails when the folder cannot be written.
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return {numero(q.lastError()), descricao(q.lastError())};
+    SondaEscrita r;
+    if (!q.exec(QStringLiteral("CREATE TABLE quorvel_sonda_escrita (x)")))
+        r = {numero(q.lastError()), descricao(q.lastError())};
+    q.exec(QStringLiteral("ROLLBACK"));
+    return r;
+}
+
+QString motivo_so_leitura(const SondaEscrita& sonda, bool ficheiro_gravavel, bool directoria_gravavel,
+                          const QString& directoria) {
+    switch (sonda.numero & 0xff) {
+    case 0:
+    case sqlite_error: // the statement itself (the table exists): writing was not refused
+    case sqlite_busy:
+    case sqlite_locked:
+    case sqlite_misuse:
+        return {};
+    case sqlite_full:
+        return QStringLiteral("o disco está cheio.");
+    default:
+        break;
+    }
+    if (!ficheiro_gravavel)
+        return QStringLiteral("o ficheiro está protegido contra escrita (só de leitura).");
+    if (!directoria_gravavel || sonda.numero == sqlite_readonly_directory)
+        return QStringLiteral("não é possível criar ficheiros na directoria ") + directoria +
+               QStringLiteral(", onde a Base de Dados guarda temporariamente as alterações em curso.");
+    return QStringLiteral("o sistema recusou a escrita (") + sonda.descricao + QStringLiteral(").");
+}
+
+bool avisa_so_leitura(const std::vector<BaseSondada>& bases) {
+    QStringList avisos;
+    for (const BaseSondada& b : bases) {
+        const QFileInfo info(b.ficheiro);
+        const QFileInfo pasta(info.absolutePath());
+        const QString motivo = motivo_so_leitura(b.sonda, info.isWritable(), pasta.isWritable(),
+                                                 QDir::toNativeSeparators(pasta.absoluteFilePath()));
+        if (motivo.isEmpty())
+            continue;
+        const QString aviso = QStringLiteral("A Base de Dados ") + b.ficheiro +
+                              QStringLiteral(" só pode ser lida: as alterações não poderão ser gravadas.");
+        app::regista_log(aviso + QStringLiteral(" (Erro nr.") + QString::number(b.sonda.numero) +
+                         QStringLiteral(" - ") + b.sonda.descricao + u')');
+        avisos << aviso + app::quebra + QStringLiteral("Motivo: ") + motivo;
+    }
+    if (avisos.isEmpty())
+        return false;
+    app::mostra_mensagem(0, avisos.join(app::quebra + app::quebra), 1);
+    return true;
 }
 
 bool clsBaseDados::Prepara(const QString& strsql) {

@@ -38,6 +38,12 @@ private:
     qsizetype m_pos = 0;
 };
 
+// What a change tried on an open database met.
+struct SondaEscrita {
+    int numero = 0; // SQLite's (extended) result code; 0 when the change was taken
+    QString descricao;
+};
+
 // One connection to one database file, owned by the action that creates it and closed
 // when it goes. Values always travel as bound parameters ("?" in the SQL text).
 class clsBaseDados final {
@@ -77,6 +83,10 @@ public:
     bool Prepara(const QString& strsql);
     bool ExecutaPreparado(const QVariantList& valores);
 
+    // Tries a change and takes it back at once, so that a database that can only be read is
+    // known before the user's first change fails. Never changes the data.
+    SondaEscrita sondaEscrita();
+
     bool blnServidorOK = false;
     QString strTipoServidor;
     // The open connection (invalid when closed). Copies must not outlive the instance.
@@ -101,5 +111,21 @@ private:
     struct Preparado;
     std::unique_ptr<Preparado> m_preparado;
 };
+
+// Why changes to a database cannot be saved, in the user's words, from what the probe met and
+// whether the file and its folder may be written by this user; "" when they can be saved. A
+// database another program holds busy counts as writable: statements wait for it.
+QString motivo_so_leitura(const SondaEscrita& sonda, bool ficheiro_gravavel, bool directoria_gravavel,
+                          const QString& directoria);
+
+// A database file and what the probe met on it.
+struct BaseSondada {
+    QString ficheiro;
+    SondaEscrita sonda;
+};
+
+// Tells the user, in one message, which of the files cannot take changes and why (and logs
+// it); nothing when all of them can. True when it told.
+bool avisa_so_leitura(const std::vector<BaseSondada>& bases);
 
 } // namespace quorvel::db

@@ -1,15 +1,9 @@
-#include "app/Estado.h"
-#include "app/Mensagens.h"
-#include "app/ui/QtInterface.h"
-#include "app/ui/frmRedes.h"
-#include "app/ui/frm_Utilitarios.h"
+#include "main/Arranque.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTimer>
 
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -39,29 +33,8 @@ int main(int argc, char** argv) {
     // Used by the start-up benchmark: report the time to the main window and leave.
     const bool medir = QApplication::arguments().contains(QStringLiteral("--medir-arranque"));
 
-    quorvel::app::QtInterface interface;
-    quorvel::app::instala_interface(&interface);
-
-    std::unique_ptr<quorvel::app::frm_Utilitarios> principal;
-    quorvel::app::frmRedes redes;
-    QObject::connect(&redes, &quorvel::app::frmRedes::redeDefinida, [&] {
-        principal = std::make_unique<quorvel::app::frm_Utilitarios>();
-        if (!principal->carrega()) {
-            QTimer::singleShot(0, &app, [] { QApplication::exit(1); });
-            return;
-        }
-        principal->mostra_maximizada();
-        if (medir) {
-            QTimer::singleShot(0, &app, [&] {
-                std::printf("arranque_ms=%lld\n", static_cast<long long>(desde_inicio.elapsed()));
-                std::fflush(stdout);
-                QApplication::exit(0);
-            });
-        }
-    });
-    if (redes.inicia() != quorvel::app::frmRedes::Resultado::RedeGuardada)
-        redes.show();
-    const int rc = QApplication::exec();
-    quorvel::app::instala_interface(nullptr);
-    return rc;
+    quorvel::arranque::Arranque arranque(medir ? &desde_inicio : nullptr);
+    if (const auto fim = arranque.inicia())
+        return *fim;
+    return QApplication::exec();
 }

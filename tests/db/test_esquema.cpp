@@ -1,3 +1,4 @@
+#include "app/Config.h"
 #include "app/Estado.h"
 #include "db/clsBaseDados.h"
 #include "db/Esquema.h"
@@ -73,6 +74,13 @@ protected:
     QString terminal() const { return bd(QStringLiteral("terminal.mdb")); }
     QString report() const { return bd(QStringLiteral("report.mdb")); }
     QString directoria() const { return app::estado().path_base_dados; }
+    // Another database directory, with the file names CONFIG.INI gives (as LeConfig sets them).
+    static void muda_directoria(const QString& pasta) {
+        auto& e = app::estado();
+        e.path_base_dados = pasta;
+        e.base_dados_terminal = pasta + QStringLiteral("terminal.mdb");
+        e.base_dados_report = pasta + QStringLiteral("report.mdb");
+    }
 
     // The lines a maintenance run logs on a database that is already current.
     QStringList linhas_base_actual() const {
@@ -100,7 +108,7 @@ protected:
 
 TEST_F(EsquemaTest, DirectoriaEmFaltaCriaFicheirosTabelasEColunas) {
     const QString nova = bd(QStringLiteral("nova/sub"));
-    app::estado().path_base_dados = nova + u'/';
+    muda_directoria(nova + u'/');
     const QStringList ligacoes = QSqlDatabase::connectionNames();
 
     db::manutencaodeBD();
@@ -209,6 +217,51 @@ TEST_F(EsquemaTest, CriaFicheiroSoQuandoFalta) {
               (QStringList{QStringLiteral("report.mdb"), QStringLiteral("terminal.mdb")}));
 }
 
+// The program opens the files CONFIG.INI names, so those are the ones made and kept up to date.
+TEST_F(EsquemaTest, FicheirosComOsNomesDoConfigIni) {
+    escreve(app("CONFIG.INI"), "[Base Dados Access]\r\nNomeT=dados/outro.mdb\r\nNomeR=listagens.db\r\n");
+    app::LeConfig();
+
+    db::manutencaodeBD();
+
+    EXPECT_EQ(tabelas(bd("dados/outro.mdb")),
+              (QStringList{QStringLiteral("empresas"), QStringLiteral("clientes"),
+                           QStringLiteral("fornecedores"), QStringLiteral("pessoal"), QStringLiteral("RAD"),
+                           QStringLiteral("FicheirosRAD"), QStringLiteral("contas")}));
+    EXPECT_EQ(tabelas(bd("listagens.db")),
+              (QStringList{QStringLiteral("tmpdet1"), QStringLiteral("tmpcab1")}));
+    EXPECT_EQ(QDir(bd()).entryList(QDir::Files), QStringList{QStringLiteral("listagens.db")});
+    const QStringList log = linhas_log();
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_EQ(log.first(),
+              QStringLiteral("Base de Dados dados/outro.mdb criada na directoria ") + directoria());
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("Base de Dados listagens.db criada na directoria ") + directoria()));
+
+    // The next start finds them.
+    db::manutencaodeBD();
+    EXPECT_TRUE(linhas_log().contains(
+        QStringLiteral("A Base de Dados dados/outro.mdb já existe na directoria ") + directoria()));
+    EXPECT_TRUE(ui.mensagens.empty());
+}
+
+TEST_F(EsquemaTest, SemNomeNoConfigIniNaoCriaNada) {
+    escreve(app("CONFIG.INI"), "[Base Dados Access]\r\nNomeT=\r\n");
+    app::LeConfig();
+
+    db::manutencaodeBD();
+
+    EXPECT_TRUE(QDir(bd()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    const QStringList log = linhas_log();
+    ASSERT_GE(log.size(), 2);
+    EXPECT_TRUE(
+        log[0].startsWith(QStringLiteral("Function Frm_utilitarios.CreateDataBaseTerminal( Erro nr.-1 - ")))
+        << log[0].toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Function Frm_utilitarios.CreateDataBaseReport( Erro nr.-1 - o "
+                                            "CONFIG.INI não indica o nome do ficheiro)")));
+    EXPECT_TRUE(ui.mensagens.empty());
+}
+
 TEST_F(EsquemaTest, FicheiroQueNaoEBaseDeDadosFicaIntacto) {
     QByteArray lixo;
     for (int i = 0; i < 40; ++i)
@@ -232,7 +285,7 @@ TEST_F(EsquemaTest, FicheiroQueNaoEBaseDeDadosFicaIntacto) {
 
 TEST_F(EsquemaTest, DirectoriaQueNaoPodeSerCriadaDeixaSoLinhasDeLog) {
     escreve(bd(QStringLiteral("ficheiro")), "conteudo");
-    app::estado().path_base_dados = bd(QStringLiteral("ficheiro/sub/"));
+    muda_directoria(bd(QStringLiteral("ficheiro/sub/")));
 
     db::manutencaodeBD();
 

@@ -7,10 +7,9 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
-
-#include <cstdlib>
 
 namespace quorvel::app {
 
@@ -87,8 +86,16 @@ void QtInterface::cursor_normal() {
 }
 
 void QtInterface::termina_programa(int codigo) {
+    if (!m_fim)
+        m_fim = codigo;
+    // Windows closing now must not post an ordinary quit, which would replace the status.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     QApplication::closeAllWindows();
-    std::exit(codigo);
+    // Ends every running event loop, nested ones included. Before the program's loop runs the
+    // start-up reads fim_pedido() instead: an exit then would only make every later dialog
+    // return at once.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(*m_fim);
 }
 
 QString filtro_qt(const QString& filtro) {

@@ -80,11 +80,17 @@ void frmRedes::ok_click() {
         return;
     }
     const QString codigo = m_codigos.at(i);
+    // This screen closes before the main window exists. Closing the only visible window would
+    // end the program (the quit is posted then and still carried out after the main window
+    // shows), so that rule is off until the main window has taken over.
+    const bool sai_com_ultima = QGuiApplication::quitOnLastWindowClosed();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     close();
     if (!grava_rede_utilizador(codigo))
         regista_log(QStringLiteral("Não foi possível guardar a rede escolhida em ") + ficheiro_config_utilizador());
     define_aplicacao(codigo);
     emit redeDefinida();
+    QGuiApplication::setQuitOnLastWindowClosed(sai_com_ultima);
 }
 
 } // namespace quorvel::app

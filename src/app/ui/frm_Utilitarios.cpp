@@ -286,6 +286,14 @@ bool frm_Utilitarios::carrega() {
         if (!bd.AbrirBaseDados(e.servidor, e.base_dados_terminal, e.utilizador, e.password, false,
                                QStringLiteral("ACCESS")))
             return false;
+        // Said once, here: otherwise every change the user makes would fail on its own.
+        std::vector<db::BaseSondada> sondadas{{e.base_dados_terminal, bd.sondaEscrita()}};
+        {
+            db::clsBaseDados report;
+            if (report.AbrirSemAviso(e.base_dados_report))
+                sondadas.push_back({e.base_dados_report, report.sondaEscrita()});
+        }
+        db::avisa_so_leitura(sondadas);
         const db::EmpresaActiva activa = db::le_empresa_activa(bd);
         db::aplica_empresa_activa(activa);
         if (!activa.existe) {
