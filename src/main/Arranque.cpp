@@ -1,7 +1,7 @@
 #include "main/Arranque.h"
 
 #include "app/Mensagens.h"
-#include "app/ui/frm_Utilitarios.h"
+#include "main/frm_Utilitarios.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -56,7 +56,7 @@ std::optional<int> Arranque::inicia() {
 }
 
 void Arranque::abre_principal() {
-    m_principal = std::make_unique<app::frm_Utilitarios>();
+    m_principal = std::make_unique<frm_Utilitarios>();
     if (!m_principal->carrega()) {
         termina(m_interface.fim_pedido().value_or(falha_arranque));
         return;

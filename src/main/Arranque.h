@@ -13,10 +13,11 @@ class QElapsedTimer;
 
 namespace quorvel::app {
 class UserInterface;
-class frm_Utilitarios;
 } // namespace quorvel::app
 
 namespace quorvel::arranque {
+
+class frm_Utilitarios;
 
 // The desktop program's start-up, as main() runs it: Qt's own dialogs in Portuguese, the real
 // message boxes, the network step and then the main window. Lives as long as the event loop.
@@ -35,7 +36,7 @@ public:
 
     app::frmRedes& redes() { return m_redes; }
     // The main window once the network is known; null before.
-    app::frm_Utilitarios* principal() const { return m_principal.get(); }
+    frm_Utilitarios* principal() const { return m_principal.get(); }
     // Whether the installed translation of Qt's dialogs was found.
     bool traducao_instalada() const { return m_traducao_instalada; }
 
@@ -50,7 +51,7 @@ private:
     app::UserInterface* m_interface_anterior;
     app::QtInterface m_interface;
     std::optional<int> m_fim;
-    std::unique_ptr<app::frm_Utilitarios> m_principal;
+    std::unique_ptr<frm_Utilitarios> m_principal;
     app::frmRedes m_redes;
 };
 

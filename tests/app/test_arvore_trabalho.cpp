@@ -61,7 +61,7 @@ void confere_arvore(const QString& arvore) {
 
 // On its own: a tree made in a new folder. As one of the copies started below: a series of
 // shared folders, from the moment the starting signal appears, in step with the other copies.
-TEST(ArvoreTrabalho, NewTreeHoldsEveryDeliveredFile) {
+TEST(WorkingTree, NewTreeHoldsEveryDeliveredFile) {
     QTemporaryDir propria;
     QStringList arvores{propria.path() + QStringLiteral("/arvore")};
     if (qEnvironmentVariableIsSet(pasta_partilhada)) {
@@ -80,7 +80,7 @@ TEST(ArvoreTrabalho, NewTreeHoldsEveryDeliveredFile) {
         confere_arvore(arvore);
 }
 
-TEST(ArvoreTrabalho, SeveralProgramsMakingOneTreeAtOnceAllSucceed) {
+TEST(WorkingTree, SeveralProgramsMakingOneTreeAtOnceAllSucceed) {
     constexpr int copias = 6;
     QTemporaryDir raiz;
     const QString arvores = raiz.path() + QStringLiteral("/arvores");
@@ -114,7 +114,7 @@ TEST(ArvoreTrabalho, SeveralProgramsMakingOneTreeAtOnceAllSucceed) {
 
 // A tree left half-made (a start cut short, or files the user deleted) is completed, and what
 // is already there is kept as it is.
-TEST(ArvoreTrabalho, HalfMadeTreeIsCompleted) {
+TEST(WorkingTree, HalfMadeTreeIsCompleted) {
     QTemporaryDir raiz;
     const QString arvore = raiz.path() + QStringLiteral("/arvore");
     ASSERT_TRUE(app::prepara_arvore_trabalho(arvore, entregues));

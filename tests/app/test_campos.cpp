@@ -34,7 +34,7 @@ void cola(QWidget* w) {
     tecla(w, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
 }
 
-class CampoDigitos : public ::testing::Test {
+class DigitsOnlyField : public ::testing::Test {
 protected:
     void SetUp() override {
         campo = std::make_unique<QLineEdit>();
@@ -44,12 +44,12 @@ protected:
     std::unique_ptr<QLineEdit> campo;
 };
 
-TEST_F(CampoDigitos, TypingKeepsOnlyDigits) {
+TEST_F(DigitsOnlyField, TypingKeepsOnlyDigits) {
     escreve(campo.get(), QString::fromUtf16(u"12a-3 ,4.é٣5"));
     EXPECT_EQ(campo->text(), QStringLiteral("12345"));
 }
 
-TEST_F(CampoDigitos, EditingKeysStillWork) {
+TEST_F(DigitsOnlyField, EditingKeysStillWork) {
     escreve(campo.get(), QStringLiteral("123"));
     tecla(campo.get(), Qt::Key_Backspace, QStringLiteral("\b"));
     EXPECT_EQ(campo->text(), QStringLiteral("12"));
@@ -63,7 +63,7 @@ TEST_F(CampoDigitos, EditingKeysStillWork) {
     EXPECT_EQ(enter, 1);
 }
 
-TEST_F(CampoDigitos, PasteTakesDigitsAndBlanksOnly) {
+TEST_F(DigitsOnlyField, PasteTakesDigitsAndBlanksOnly) {
     struct Caso {
         const char16_t* colado;
         const char16_t* fica;
@@ -79,7 +79,7 @@ TEST_F(CampoDigitos, PasteTakesDigitsAndBlanksOnly) {
     }
 }
 
-TEST_F(CampoDigitos, PasteReplacesTheSelection) {
+TEST_F(DigitsOnlyField, PasteReplacesTheSelection) {
     campo->setText(QStringLiteral("1299"));
     campo->setSelection(2, 2);
     QGuiApplication::clipboard()->setText(QStringLiteral("34"));
@@ -87,7 +87,7 @@ TEST_F(CampoDigitos, PasteReplacesTheSelection) {
     EXPECT_EQ(campo->text(), QStringLiteral("1234"));
 }
 
-TEST_F(CampoDigitos, ContextMenuPasteIsCheckedToo) {
+TEST_F(DigitsOnlyField, ContextMenuPasteIsCheckedToo) {
     campo->setText(QStringLiteral("1"));
     campo->setCursorPosition(1);
     const auto menu_colar = [&] {
@@ -116,12 +116,12 @@ TEST_F(CampoDigitos, ContextMenuPasteIsCheckedToo) {
     EXPECT_EQ(campo->text(), QStringLiteral("123"));
 }
 
-TEST_F(CampoDigitos, TextSetByTheProgramIsLeftAlone) {
+TEST_F(DigitsOnlyField, TextSetByTheProgramIsLeftAlone) {
     campo->setText(QStringLiteral("**"));
     EXPECT_EQ(campo->text(), QStringLiteral("**"));
 }
 
-TEST_F(CampoDigitos, ApplyingTwiceInstallsOneFilter) {
+TEST_F(DigitsOnlyField, ApplyingTwiceInstallsOneFilter) {
     aplica_so_digitos(campo.get());
     aplica_so_digitos(nullptr);
     EXPECT_EQ(campo->findChildren<QObject*>(QStringLiteral("quorvel_so_digitos")).size(), 1);
@@ -148,7 +148,7 @@ TEST(BalcaoBancoRede, MainBankGetsBranchZero) {
     balcao_banco_rede(nullptr, nullptr);
 }
 
-class GrelhaEur : public ::testing::Test {
+class FormataEurGrid : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::vector<const char16_t*> valores = {u"1234.5", u"12,5", u"",        nullptr,
@@ -170,7 +170,7 @@ protected:
     QTableWidget grelha;
 };
 
-TEST_F(GrelhaEur, EveryRowOfTheColumnIsRewrittenForEuros) {
+TEST_F(FormataEurGrid, EveryRowOfTheColumnIsRewrittenForEuros) {
     formata_eur_grid(&grelha, 1, QStringLiteral(" eur "));
     const QStringList esperado = {QStringLiteral("1234,50"), QStringLiteral("12,50"), QStringLiteral("0,00"),
                                   QStringLiteral("0,00"),    QStringLiteral("0,00"),  QStringLiteral("0,05"),
@@ -179,7 +179,7 @@ TEST_F(GrelhaEur, EveryRowOfTheColumnIsRewrittenForEuros) {
     EXPECT_EQ(coluna(0), QStringList(7, QStringLiteral("x")));
 }
 
-TEST_F(GrelhaEur, OtherCurrenciesAndBadColumnsChangeNothing) {
+TEST_F(FormataEurGrid, OtherCurrenciesAndBadColumnsChangeNothing) {
     const QStringList antes = coluna(1);
     formata_eur_grid(&grelha, 1, QStringLiteral("USD"));
     formata_eur_grid(&grelha, 2, QStringLiteral("EUR"));

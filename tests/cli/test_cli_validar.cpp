@@ -211,8 +211,9 @@ TEST_F(CliValidar, ConcurrentRepairsKeepEachFileItsOwn) {
         EXPECT_EQ(termina(*pb).codigo, 2);
         EXPECT_EQ(termina(*pa).codigo, 2);
         EXPECT_TRUE(le(a) == reparado(grande));
-        if (!mesmo)
+        if (!mesmo) {
             EXPECT_TRUE(le(b) == reparado(2));
+        }
         escreve(a, reparavel(grande));
     }
 

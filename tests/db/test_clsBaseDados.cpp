@@ -47,7 +47,7 @@ private:
     bool m_activo = false;
 };
 
-class BaseDadosTest : public QuorvelTest {
+class Database : public QuorvelTest {
 protected:
     void SetUp() override {
         QuorvelTest::SetUp();
@@ -74,7 +74,7 @@ protected:
     QStringList m_ligacoes;
 };
 
-TEST_F(BaseDadosTest, AbreSemMensagemEmQualquerCaminho) {
+TEST_F(Database, OpensQuietlyOnAnyPath) {
     clsBaseDados base;
     EXPECT_TRUE(abre(base, terminal()));
     EXPECT_TRUE(base.blnServidorOK);
@@ -97,7 +97,7 @@ TEST_F(BaseDadosTest, AbreSemMensagemEmQualquerCaminho) {
     EXPECT_TRUE(novas_linhas_log().isEmpty());
 }
 
-TEST_F(BaseDadosTest, FalhaNaAberturaAvisaRegistaETerminaSemTocarNoFicheiro) {
+TEST_F(Database, OpenFailureWarnsLogsAndEndsWithoutTouchingTheFile) {
     const QString inexistente = bd(QStringLiteral("inexistente.mdb"));
     const QString texto = bd(QStringLiteral("texto.mdb"));
     QByteArray bytes;
@@ -164,7 +164,7 @@ TEST_F(BaseDadosTest, FalhaNaAberturaAvisaRegistaETerminaSemTocarNoFicheiro) {
     }
 }
 
-TEST_F(BaseDadosTest, SegundaCopiaEsperaPeloBloqueio) {
+TEST_F(Database, SecondCopyWaitsForTheLock) {
     // The other copy holds the file for a moment on its own thread and then lets it go.
     std::promise<void> bloqueado;
     std::thread outra([&] {
@@ -203,7 +203,7 @@ TEST_F(BaseDadosTest, SegundaCopiaEsperaPeloBloqueio) {
     EXPECT_FALSE(ui.terminado);
 }
 
-TEST_F(BaseDadosTest, ValoresComApostrofosEComparacaoSemCaixa) {
+TEST_F(Database, ApostrophesAndCaseInsensitiveComparison) {
     clsBaseDados bd;
     ASSERT_TRUE(abre(bd, terminal()));
     const QString nome = QStringLiteral("D'Almeida & Filhos, Lda.");
@@ -234,7 +234,7 @@ TEST_F(BaseDadosTest, ValoresComApostrofosEComparacaoSemCaixa) {
     EXPECT_TRUE(novas_linhas_log().isEmpty());
 }
 
-TEST_F(BaseDadosTest, ConsultaFalhadaRegistaUmaLinhaEALigacaoContinua) {
+TEST_F(Database, FailedQueryLogsOneLineAndTheConnectionGoesOn) {
     clsBaseDados bd;
     ASSERT_TRUE(abre(bd, terminal()));
     const QString sql = QStringLiteral("select * from inexistente where nome = ?");
@@ -250,7 +250,7 @@ TEST_F(BaseDadosTest, ConsultaFalhadaRegistaUmaLinhaEALigacaoContinua) {
     EXPECT_TRUE(bd.AbreRecordSet(QStringLiteral("select * from empresas")).has_value());
 }
 
-TEST_F(BaseDadosTest, ComandosSemLinhasAfectadasEComandosFalhados) {
+TEST_F(Database, StatementsWithoutAffectedRowsAndFailedStatements) {
     clsBaseDados bd;
     ASSERT_TRUE(abre(bd, terminal()));
     EXPECT_TRUE(
@@ -289,7 +289,7 @@ TEST_F(BaseDadosTest, ComandosSemLinhasAfectadasEComandosFalhados) {
     EXPECT_TRUE(ui.mensagens.empty());
 }
 
-TEST_F(BaseDadosTest, InstanciaNuncaAbertaFalhaSemRebentar) {
+TEST_F(Database, NeverOpenedInstanceFailsWithoutCrashing) {
     clsBaseDados bd;
     EXPECT_FALSE(bd.AbreRecordSet(QStringLiteral("select 1")).has_value());
     EXPECT_FALSE(bd.ExecutarCmd(QStringLiteral("delete from empresas")));
@@ -305,7 +305,7 @@ TEST_F(BaseDadosTest, InstanciaNuncaAbertaFalhaSemRebentar) {
     EXPECT_TRUE(log[5].startsWith(QStringLiteral("SUB CommitTrans ( Erro nr.")));
 }
 
-TEST_F(BaseDadosTest, Transaccoes) {
+TEST_F(Database, Transactions) {
     const QString insere = QStringLiteral("insert into tmpdet1 (nlinha, detalhe) values (?, ?)");
     const auto linhas = [&] {
         clsBaseDados leitura;
@@ -344,7 +344,7 @@ TEST_F(BaseDadosTest, Transaccoes) {
                           "SUB BeginTrans ( Erro nr.1 - cannot start a transaction within a transaction)"));
 }
 
-TEST_F(BaseDadosTest, ComandoPreparadoPorLinha) {
+TEST_F(Database, PreparedStatementPerRow) {
     clsBaseDados bd;
     ASSERT_TRUE(abre(bd, report()));
     bd.BeginTrans();
@@ -371,7 +371,7 @@ TEST_F(BaseDadosTest, ComandoPreparadoPorLinha) {
             << l.toStdString();
 }
 
-TEST_F(BaseDadosTest, ReabrirTrocaDeFicheiroEMantemOsInstantaneos) {
+TEST_F(Database, ReopeningSwitchesFileAndKeepsSnapshots) {
     clsBaseDados bd;
     ASSERT_TRUE(abre(bd, terminal()));
     ASSERT_TRUE(bd.ExecutarCmd(QStringLiteral("insert into empresas (DesignacaoEmpr) values (?)"),

@@ -69,7 +69,7 @@ void cria_base_antiga(const QString& ficheiro, const std::vector<Comando>& coman
     QSqlDatabase::removeDatabase(nome);
 }
 
-class EsquemaTest : public QuorvelTest {
+class Schema : public QuorvelTest {
 protected:
     QString terminal() const { return bd(QStringLiteral("terminal.mdb")); }
     QString report() const { return bd(QStringLiteral("report.mdb")); }
@@ -106,7 +106,7 @@ protected:
     }
 };
 
-TEST_F(EsquemaTest, DirectoriaEmFaltaCriaFicheirosTabelasEColunas) {
+TEST_F(Schema, MissingFolderCreatesFilesTablesAndColumns) {
     const QString nova = bd(QStringLiteral("nova/sub"));
     muda_directoria(nova + u'/');
     const QStringList ligacoes = QSqlDatabase::connectionNames();
@@ -179,7 +179,7 @@ TEST_F(EsquemaTest, DirectoriaEmFaltaCriaFicheirosTabelasEColunas) {
               (QStringList{QStringLiteral("report.mdb"), QStringLiteral("terminal.mdb")}));
 }
 
-TEST_F(EsquemaTest, SegundoArranqueNaoMudaNadaERegistaAsFalhasNormais) {
+TEST_F(Schema, SecondStartChangesNothingAndLogsTheUsualFailures) {
     db::manutencaodeBD();
     {
         clsBaseDados bd;
@@ -201,7 +201,7 @@ TEST_F(EsquemaTest, SegundoArranqueNaoMudaNadaERegistaAsFalhasNormais) {
     EXPECT_TRUE(ui.mensagens.empty());
 }
 
-TEST_F(EsquemaTest, CriaFicheiroSoQuandoFalta) {
+TEST_F(Schema, CreatesTheFileOnlyWhenMissing) {
     EXPECT_EQ(db::CreateDataBaseTerminal(), 1);
     EXPECT_EQ(db::CreateDataBaseTerminal(), -1);
     EXPECT_EQ(db::CreateDataBaseReport(), 1);
@@ -218,7 +218,7 @@ TEST_F(EsquemaTest, CriaFicheiroSoQuandoFalta) {
 }
 
 // The program opens the files CONFIG.INI names, so those are the ones made and kept up to date.
-TEST_F(EsquemaTest, FicheirosComOsNomesDoConfigIni) {
+TEST_F(Schema, FilesNamedInConfigIni) {
     escreve(app("CONFIG.INI"), "[Base Dados Access]\r\nNomeT=dados/outro.mdb\r\nNomeR=listagens.db\r\n");
     app::LeConfig();
 
@@ -245,7 +245,7 @@ TEST_F(EsquemaTest, FicheirosComOsNomesDoConfigIni) {
     EXPECT_TRUE(ui.mensagens.empty());
 }
 
-TEST_F(EsquemaTest, SemNomeNoConfigIniNaoCriaNada) {
+TEST_F(Schema, NoNameInConfigIniCreatesNothing) {
     escreve(app("CONFIG.INI"), "[Base Dados Access]\r\nNomeT=\r\n");
     app::LeConfig();
 
@@ -262,7 +262,7 @@ TEST_F(EsquemaTest, SemNomeNoConfigIniNaoCriaNada) {
     EXPECT_TRUE(ui.mensagens.empty());
 }
 
-TEST_F(EsquemaTest, FicheiroQueNaoEBaseDeDadosFicaIntacto) {
+TEST_F(Schema, FileThatIsNotADatabaseStaysIntact) {
     QByteArray lixo;
     for (int i = 0; i < 40; ++i)
         lixo += "1PS2 linha de ordem que nao e uma base de dados\r\n";
@@ -283,7 +283,7 @@ TEST_F(EsquemaTest, FicheiroQueNaoEBaseDeDadosFicaIntacto) {
     EXPECT_TRUE(ui.mensagens.empty());
 }
 
-TEST_F(EsquemaTest, DirectoriaQueNaoPodeSerCriadaDeixaSoLinhasDeLog) {
+TEST_F(Schema, FolderThatCannotBeCreatedOnlyLogs) {
     escreve(bd(QStringLiteral("ficheiro")), "conteudo");
     muda_directoria(bd(QStringLiteral("ficheiro/sub/")));
 
@@ -315,7 +315,7 @@ TEST_F(EsquemaTest, DirectoriaQueNaoPodeSerCriadaDeixaSoLinhasDeLog) {
     EXPECT_FALSE(ui.ocupado);
 }
 
-TEST_F(EsquemaTest, TabelasAntigasGanhamColunasEChavesSemPerderLinhas) {
+TEST_F(Schema, OldTablesGainColumnsAndKeysWithoutLosingRows) {
     // The previous version: no referenciaNormalizada / importancia, no keys.
     const auto s = [](const char* texto) { return QString::fromUtf8(texto); };
     cria_base_antiga(
@@ -408,7 +408,7 @@ TEST_F(EsquemaTest, TabelasAntigasGanhamColunasEChavesSemPerderLinhas) {
     EXPECT_EQ(linhas_log().mid(inicio), linhas_base_actual());
 }
 
-TEST_F(EsquemaTest, RegrasDasColunas) {
+TEST_F(Schema, ColumnRules) {
     db::manutencaodeBD();
     const QString cinquenta_c = QString(50, u'ç');
     const QString insere_cliente =

@@ -11,7 +11,7 @@ using quorvel::testes::QuorvelTest;
 
 namespace {
 
-class SoLeitura : public QuorvelTest {
+class ReadOnlyDatabase : public QuorvelTest {
 protected:
     void SetUp() override {
         QuorvelTest::SetUp();
@@ -28,7 +28,7 @@ bool modos_respeitados(const QString& ficheiro) {
     return recusado;
 }
 
-TEST_F(SoLeitura, WritableDatabasePassesTheProbeUnchanged) {
+TEST_F(ReadOnlyDatabase, WritableDatabasePassesTheProbeUnchanged) {
     db::clsBaseDados bd;
     ASSERT_TRUE(bd.AbrirSemAviso(terminal()));
     const auto tabelas = [&] {
@@ -46,7 +46,7 @@ TEST_F(SoLeitura, WritableDatabasePassesTheProbeUnchanged) {
     EXPECT_TRUE(ui.mensagens.empty());
 }
 
-TEST_F(SoLeitura, ReadOnlyFileIsFoundByTheProbe) {
+TEST_F(ReadOnlyDatabase, ReadOnlyFileIsFoundByTheProbe) {
     if (!modos_respeitados(terminal()))
         GTEST_SKIP() << "this user (root) may write read-only files, so a read-only database cannot be made";
     db::clsBaseDados bd;
@@ -60,7 +60,7 @@ TEST_F(SoLeitura, ReadOnlyFileIsFoundByTheProbe) {
     QFile::setPermissions(terminal(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-TEST_F(SoLeitura, FolderThatCannotBeWrittenIsFoundByTheProbe) {
+TEST_F(ReadOnlyDatabase, FolderThatCannotBeWrittenIsFoundByTheProbe) {
     const QFileDevice::Permissions leitura =
         QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup;
     QFile::setPermissions(bd(), leitura);
@@ -82,7 +82,7 @@ TEST_F(SoLeitura, FolderThatCannotBeWrittenIsFoundByTheProbe) {
 
 // The decision from what the probe met, with every answer given here, so that it holds for
 // any user (root included).
-TEST(MotivoSoLeitura, FromTheProbeOutcome) {
+TEST(ReadOnlyReason, FromTheProbeOutcome) {
     const QString pasta = QStringLiteral("/dados/bd");
     const QString pasta_protegida =
         QStringLiteral("não é possível criar ficheiros na directoria /dados/bd, onde "
@@ -118,7 +118,7 @@ TEST(MotivoSoLeitura, FromTheProbeOutcome) {
 }
 
 // What the user is told, from a probe answer given here (the same for root and everyone else).
-TEST_F(SoLeitura, OneMessageNamesEveryFileThatCannotBeWritten) {
+TEST_F(ReadOnlyDatabase, OneMessageNamesEveryFileThatCannotBeWritten) {
     const QString report = app::estado().base_dados_report;
     const db::SondaEscrita cheio{13, QStringLiteral("database or disk is full")};
     EXPECT_TRUE(db::avisa_so_leitura({{terminal(), cheio}, {report, {}}, {report, cheio}}));

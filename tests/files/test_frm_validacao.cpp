@@ -2,7 +2,7 @@
 #include "support/Fixture.h"
 
 #include "app/Estado.h"
-#include "app/ui/frm_Utilitarios.h"
+#include "main/frm_Utilitarios.h"
 #include "banking/Tabelas.h"
 #include "files/ui/frm_selfic.h"
 #include "files/ui/frm_validacao.h"

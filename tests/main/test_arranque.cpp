@@ -2,7 +2,7 @@
 
 #include "app/Config.h"
 #include "app/Estado.h"
-#include "app/ui/frm_Utilitarios.h"
+#include "main/frm_Utilitarios.h"
 #include "main/Arranque.h"
 
 #include <QAbstractButton>
@@ -32,7 +32,7 @@ using quorvel::testes::QuorvelTest;
 namespace {
 
 // The desktop program run as a user would start it.
-class Arranque : public ::testing::Test {
+class StartUp : public ::testing::Test {
 protected:
     QProcessEnvironment ambiente() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -53,7 +53,7 @@ protected:
     QTemporaryDir m_dir;
 };
 
-TEST_F(Arranque, WithoutADisplayItSaysSoAndEnds) {
+TEST_F(StartUp, WithoutADisplayItSaysSoAndEnds) {
     QProcess p;
     p.setProcessEnvironment(ambiente());
     p.start(QStringLiteral(QUORVEL_GUI_PATH), {});
@@ -63,7 +63,7 @@ TEST_F(Arranque, WithoutADisplayItSaysSoAndEnds) {
     EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("xvfb-run")));
 }
 
-TEST_F(Arranque, FirstStartBuildsTheWorkingTreeAndDatabases) {
+TEST_F(StartUp, FirstStartBuildsTheWorkingTreeAndDatabases) {
     QuorvelTest::escreve(m_dir.path() + QStringLiteral("/config/Quorvel/Quorvel.conf"),
                          "[Config]\nRede=KMR\n");
     QProcess p;
@@ -80,7 +80,7 @@ TEST_F(Arranque, FirstStartBuildsTheWorkingTreeAndDatabases) {
 
 // Two copies started together on a new user's empty home (a double click, or the program and
 // the command line) build the same working tree and databases at the same moment.
-TEST_F(Arranque, SeveralFirstStartsAtOnceAllReachTheMainWindow) {
+TEST_F(StartUp, SeveralFirstStartsAtOnceAllReachTheMainWindow) {
     QuorvelTest::escreve(m_dir.path() + QStringLiteral("/config/Quorvel/Quorvel.conf"),
                          "[Config]\nRede=VRZ\n");
     constexpr int copias = 4;
@@ -138,7 +138,7 @@ private:
 };
 
 // The start-up exactly as main() runs it, with the real message boxes and event loop.
-class ArranqueNoProcesso : public QuorvelTest {
+class StartUpInProcess : public QuorvelTest {
 protected:
     // Runs the event loop until something ends it; a loop still running after a generous
     // deadline is ended with a status no test expects.
@@ -159,7 +159,7 @@ protected:
     static constexpr int prazo_esgotado = 99;
 };
 
-TEST_F(ArranqueNoProcesso, ChosenNetworkOpensTheMainWindowAndTheProgramGoesOn) {
+TEST_F(StartUpInProcess, ChosenNetworkOpensTheMainWindowAndTheProgramGoesOn) {
     arranque::Arranque a;
     ASSERT_EQ(a.inicia(), std::nullopt);
     ASSERT_TRUE(a.redes().isVisible());
@@ -188,7 +188,7 @@ TEST_F(ArranqueNoProcesso, ChosenNetworkOpensTheMainWindowAndTheProgramGoesOn) {
     EXPECT_TRUE(QFileInfo::exists(bd("terminal.mdb")));
 }
 
-TEST_F(ArranqueNoProcesso, StoredNetworkOpensTheMainWindowAndTheExitButtonEndsWithZero) {
+TEST_F(StartUpInProcess, StoredNetworkOpensTheMainWindowAndTheExitButtonEndsWithZero) {
     ASSERT_TRUE(app::grava_rede_utilizador(QStringLiteral("KMR")));
     Caixas caixas(QMessageBox::YesRole);
     arranque::Arranque a;
@@ -205,7 +205,7 @@ TEST_F(ArranqueNoProcesso, StoredNetworkOpensTheMainWindowAndTheExitButtonEndsWi
     EXPECT_FALSE(a.principal()->isVisible());
 }
 
-TEST_F(ArranqueNoProcesso, WithoutApplicationDirectoryTheProgramEndsAfterTheMessage) {
+TEST_F(StartUpInProcess, WithoutApplicationDirectoryTheProgramEndsAfterTheMessage) {
     qputenv("QUORVEL_HOME", (app() + QStringLiteral("/nao-existe")).toUtf8());
     Caixas caixas;
     arranque::Arranque a;
@@ -219,7 +219,7 @@ TEST_F(ArranqueNoProcesso, WithoutApplicationDirectoryTheProgramEndsAfterTheMess
 
 // A database that cannot be opened ends the program through its event loop (or before it
 // starts): the message is shown, the windows close and every connection is let go.
-TEST_F(ArranqueNoProcesso, UnusableDatabaseEndsTheProgramWithFailure) {
+TEST_F(StartUpInProcess, UnusableDatabaseEndsTheProgramWithFailure) {
     for (const bool rede_guardada : {true, false}) {
         SCOPED_TRACE(rede_guardada ? "stored network" : "network chosen on the screen");
         QFile::remove(app::ficheiro_config_utilizador());
@@ -250,7 +250,7 @@ TEST_F(ArranqueNoProcesso, UnusableDatabaseEndsTheProgramWithFailure) {
     }
 }
 
-TEST_F(ArranqueNoProcesso, DatabaseNamedInTheConfigurationIsCreatedAndOpened) {
+TEST_F(StartUpInProcess, DatabaseNamedInTheConfigurationIsCreatedAndOpened) {
     escreve(app("CONFIG.INI"), "[Base Dados Access]\r\nNomeT=outro.mdb\r\nNomeR=outro_report.mdb\r\n");
     ASSERT_TRUE(app::grava_rede_utilizador(QStringLiteral("VRZ")));
     Caixas caixas;
@@ -278,7 +278,7 @@ bool modos_de_ficheiro_respeitados(const QString& pasta) {
     return recusado;
 }
 
-TEST_F(ArranqueNoProcesso, ReadOnlyDatabaseIsAnnouncedOnceAndTheProgramGoesOn) {
+TEST_F(StartUpInProcess, ReadOnlyDatabaseIsAnnouncedOnceAndTheProgramGoesOn) {
     if (!modos_de_ficheiro_respeitados(bd()))
         GTEST_SKIP() << "this user (root) may write read-only files, so a read-only database cannot be made";
     ASSERT_TRUE(app::grava_rede_utilizador(QStringLiteral("VRZ")));
@@ -306,7 +306,7 @@ TEST_F(ArranqueNoProcesso, ReadOnlyDatabaseIsAnnouncedOnceAndTheProgramGoesOn) {
     QFile::setPermissions(bd("terminal.mdb"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-TEST_F(ArranqueNoProcesso, QtDialogsSpeakEuropeanPortuguese) {
+TEST_F(StartUpInProcess, QtDialogsSpeakEuropeanPortuguese) {
     const auto traduz = [](const char* contexto, const char* texto) {
         return QCoreApplication::translate(contexto, texto);
     };
@@ -345,10 +345,10 @@ TEST_F(ArranqueNoProcesso, QtDialogsSpeakEuropeanPortuguese) {
     EXPECT_EQ(traduz("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
 }
 
-class Janela : public QuorvelTest {};
+class MainWindowSize : public QuorvelTest {};
 
-TEST_F(Janela, StaysMaximised) {
-    quorvel::app::frm_Utilitarios w;
+TEST_F(MainWindowSize, StaysMaximised) {
+    quorvel::arranque::frm_Utilitarios w;
     ASSERT_TRUE(w.carrega());
     w.mostra_maximizada();
     w.showNormal();

@@ -3,7 +3,7 @@
 
 #include "app/Estado.h"
 #include "app/ui/Servicos.h"
-#include "app/ui/frm_Utilitarios.h"
+#include "main/frm_Utilitarios.h"
 #include "db/clsBaseDados.h"
 
 #include <QAction>
@@ -20,8 +20,8 @@ namespace {
 
 class FrmUtilitarios : public QuorvelTest {
 protected:
-    std::unique_ptr<app::frm_Utilitarios> abre() {
-        auto w = std::make_unique<app::frm_Utilitarios>();
+    std::unique_ptr<arranque::frm_Utilitarios> abre() {
+        auto w = std::make_unique<arranque::frm_Utilitarios>();
         EXPECT_TRUE(w->carrega());
         return w;
     }
@@ -157,20 +157,20 @@ TEST_F(FrmUtilitarios, WallpaperFollowsScreenHeight) {
 TEST_F(FrmUtilitarios, MissingWallpaperEndsTheStart) {
     QFile::remove(app("BMP/VRZWALL1.GIF"));
     QFile::remove(app("BMP/VRZWALL8.GIF"));
-    app::frm_Utilitarios w;
+    arranque::frm_Utilitarios w;
     EXPECT_FALSE(w.carrega());
     const auto t = ui.textos();
     ASSERT_EQ(t.size(), 2) << t.join(u'|').toStdString();
     EXPECT_TRUE(t[0].contains(QStringLiteral("Sub cfg_wall  : ERRO N. 53 - ")));
     EXPECT_EQ(t[1], QStringLiteral("Foi detectada uma anomalia na execução da Quorvel: \n\nFaltam ficheiros com "
                                    "imagens da aplicação"));
-    EXPECT_TRUE(linhas_log().last().startsWith(QStringLiteral("Function verifica_img_fich( Erro nr.")));
+    EXPECT_TRUE(ultimo_de(linhas_log()).startsWith(QStringLiteral("Function verifica_img_fich( Erro nr.")));
 }
 
 TEST_F(FrmUtilitarios, DatabaseThatIsNotADatabaseEndsTheProgramUntouched) {
     const QByteArray lixo = QByteArray("isto não é uma base de dados ").repeated(200);
     escreve(bd("terminal.mdb"), lixo);
-    app::frm_Utilitarios w;
+    arranque::frm_Utilitarios w;
     EXPECT_FALSE(w.carrega());
     EXPECT_TRUE(ui.terminado);
     EXPECT_EQ(le(bd("terminal.mdb")), lixo);
@@ -268,6 +268,7 @@ TEST_F(FrmUtilitarios, FileValidationAndFileMaintenanceEntries) {
     accao(w.get(), "tlb_manut_cobrancas")->trigger();
     EXPECT_FALSE(ecra->isVisible());
     EXPECT_EQ(app::estado().operacao_corrente, QStringLiteral("MC"));
+    ASSERT_FALSE(ui.dialogos.empty());
     EXPECT_EQ(ui.dialogos.back().pasta, app("TRANSFER/COBRANCA"));
     EXPECT_EQ(ui.mensagens.size(), 1u); // only the validation notice
 }

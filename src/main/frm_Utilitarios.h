@@ -9,7 +9,7 @@ class QMenu;
 class QTimer;
 class QToolBar;
 
-namespace quorvel::app {
+namespace quorvel::arranque {
 
 class Fundo;
 
@@ -82,4 +82,4 @@ private:
     QString m_ficheiro_ajuda;
 };
 
-} // namespace quorvel::app
+} // namespace quorvel::arranque

@@ -1,4 +1,4 @@
-#include "app/ui/frm_Utilitarios.h"
+#include "main/frm_Utilitarios.h"
 
 #include "app/Config.h"
 #include "app/Estado.h"
@@ -33,7 +33,9 @@
 
 #include <exception>
 
-namespace quorvel::app {
+namespace quorvel::arranque {
+
+using namespace app;
 
 // The window's background: the network wallpaper, with the product mark in the middle.
 class Fundo final : public QWidget {
@@ -509,4 +511,4 @@ void frm_Utilitarios::abre_ajuda(const QString& ficheiro) {
                         1);
 }
 
-} // namespace quorvel::app
+} // namespace quorvel::arranque
