@@ -95,7 +95,7 @@ TEST(WorkingTree, SeveralProgramsMakingOneTreeAtOnceAllSucceed) {
         p->setProcessEnvironment(env);
         p->setProcessChannelMode(QProcess::MergedChannels);
         p->start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_filter=ArvoreTrabalho.NewTreeHoldsEveryDeliveredFile")});
+                 {QStringLiteral("--gtest_filter=WorkingTree.NewTreeHoldsEveryDeliveredFile")});
         ASSERT_TRUE(p->waitForStarted(60000));
         processos.push_back(std::move(p));
     }
