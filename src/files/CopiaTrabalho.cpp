@@ -78,6 +78,10 @@ bool CopiaTrabalho::abre(const QString& validado) {
         m_ficheiro.reset();
         return false;
     }
+    // A unique file is created for its owner alone; the copy left as PS2.DAT is read like
+    // any other file of the working tree.
+    m_ficheiro->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                               QFileDevice::ReadOther);
     // Freeing a large previous copy takes the file system a while: move it aside under a
     // name of this run's own and let it go on the other core while the file is read.
     const QString anterior = publicado();

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QThread>
 #include <QTimer>
 
@@ -21,7 +22,9 @@ constexpr int falha_arranque = 1;
 
 Arranque::Arranque(const QElapsedTimer* cronometro)
     : m_cronometro(cronometro), m_sai_com_ultima(QGuiApplication::quitOnLastWindowClosed()),
-      m_interface_anterior(&app::interface_utilizador()) {
+      m_interface_anterior(&app::interface_utilizador()), m_locale_anterior(QLocale()) {
+    // Dates, numbers and sizes in Qt's dialogs as in Portugal, whatever the machine's language.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Portugal));
     m_traducao_instalada = m_traducao.carrega();
     QCoreApplication::installTranslator(&m_traducao);
     if (!m_traducao_instalada)
@@ -36,6 +39,7 @@ Arranque::~Arranque() {
     app::instala_interface(m_interface_anterior);
     QCoreApplication::removeTranslator(&m_traducao);
     QGuiApplication::setQuitOnLastWindowClosed(m_sai_com_ultima);
+    QLocale::setDefault(m_locale_anterior);
 }
 
 std::optional<int> Arranque::inicia() {

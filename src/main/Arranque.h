@@ -4,6 +4,7 @@
 #include "app/ui/QtInterface.h"
 #include "main/TraducaoQt.h"
 
+#include <QLocale>
 #include <QObject>
 
 #include <memory>
@@ -49,6 +50,7 @@ private:
     bool m_traducao_instalada = false;
     bool m_sai_com_ultima;
     app::UserInterface* m_interface_anterior;
+    QLocale m_locale_anterior;
     app::QtInterface m_interface;
     std::optional<int> m_fim;
     std::unique_ptr<frm_Utilitarios> m_principal;

@@ -3,6 +3,7 @@
 #include <QLibraryInfo>
 
 #include <cstring>
+#include <iterator>
 
 namespace quorvel::arranque {
 
@@ -27,7 +28,24 @@ constexpr Texto em_falta[] = {
     {"QFileDialog", "Recent Places", "Locais Recentes"},
     {"QFileDialog", "Sidebar", "Barra Lateral"},
     {"QFileDialog", "Computer", "Computador"},
+    {"QFileSystemModel", "Computer", "Computador"},
+    {"QFileSystemModel", "My Computer", "O Meu Computador"},
+    {"QAbstractFileIconProvider", "Folder", "Pasta"},
+    {"QAbstractFileIconProvider", "Drive", "Unidade"},
+    {"QAbstractFileIconProvider", "File", "Ficheiro"},
 };
+
+// Texts the installed translation has wrong.
+constexpr Texto corrigidos[] = {
+    {"QFileDialog", "Files of type:", "Ficheiros do tipo:"},
+};
+
+const Texto* procura(const Texto* inicio, const Texto* fim, const char* contexto, const char* texto) {
+    for (const Texto* t = inicio; t != fim; ++t)
+        if (std::strcmp(contexto, t->contexto) == 0 && std::strcmp(texto, t->ingles) == 0)
+            return t;
+    return nullptr;
+}
 
 } // namespace
 
@@ -42,6 +60,9 @@ bool TraducaoQt::carrega() {
 
 QString TraducaoQt::translate(const char* contexto, const char* texto, const char* desambiguacao,
                               int n) const {
+    if (contexto && texto)
+        if (const Texto* t = procura(std::begin(corrigidos), std::end(corrigidos), contexto, texto))
+            return QString::fromUtf8(t->portugues);
     QString r = m_pt.translate(contexto, texto, desambiguacao, n);
     if (!r.isEmpty() || !contexto || !texto)
         return r;
@@ -52,9 +73,8 @@ QString TraducaoQt::translate(const char* contexto, const char* texto, const cha
         if (!r.isEmpty())
             return r;
     }
-    for (const Texto& t : em_falta)
-        if (std::strcmp(contexto, t.contexto) == 0 && std::strcmp(texto, t.ingles) == 0)
-            return QString::fromUtf8(t.portugues);
+    if (const Texto* t = procura(std::begin(em_falta), std::end(em_falta), contexto, texto))
+        return QString::fromUtf8(t->portugues);
     return {};
 }
 

@@ -14,6 +14,7 @@
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -322,9 +323,14 @@ TEST_F(StartUpInProcess, QtDialogsSpeakEuropeanPortuguese) {
             {"QFileDialog", "&Choose", "&Escolher"},
             {"QPlatformTheme", "Cancel", "Cancelar"},
             {"QPlatformTheme", "&Yes", "&Sim"},
+            {"QFileDialog", "Files of type:", "Ficheiros do tipo:"}, // "FIcheiros" in the installed file
+            {"QAbstractFileIconProvider", "Folder", "Pasta"},
+            {"QFileSystemModel", "Computer", "Computador"},
         };
         for (const auto& c : casos)
             EXPECT_EQ(traduz(c.contexto, c.ingles), QString::fromUtf8(c.portugues)) << c.ingles;
+        // Dates and sizes in the dialogs as in Portugal.
+        EXPECT_EQ(QLocale().name(), QStringLiteral("pt_PT"));
 
         // What the user sees in the file dialog of "Validação de Ficheiros".
         QFileDialog dialogo(nullptr, QString(), QDir::tempPath(), QStringLiteral("Todos os Ficheiros (*.*)"));
