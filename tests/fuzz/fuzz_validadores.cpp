@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -42,18 +43,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     e.operacao_corrente = QStringLiteral("VO");
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     (void)files::reconhece(bytes.first(std::min<qsizetype>(bytes.size(), 240)));
-    // Both validators see every input, whatever the recognition says; small blocks make
-    // record boundaries fall inside blocks often.
+    // Both validators see every input, whatever the recognition says. The PS2 reading in
+    // small blocks (record boundaries inside blocks) must find exactly what one block finds.
     QBuffer copia;
     copia.open(QIODevice::WriteOnly);
-    {
-        app::ContextoValidacao c;
-        (void)files::valida_ps2_memoria(c, bytes, &copia, 7);
-    }
-    {
-        app::ContextoValidacao c;
-        (void)files::valida_ps2_memoria(c, bytes, nullptr);
-    }
+    QBuffer copia_inteira;
+    copia_inteira.open(QIODevice::WriteOnly);
+    app::ContextoValidacao pequenos, inteiro;
+    const auto r1 = files::valida_ps2_memoria(pequenos, bytes, &copia, 7);
+    const auto r2 = files::valida_ps2_memoria(inteiro, bytes, &copia_inteira);
+    if (r1.resultado != r2.resultado || copia.data() != copia_inteira.data() || pequenos.erros != inteiro.erros ||
+        pequenos.registos_correctos != inteiro.registos_correctos ||
+        pequenos.registos_errados != inteiro.registos_errados)
+        std::abort();
+    copia.buffer().clear();
+    copia.seek(0);
     {
         app::ContextoValidacao c;
         (void)sdd::valida_EAN_dados(c, bytes, &copia);
