@@ -3,9 +3,9 @@
 #include "app/Log.h"
 #include "app/Mensagens.h"
 #include "app/Texto.h"
+#include "db/clsBaseDados.h"
 #include "db/Gravacao.h"
 #include "db/Resultados.h"
-#include "db/clsBaseDados.h"
 
 #include <exception>
 
@@ -47,8 +47,9 @@ Conta normaliza_conta(const Conta& c) {
 
 std::optional<std::vector<Conta>> carregaGridContas(clsBaseDados& bd, const QString& codigo_empresa) {
     auto rs = bd.AbreRecordSet(
-        QStringLiteral("Select contas.id, contas.banco, contas.balcao, contas.conta, contas.chckd from contas "
-                       "Where contas.codigoEmpr=?"),
+        QStringLiteral(
+            "Select contas.id, contas.banco, contas.balcao, contas.conta, contas.chckd from contas "
+            "Where contas.codigoEmpr=?"),
         {codigo_empresa.toLongLong()});
     if (!rs)
         return std::nullopt;
@@ -62,15 +63,17 @@ std::optional<std::vector<Conta>> carregaGridContas(clsBaseDados& bd, const QStr
 
 int LE_CONTA(clsBaseDados& bd, const QString& codigo_empresa, const Conta& procura, Conta* encontrada) {
     try {
-        const auto rs = bd.AbreRecordSet(procura_sql, valores_procura(normaliza_conta(procura), codigo_empresa));
+        const auto rs =
+            bd.AbreRecordSet(procura_sql, valores_procura(normaliza_conta(procura), codigo_empresa));
         if (!rs)
             return dados_falha;
         if (rs->eof())
             return dados_nao_encontrado;
         if (encontrada)
-            *encontrada = normaliza_conta({rs->texto(QStringLiteral("banco")), rs->texto(QStringLiteral("balcao")),
-                                           rs->texto(QStringLiteral("conta")), rs->texto(QStringLiteral("chckd")),
-                                           rs->field(QStringLiteral("id")).toLongLong()});
+            *encontrada =
+                normaliza_conta({rs->texto(QStringLiteral("banco")), rs->texto(QStringLiteral("balcao")),
+                                 rs->texto(QStringLiteral("conta")), rs->texto(QStringLiteral("chckd")),
+                                 rs->field(QStringLiteral("id")).toLongLong()});
         return dados_feito;
     } catch (const std::exception& ex) {
         return falha_inesperada(QStringLiteral("LE_CONTA"), QStringLiteral("FUNCAO LE_CONTA : ERRO N. "), ex);
@@ -82,10 +85,11 @@ int GRAVA_CONTA(clsBaseDados& bd, const QString& operacao, const QString& codigo
     try {
         const Conta n = normaliza_conta(nova);
         if (operacao == QStringLiteral("INSERIR")) {
-            return executa(bd, QStringLiteral("Erro ao inserir o registo! <"),
-                           QStringLiteral("insert into contas (banco, balcao, conta, chckd, codigoempr ) Values "
-                                          "(?, ?, ?, ?, ?)"),
-                           valores_procura(n, codigo_empresa))
+            return executa(
+                       bd, QStringLiteral("Erro ao inserir o registo! <"),
+                       QStringLiteral("insert into contas (banco, balcao, conta, chckd, codigoempr ) Values "
+                                      "(?, ?, ?, ?, ?)"),
+                       valores_procura(n, codigo_empresa))
                        ? dados_feito
                        : dados_falha;
         }
@@ -105,7 +109,8 @@ int GRAVA_CONTA(clsBaseDados& bd, const QString& operacao, const QString& codigo
             return dados_feito;
         }
         return executa(bd, QStringLiteral("Erro ao alterar o registo! <"),
-                       QStringLiteral("update contas set banco=?,balcao=?,conta=?,chckd=?, codigoEmpr=? Where id=?"),
+                       QStringLiteral(
+                           "update contas set banco=?,balcao=?,conta=?,chckd=?, codigoEmpr=? Where id=?"),
                        {n.banco, n.balcao, n.conta, n.chckd, codigo_empresa.toLongLong(), anterior.id})
                    ? dados_feito
                    : dados_falha;
@@ -127,8 +132,8 @@ int ELIMINA_CONTA(clsBaseDados& bd, const QString& codigo_empresa, const Conta& 
                    ? dados_feito
                    : dados_falha;
     } catch (const std::exception& ex) {
-        return falha_inesperada(QStringLiteral("ELIMINA_CONTA"), QStringLiteral("FUNCAO ELIMINA_CONTA : ERRO N. "),
-                                ex);
+        return falha_inesperada(QStringLiteral("ELIMINA_CONTA"),
+                                QStringLiteral("FUNCAO ELIMINA_CONTA : ERRO N. "), ex);
     }
 }
 

@@ -32,7 +32,8 @@ std::optional<std::vector<Conta>> carregaGridContas(clsBaseDados& bd, const QStr
 
 // Finds the account (values normalised first) of company codigo_empresa: 1 found (encontrada
 // gets its values, normalised, and its Id), -9 not found, 9 when it could not be read.
-int LE_CONTA(clsBaseDados& bd, const QString& codigo_empresa, const Conta& procura, Conta* encontrada = nullptr);
+int LE_CONTA(clsBaseDados& bd, const QString& codigo_empresa, const Conta& procura,
+             Conta* encontrada = nullptr);
 
 // "INSERIR" saves nova; "ALTERAR" changes the account antiga into nova, unless antiga is not
 // there, nova equals it, or nova already exists ("O NIB que colocou já existe.", nothing

@@ -2,9 +2,9 @@
 
 #include "app/Log.h"
 #include "app/Mensagens.h"
+#include "db/clsBaseDados.h"
 #include "db/Gravacao.h"
 #include "db/Resultados.h"
-#include "db/clsBaseDados.h"
 
 #include <QVariant>
 
@@ -57,7 +57,8 @@ bool existe_empresa(clsBaseDados& bd, const QString& codigo, bool* lida) {
 } // namespace
 
 std::optional<std::vector<LinhaEmpresa>> lista_empresas(clsBaseDados& bd) {
-    auto rs = bd.AbreRecordSet(QStringLiteral("Select codigoEmpr,id_cred,designacaoEmpr,activa from empresas"));
+    auto rs =
+        bd.AbreRecordSet(QStringLiteral("Select codigoEmpr,id_cred,designacaoEmpr,activa from empresas"));
     if (!rs)
         return std::nullopt;
     std::vector<LinhaEmpresa> linhas;
@@ -112,8 +113,8 @@ QString valor_id_cred(const QString& campo) {
 int ActivaEmpresa(clsBaseDados& bd, const QString& codigo) {
     try {
         if (codigo.trimmed().isEmpty()) {
-            app::pergunta(QStringLiteral("codigo de empresa vazio"), QStringLiteral("Quorvel"), app::Botoes::Ok,
-                          app::Icone::Nenhum);
+            app::pergunta(QStringLiteral("codigo de empresa vazio"), QStringLiteral("Quorvel"),
+                          app::Botoes::Ok, app::Icone::Nenhum);
             return dados_nao_encontrado;
         }
         bool lida = false;
@@ -132,7 +133,8 @@ int ActivaEmpresa(clsBaseDados& bd, const QString& codigo) {
         avisa_falha_gravacao(bd);
         return dados_falha;
     } catch (const std::exception& ex) {
-        return falha_inesperada(QStringLiteral("ActivaEmpresa"), QStringLiteral("ActivaEmpresa : ERRO N. "), ex);
+        return falha_inesperada(QStringLiteral("ActivaEmpresa"), QStringLiteral("ActivaEmpresa : ERRO N. "),
+                                ex);
     }
 }
 
@@ -145,7 +147,8 @@ int GRAVA_EMPRESA(clsBaseDados& bd, const QString& operacao, const QString& codi
             return AlteraEmpresas(bd, codigo, designacao, id_cred);
         return dados_falha;
     } catch (const std::exception& ex) {
-        return falha_inesperada(QStringLiteral("GRAVA_EMPRESA"), QStringLiteral("GRAVA_EMPRESA : ERRO N. "), ex);
+        return falha_inesperada(QStringLiteral("GRAVA_EMPRESA"), QStringLiteral("GRAVA_EMPRESA : ERRO N. "),
+                                ex);
     }
 }
 
@@ -154,7 +157,8 @@ int InsereEmpresas(clsBaseDados& bd, const QString& designacao, const QString& i
         // One transaction: the new company is saved and made the only active one, or nothing is.
         const bool ok = em_transaccao(bd, [&] {
             return executa(bd, QStringLiteral("Erro ao inserir o registo! <"),
-                           QStringLiteral("insert into empresas (designacaoempr,id_cred,activa) Values (?,?,TRUE)"),
+                           QStringLiteral(
+                               "insert into empresas (designacaoempr,id_cred,activa) Values (?,?,TRUE)"),
                            {designacao.trimmed(), valor_id_cred(id_cred)}) &&
                    executa(bd, QStringLiteral("Erro ao alterar registos! <"),
                            QStringLiteral("update empresas set activa=FALSE where codigoEmpr<> (select "
@@ -166,11 +170,13 @@ int InsereEmpresas(clsBaseDados& bd, const QString& designacao, const QString& i
         avisa_falha_gravacao(bd);
         return dados_falha;
     } catch (const std::exception& ex) {
-        return falha_inesperada(QStringLiteral("InsereEmpresas"), QStringLiteral("GRAVA_EMPRESA : ERRO N. "), ex);
+        return falha_inesperada(QStringLiteral("InsereEmpresas"), QStringLiteral("GRAVA_EMPRESA : ERRO N. "),
+                                ex);
     }
 }
 
-int AlteraEmpresas(clsBaseDados& bd, const QString& codigo, const QString& designacao, const QString& id_cred) {
+int AlteraEmpresas(clsBaseDados& bd, const QString& codigo, const QString& designacao,
+                   const QString& id_cred) {
     try {
         if (executa(bd, QStringLiteral("Erro ao inserir o registo! <"),
                     QStringLiteral("update empresas set designacaoempr=?, id_cred=? where codigoEmpr=?"),
@@ -179,7 +185,8 @@ int AlteraEmpresas(clsBaseDados& bd, const QString& codigo, const QString& desig
         avisa_falha_gravacao(bd);
         return dados_falha;
     } catch (const std::exception& ex) {
-        return falha_inesperada(QStringLiteral("AlteraEmpresas"), QStringLiteral("ALTERA_EMPRESA : ERRO N. "), ex);
+        return falha_inesperada(QStringLiteral("AlteraEmpresas"), QStringLiteral("ALTERA_EMPRESA : ERRO N. "),
+                                ex);
     }
 }
 
@@ -192,9 +199,11 @@ int EliminarEmpresas(clsBaseDados& bd, const QString& codigo) {
         // The Part goes on after a failed statement; here the first refusal takes everything back,
         // so a company is never left without part of its data, nor its data without the company.
         const bool ok = em_transaccao(bd, [&] {
-            for (const char* sql : {"DELETE FROM clientes where codigoempr=?", "DELETE FROM fornecedores where codigoempr=?",
-                                    "DELETE FROM pessoal where codigoempr=?", "DELETE FROM empresas where codigoEmpr = ?"})
-                if (!executa(bd, QStringLiteral("Erro na eliminação do registo:<"), QString::fromLatin1(sql), valor))
+            for (const char* sql :
+                 {"DELETE FROM clientes where codigoempr=?", "DELETE FROM fornecedores where codigoempr=?",
+                  "DELETE FROM pessoal where codigoempr=?", "DELETE FROM empresas where codigoEmpr = ?"})
+                if (!executa(bd, QStringLiteral("Erro na eliminação do registo:<"), QString::fromLatin1(sql),
+                             valor))
                     return false;
             return true;
         });
@@ -203,15 +212,16 @@ int EliminarEmpresas(clsBaseDados& bd, const QString& codigo) {
         avisa_falha_gravacao(bd);
         return dados_falha;
     } catch (const std::exception& ex) {
-        return falha_inesperada(QStringLiteral("EliminarEmpresas"), QStringLiteral("EliminarEmpresas : ERRO N. "),
-                                ex);
+        return falha_inesperada(QStringLiteral("EliminarEmpresas"),
+                                QStringLiteral("EliminarEmpresas : ERRO N. "), ex);
     }
 }
 
 QString id_cred_empresa(clsBaseDados& bd, const QString& codigo) {
     // By code, not by designation as the Part words it: two companies may share a designation.
     const auto rs = bd.AbreRecordSet(
-        QStringLiteral("Select id_cred from empresas where codigoEmpr=? and id_cred <> 'NULL'"), {codigo.toLongLong()});
+        QStringLiteral("Select id_cred from empresas where codigoEmpr=? and id_cred <> 'NULL'"),
+        {codigo.toLongLong()});
     if (!rs || rs->eof())
         return {};
     const QString id = rs->texto(QStringLiteral("id_cred"));

@@ -50,7 +50,8 @@ int GRAVA_EMPRESA(clsBaseDados& bd, const QString& operacao, const QString& codi
 // A new company, made the only active one; one transaction. 1 or 9 as GRAVA_EMPRESA.
 int InsereEmpresas(clsBaseDados& bd, const QString& designacao, const QString& id_cred);
 // New designation and creditor identification of company codigo. 1 or 9 as GRAVA_EMPRESA.
-int AlteraEmpresas(clsBaseDados& bd, const QString& codigo, const QString& designacao, const QString& id_cred);
+int AlteraEmpresas(clsBaseDados& bd, const QString& codigo, const QString& designacao,
+                   const QString& id_cred);
 
 // Deletes the company with its clients, suppliers and staff, all or nothing; its accounts
 // stay. 1 done, -9 no such company, 9 refused (logged per statement, the user told, nothing

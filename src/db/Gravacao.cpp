@@ -25,8 +25,9 @@ bool abre_terminal(clsBaseDados& bd) {
     const QString ficheiro = app::estado().base_dados_terminal;
     if (bd.AbrirSemAviso(ficheiro))
         return true;
-    app::regista_log(QStringLiteral("Erro ao abrir a Base de Dados ") + ficheiro + QStringLiteral(" (Erro nr.") +
-                     QString::number(bd.numeroErro()) + QStringLiteral(" - ") + bd.ultimoErro() + u')');
+    app::regista_log(QStringLiteral("Erro ao abrir a Base de Dados ") + ficheiro +
+                     QStringLiteral(" (Erro nr.") + QString::number(bd.numeroErro()) + QStringLiteral(" - ") +
+                     bd.ultimoErro() + u')');
     app::mostra_mensagem(0,
                          QStringLiteral("Não foi possível abrir a Base de Dados: ") +
                              motivo_falha_gravacao(bd.numeroErro(), bd.ultimoErro()),

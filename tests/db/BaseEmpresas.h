@@ -4,8 +4,8 @@
 
 #include "app/Estado.h"
 #include "banking/Tabelas.h"
-#include "db/Esquema.h"
 #include "db/clsBaseDados.h"
+#include "db/Esquema.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -85,8 +85,8 @@ inline std::unique_ptr<db::clsBaseDados> ligacao(int espera_ms = 200) {
     return bd;
 }
 
-inline const QString aviso_gravacao =
-    QStringLiteral("Não foi possível gravar as alterações na Base de Dados: a Base de Dados está a ser utilizada por "
-                   "outro programa.");
+inline const QString aviso_gravacao = QStringLiteral(
+    "Não foi possível gravar as alterações na Base de Dados: a Base de Dados está a ser utilizada por "
+    "outro programa.");
 
 } // namespace quorvel::testes

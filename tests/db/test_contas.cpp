@@ -18,14 +18,15 @@ protected:
         return c;
     }
     QStringList contas_de(const QString& codigo) {
-        return linhas(QStringLiteral("select Banco, Balcao, Conta, ChCkd from contas where CodigoEmpr=? order by Id"),
-                      {codigo.toInt()});
+        return linhas(
+            QStringLiteral("select Banco, Balcao, Conta, ChCkd from contas where CodigoEmpr=? order by Id"),
+            {codigo.toInt()});
     }
 };
 
 TEST(AccountNormalisation, TrimsAndZeroFills) {
-    const db::Conta c = db::normaliza_conta({QStringLiteral(" 1"), QStringLiteral("2 "), QStringLiteral("3"),
-                                             QStringLiteral("7")});
+    const db::Conta c = db::normaliza_conta(
+        {QStringLiteral(" 1"), QStringLiteral("2 "), QStringLiteral("3"), QStringLiteral("7")});
     EXPECT_EQ(c.banco, QStringLiteral("0001"));
     EXPECT_EQ(c.balcao, QStringLiteral("0002"));
     EXPECT_EQ(c.conta, QStringLiteral("00000000003"));
@@ -41,8 +42,9 @@ TEST_F(Accounts, InsertReadChangeDelete) {
     EXPECT_EQ(db::GRAVA_CONTA(*bd, QStringLiteral("INSERIR"), e, c), db::dados_feito);
     EXPECT_EQ(contas_de(e), QStringList{QStringLiteral("0901|0001|00012345678|77")});
     db::Conta lida;
-    EXPECT_EQ(db::LE_CONTA(*bd, e, {QStringLiteral("901"), QStringLiteral("1"), QStringLiteral("12345678"),
-                                    QStringLiteral("77")},
+    EXPECT_EQ(db::LE_CONTA(*bd, e,
+                           {QStringLiteral("901"), QStringLiteral("1"), QStringLiteral("12345678"),
+                            QStringLiteral("77")},
                            &lida),
               db::dados_feito);
     EXPECT_EQ(lida, c);
@@ -50,7 +52,8 @@ TEST_F(Accounts, InsertReadChangeDelete) {
 
     const db::Conta nova = conta("902", "0", "1");
     EXPECT_EQ(db::GRAVA_CONTA(*bd, QStringLiteral("ALTERAR"), e, nova, c), db::dados_feito);
-    EXPECT_EQ(contas_de(e), QStringList{nova.banco + u'|' + nova.balcao + u'|' + nova.conta + u'|' + nova.chckd});
+    EXPECT_EQ(contas_de(e),
+              QStringList{nova.banco + u'|' + nova.balcao + u'|' + nova.conta + u'|' + nova.chckd});
     EXPECT_EQ(db::ELIMINA_CONTA(*bd, e, nova), db::dados_feito);
     EXPECT_TRUE(contas_de(e).isEmpty());
     // An account that is not there is no error.
@@ -99,9 +102,10 @@ TEST_F(Accounts, LockedDatabaseRefusesAndLogsTheStatement) {
     const QStringList log = linhas_log();
     EXPECT_TRUE(log.contains(QStringLiteral("Erro ao eliminar o registo: <Delete from contas where id=1 >")))
         << log.join(u'\n').toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("Erro ao inserir o registo! <insert into contas (banco, balcao, conta, chckd, "
-                                            "codigoempr ) Values ('0901', '0000', '00000000002', '") +
-                             conta("901", "0", "2").chckd + QStringLiteral("', ") + e + QStringLiteral(")>")))
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("Erro ao inserir o registo! <insert into contas (banco, balcao, conta, chckd, "
+                       "codigoempr ) Values ('0901', '0000', '00000000002', '") +
+        conta("901", "0", "2").chckd + QStringLiteral("', ") + e + QStringLiteral(")>")))
         << log.join(u'\n').toStdString();
     liberta();
     EXPECT_EQ(contas_de(e).size(), 1);

@@ -23,20 +23,23 @@ protected:
         // Two companies of one designation: the screen shows only the active one's accounts.
         const QString outra = empresa(QStringLiteral("Sapataria D'Almeida"), QStringLiteral("Null"), false);
         m_empresa = empresa(QStringLiteral("Sapataria D'Almeida"), QStringLiteral("Null"), true);
-        executa(QStringLiteral("insert into contas (Banco, Balcao, Conta, ChCkd, CodigoEmpr) values ('0902', '0000', "
-                               "'00000000009', '99', ?)"),
+        executa(QStringLiteral(
+                    "insert into contas (Banco, Balcao, Conta, ChCkd, CodigoEmpr) values ('0902', '0000', "
+                    "'00000000009', '99', ?)"),
                 {outra.toInt()});
         app::estado().codigo_empresa = m_empresa;
         app::estado().designacao_empresa = QStringLiteral("Sapataria D'Almeida");
     }
-    template <typename T = QWidget>
-    static T* filho(QWidget* w, const char* nome) {
+    template <typename T = QWidget> static T* filho(QWidget* w, const char* nome) {
         auto* c = w->findChild<T*>(QLatin1String(nome));
         EXPECT_NE(c, nullptr) << nome;
         return c;
     }
-    static void clica(QWidget* w, const char* nome) { QTest::mouseClick(filho<QPushButton>(w, nome), Qt::LeftButton); }
-    static void escreve_nib(QWidget* w, const char* banco, const char* balcao, const char* conta, const char* ckdg) {
+    static void clica(QWidget* w, const char* nome) {
+        QTest::mouseClick(filho<QPushButton>(w, nome), Qt::LeftButton);
+    }
+    static void escreve_nib(QWidget* w, const char* banco, const char* balcao, const char* conta,
+                            const char* ckdg) {
         const char* nomes[] = {"txt_banco", "txt_balcao", "txt_conta", "txt_ckdgt"};
         const char* valores[] = {banco, balcao, conta, ckdg};
         for (int i = 0; i < 4; ++i) {
@@ -96,9 +99,11 @@ TEST_F(AccountsScreen, InsertPadsChecksGroupFirstAndRefusesDuplicates) {
 TEST_F(AccountsScreen, ChangeIntoAnExistingAccountAndRemove) {
     const QString ck1 = banking::calcula_nib(QStringLiteral("0901000000000000001"));
     const QString ck2 = banking::calcula_nib(QStringLiteral("0901000000000000002"));
-    for (const auto& [conta, ck] : {std::pair{QStringLiteral("00000000001"), ck1}, std::pair{QStringLiteral("00000000002"), ck2}})
-        executa(QStringLiteral("insert into contas (Banco, Balcao, Conta, ChCkd, CodigoEmpr) values ('0901', '0000', ?, "
-                               "?, ?)"),
+    for (const auto& [conta, ck] :
+         {std::pair{QStringLiteral("00000000001"), ck1}, std::pair{QStringLiteral("00000000002"), ck2}})
+        executa(QStringLiteral(
+                    "insert into contas (Banco, Balcao, Conta, ChCkd, CodigoEmpr) values ('0901', '0000', ?, "
+                    "?, ?)"),
                 {conta, ck, m_empresa.toInt()});
     auto w = abre();
     ASSERT_EQ(grelha(w.get()).size(), 2);

@@ -6,12 +6,12 @@
 
 #include <QAction>
 #include <QGroupBox>
-#include <QStackedWidget>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -22,13 +22,14 @@ namespace {
 
 class CompaniesScreen : public BaseEmpresas {
 protected:
-    template <typename T = QWidget>
-    static T* filho(QWidget* w, const char* nome) {
+    template <typename T = QWidget> static T* filho(QWidget* w, const char* nome) {
         auto* c = w->findChild<T*>(QLatin1String(nome));
         EXPECT_NE(c, nullptr) << nome;
         return c;
     }
-    static void clica(QWidget* w, const char* nome) { QTest::mouseClick(filho<QPushButton>(w, nome), Qt::LeftButton); }
+    static void clica(QWidget* w, const char* nome) {
+        QTest::mouseClick(filho<QPushButton>(w, nome), Qt::LeftButton);
+    }
     static void escreve_campo(QWidget* w, const char* nome, const QString& texto) {
         auto* c = filho<QLineEdit>(w, nome);
         c->clear();
@@ -40,7 +41,8 @@ protected:
     static void clica_linha(QWidget* w, int linha) {
         auto* lista = filho<QTreeWidget>(w, "lst_empresas");
         const QRect r = lista->visualItemRect(lista->topLevelItem(linha));
-        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, QPoint(r.center().x() + r.width() / 4, r.center().y()));
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                          QPoint(r.center().x() + r.width() / 4, r.center().y()));
     }
     // The visible list: "[x] id|designation".
     static QStringList lista(QWidget* w) {
@@ -48,8 +50,8 @@ protected:
         auto* l = filho<QTreeWidget>(w, "lst_empresas");
         for (int i = 0; i < l->topLevelItemCount(); ++i) {
             const auto* it = l->topLevelItem(i);
-            out << (it->checkState(0) == Qt::Checked ? QStringLiteral("[x] ") : QStringLiteral("[ ] ")) + it->text(0) +
-                       u'|' + it->text(1);
+            out << (it->checkState(0) == Qt::Checked ? QStringLiteral("[x] ") : QStringLiteral("[ ] ")) +
+                       it->text(0) + u'|' + it->text(1);
         }
         return out;
     }
@@ -59,7 +61,9 @@ protected:
         w->show();
         return w;
     }
-    QString em_frente(QWidget* w) { return filho<QStackedWidget>(w, "stk_paineis")->currentWidget()->objectName(); }
+    QString em_frente(QWidget* w) {
+        return filho<QStackedWidget>(w, "stk_paineis")->currentWidget()->objectName();
+    }
 };
 
 TEST_F(CompaniesScreen, OpensWithTheActiveLineTicked) {
@@ -91,13 +95,15 @@ TEST_F(CompaniesScreen, ClickingALineActivatesItAtOnce) {
     const QString b = empresa(QStringLiteral("Beta"), QStringLiteral("Null"), false);
     auto w = abre();
     clica_linha(w.get(), 1);
-    EXPECT_EQ(lista(w.get()), (QStringList{QStringLiteral("[ ]             |Alfa"), QStringLiteral("[x]             |Beta")}));
+    EXPECT_EQ(lista(w.get()), (QStringList{QStringLiteral("[ ]             |Alfa"),
+                                           QStringLiteral("[x]             |Beta")}));
     EXPECT_EQ(linhas(QStringLiteral("select Activa from empresas order by CodigoEmpr")),
               (QStringList{QStringLiteral("0"), QStringLiteral("1")}));
     EXPECT_EQ(app::estado().codigo_empresa, b);
     // Clicking the ticked line leaves it ticked.
     clica_linha(w.get(), 1);
-    EXPECT_EQ(lista(w.get()), (QStringList{QStringLiteral("[ ]             |Alfa"), QStringLiteral("[x]             |Beta")}));
+    EXPECT_EQ(lista(w.get()), (QStringList{QStringLiteral("[ ]             |Alfa"),
+                                           QStringLiteral("[x]             |Beta")}));
     EXPECT_TRUE(ui.mensagens.empty()) << ui.textos().join(u'|').toStdString();
 }
 
@@ -110,7 +116,8 @@ TEST_F(CompaniesScreen, InsertChecksAndSaves) {
     clica(w.get(), "cmd_ok");
     escreve_campo(w.get(), "txt_designacao", QStringLiteral("Conceição D'Almeida"));
     escreve_campo(w.get(), "txt_id_cred", QStringLiteral("12a345"));
-    EXPECT_EQ(filho<QLineEdit>(w.get(), "txt_id_cred")->text(), QStringLiteral("12345")); // the letter is dropped
+    EXPECT_EQ(filho<QLineEdit>(w.get(), "txt_id_cred")->text(),
+              QStringLiteral("12345")); // the letter is dropped
     captura(w.get(), QStringLiteral("frm_ManutEmpr_insercao"));
     clica(w.get(), "cmd_ok");
     EXPECT_EQ(ui.textos(), (QStringList{QStringLiteral("Introduza o nome da Empresa."),
@@ -121,7 +128,8 @@ TEST_F(CompaniesScreen, InsertChecksAndSaves) {
     EXPECT_EQ(em_frente(w.get()), QStringLiteral("pnl_empresas"));
     EXPECT_EQ(lista(w.get()), (QStringList{QStringLiteral("[ ]             |Alfa"),
                                            QStringLiteral("[x]             |Conceição D'Almeida")}));
-    EXPECT_EQ(linhas(QStringLiteral("select Id_Cred from empresas where Activa")), QStringList{QStringLiteral("Null")});
+    EXPECT_EQ(linhas(QStringLiteral("select Id_Cred from empresas where Activa")),
+              QStringList{QStringLiteral("Null")});
 }
 
 TEST_F(CompaniesScreen, ChangeShowsTheTakenCompany) {
@@ -142,7 +150,8 @@ TEST_F(CompaniesScreen, ChangeShowsTheTakenCompany) {
 
 TEST_F(CompaniesScreen, DeleteAsksAndLeavingWithoutCompanyKeepsTheScreen) {
     const QString a = empresa(QStringLiteral("Alfa"), QStringLiteral("Null"), true);
-    executa(QStringLiteral("insert into clientes (Codigo, nome, CodigoEmpr) values ('C1', 'Cliente', ?)"), {a.toInt()});
+    executa(QStringLiteral("insert into clientes (Codigo, nome, CodigoEmpr) values ('C1', 'Cliente', ?)"),
+            {a.toInt()});
     auto w = abre();
     QSignalSpy menus(w.get(), &db::frm_ManutEmpr::menus);
     ui.respostas.push_back(app::Resposta::Nao);
@@ -150,10 +159,12 @@ TEST_F(CompaniesScreen, DeleteAsksAndLeavingWithoutCompanyKeepsTheScreen) {
     EXPECT_EQ(lista(w.get()).size(), 1);
     ASSERT_EQ(ui.mensagens.size(), 1u);
     EXPECT_EQ(ui.mensagens[0].titulo, QStringLiteral("Eliminação de Empresa"));
-    EXPECT_EQ(ui.mensagens[0].texto,
-              QStringLiteral("Está a tentar eliminar a empresa que se encontra activa na aplicação!\rSe prosseguir serão "
-                             "eliminados as bases de dados de colaboradores, fornecedores e clientes associados a esta "
-                             "empresa!\rDeseja continuar?"));
+    EXPECT_EQ(
+        ui.mensagens[0].texto,
+        QStringLiteral(
+            "Está a tentar eliminar a empresa que se encontra activa na aplicação!\rSe prosseguir serão "
+            "eliminados as bases de dados de colaboradores, fornecedores e clientes associados a esta "
+            "empresa!\rDeseja continuar?"));
     ui.respostas.push_back(app::Resposta::Sim);
     clica(w.get(), "cmd_eliminar");
     EXPECT_TRUE(lista(w.get()).isEmpty());
@@ -180,7 +191,8 @@ TEST_F(CompaniesScreen, LockedDatabaseTellsAndShowsTheRealState) {
     clica_linha(w.get(), 1);
     EXPECT_EQ(ui.textos(), QStringList{aviso_gravacao});
     // The invisible list, which the screen reads back, holds the database's state.
-    EXPECT_EQ(filho<QListWidget>(w.get(), "lst_empresas_invisivel")->item(0)->text(), QStringLiteral("1\t            \tAlfa\tSim"));
+    EXPECT_EQ(filho<QListWidget>(w.get(), "lst_empresas_invisivel")->item(0)->text(),
+              QStringLiteral("1\t            \tAlfa\tSim"));
     clica(w.get(), "cmd_inserir");
     escreve_campo(w.get(), "txt_designacao", QStringLiteral("Gama"));
     escreve_campo(w.get(), "txt_id_cred", QStringLiteral("111111"));

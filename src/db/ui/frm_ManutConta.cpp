@@ -10,9 +10,9 @@
 #include "app/ui/Servicos.h"
 #include "banking/Tabelas.h"
 #include "banking/ui/ValidaNib.h"
+#include "db/clsBaseDados.h"
 #include "db/Gravacao.h"
 #include "db/Resultados.h"
-#include "db/clsBaseDados.h"
 
 #include <QFocusEvent>
 #include <QListWidget>
@@ -27,7 +27,8 @@ const QString mensagem_grupo = QStringLiteral("O Banco que inseriu não pertence
 
 } // namespace
 
-frm_ManutConta::frm_ManutConta(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::frm_ManutConta>()) {
+frm_ManutConta::frm_ManutConta(QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::frm_ManutConta>()) {
     setWindowFlag(Qt::Window);
     m_ui->setupUi(this);
     // The network's main bank's branch is set by balcao_banco_rede below, as the Part says,
@@ -46,10 +47,10 @@ frm_ManutConta::frm_ManutConta(QWidget* parent) : QWidget(parent), m_ui(std::mak
             [this] { app::activa_painel(m_ui->pnl_criar_contas, m_ui->cmd_ok, m_ui->txt_banco); });
 
     auto* grelha = m_ui->grd_contas;
-    connect(grelha, &app::GrelhaMarcavel::linhaMarcada, this, [this] {
-        m_ui->cmd_alterar->setDefault(true);
-    });
-    connect(grelha, &app::GrelhaMarcavel::linhaDesmarcada, this, [this] { m_ui->cmd_alterar->setDefault(false); });
+    connect(grelha, &app::GrelhaMarcavel::linhaMarcada, this,
+            [this] { m_ui->cmd_alterar->setDefault(true); });
+    connect(grelha, &app::GrelhaMarcavel::linhaDesmarcada, this,
+            [this] { m_ui->cmd_alterar->setDefault(false); });
     connect(grelha, &app::GrelhaMarcavel::activada, this, [this] { alterar(); });
     connect(m_ui->cmd_inserir, &QPushButton::clicked, this, &frm_ManutConta::inserir);
     connect(m_ui->cmd_alterar, &QPushButton::clicked, this, &frm_ManutConta::alterar);
@@ -79,8 +80,8 @@ bool frm_ManutConta::abre(clsBaseDados& bd) {
 }
 
 void frm_ManutConta::carregaGridContas() {
-    m_ui->grd_contas->define_colunas(
-        {QStringLiteral("Banco"), QStringLiteral("Balcão"), QStringLiteral("Conta"), QStringLiteral("Ck.Dgt.")});
+    m_ui->grd_contas->define_colunas({QStringLiteral("Banco"), QStringLiteral("Balcão"),
+                                      QStringLiteral("Conta"), QStringLiteral("Ck.Dgt.")});
     std::vector<QStringList> linhas;
     clsBaseDados bd;
     if (abre(bd))
@@ -92,7 +93,8 @@ void frm_ManutConta::carregaGridContas() {
 }
 
 Conta frm_ManutConta::painel() const {
-    return {m_ui->txt_banco->text(), m_ui->txt_balcao->text(), m_ui->txt_conta->text(), m_ui->txt_ckdgt->text()};
+    return {m_ui->txt_banco->text(), m_ui->txt_balcao->text(), m_ui->txt_conta->text(),
+            m_ui->txt_ckdgt->text()};
 }
 
 void frm_ManutConta::mostra_painel(const Conta& c) {
@@ -238,7 +240,8 @@ bool frm_ManutConta::eventFilter(QObject* o, QEvent* e) {
         const auto razao = static_cast<QFocusEvent*>(e)->reason();
         // Not when the focus only comes back from a message box.
         if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason &&
-            !m_ui->txt_banco->text().trimmed().isEmpty() && banking::valida_bancoVRZ(m_ui->txt_banco->text()) != 1)
+            !m_ui->txt_banco->text().trimmed().isEmpty() &&
+            banking::valida_bancoVRZ(m_ui->txt_banco->text()) != 1)
             app::mostra_mensagem(0, mensagem_grupo, 1);
     }
     return QWidget::eventFilter(o, e);

@@ -6,10 +6,10 @@
 #include "app/Mensagens.h"
 #include "app/ui/Campos.h"
 #include "app/ui/Servicos.h"
+#include "db/clsBaseDados.h"
 #include "db/Empresas.h"
 #include "db/Gravacao.h"
 #include "db/Resultados.h"
-#include "db/clsBaseDados.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -238,8 +238,9 @@ void frm_ManutEmpr::eliminar() {
     }
     const QString texto =
         QStringLiteral("Está a tentar eliminar a empresa que se encontra activa na aplicação!") + u'\r' +
-        QStringLiteral("Se prosseguir serão eliminados as bases de dados de colaboradores, fornecedores e clientes "
-                       "associados a esta empresa!") +
+        QStringLiteral(
+            "Se prosseguir serão eliminados as bases de dados de colaboradores, fornecedores e clientes "
+            "associados a esta empresa!") +
         u'\r' + QStringLiteral("Deseja continuar?");
     if (app::pergunta(texto, QStringLiteral("Eliminação de Empresa")) != app::Resposta::Sim) {
         app::foca_controlo(m_ui->cmd_sair);
@@ -306,11 +307,13 @@ bool frm_ManutEmpr::eventFilter(QObject* o, QEvent* ev) {
         const auto razao = static_cast<QFocusEvent*>(ev)->reason();
         // Not when a message box or a menu takes the focus for a moment.
         if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason &&
-            m_ui->stk_paineis->currentWidget() == m_ui->fram_empresa && m_ui->txt_id_cred->text().trimmed().isEmpty())
-            app::mostra_mensagem(0,
-                                 QStringLiteral("Preencher o Código de Entidade Credora apenas se for aderente ao "
-                                                "Sistema de Débitos Directos."),
-                                 1);
+            m_ui->stk_paineis->currentWidget() == m_ui->fram_empresa &&
+            m_ui->txt_id_cred->text().trimmed().isEmpty())
+            app::mostra_mensagem(
+                0,
+                QStringLiteral("Preencher o Código de Entidade Credora apenas se for aderente ao "
+                               "Sistema de Débitos Directos."),
+                1);
     }
     return QWidget::eventFilter(o, ev);
 }
