@@ -273,13 +273,17 @@ std::optional<Recordset> clsBaseDados::AbreRecordSet(const QString& SqlStr, cons
 
 bool clsBaseDados::ExecutarCmd(const QString& strsql, const QVariantList& valores) {
     if (m_nome_ligacao.isEmpty()) {
+        m_numero_erro_comando = sqlite_misuse;
+        m_erro_comando = sem_ligacao;
         regista_falha_comando(strsql, sqlite_misuse, sem_ligacao);
         return false;
     }
     QSqlQuery q(dbC());
     if (executa(q, strsql, valores))
         return true;
-    regista_falha_comando(strsql, numero(q.lastError()), descricao(q.lastError()));
+    m_numero_erro_comando = numero(q.lastError());
+    m_erro_comando = descricao(q.lastError());
+    regista_falha_comando(strsql, m_numero_erro_comando, m_erro_comando);
     return false;
 }
 
@@ -395,7 +399,9 @@ bool clsBaseDados::ExecutaPreparado(const QVariantList& valores) {
         q.bindValue(static_cast<int>(i), valores[i]);
     if (q.exec())
         return true;
-    regista_falha_comando(m_preparado->sql, numero(q.lastError()), descricao(q.lastError()));
+    m_numero_erro_comando = numero(q.lastError());
+    m_erro_comando = descricao(q.lastError());
+    regista_falha_comando(m_preparado->sql, m_numero_erro_comando, m_erro_comando);
     return false;
 }
 

@@ -96,6 +96,10 @@ public:
     int numeroErro() const { return m_numero_erro; }
     const QString& ultimoErro() const { return m_ultimo_erro; }
     const QString& ficheiro() const { return m_ficheiro; }
+    // SQLite result code and description of the last statement that failed on this connection
+    // (ExecutarCmd, ExecutaPreparado); 0 and "" while none has.
+    int numeroErroComando() const { return m_numero_erro_comando; }
+    const QString& erroComando() const { return m_erro_comando; }
 
 private:
     bool abre(const QString& caminho);
@@ -108,6 +112,8 @@ private:
     QString m_motivo; // the reason in the user's words, for the message
     int m_numero_erro = 0;
     int m_espera_ms = 5000;
+    int m_numero_erro_comando = 0;
+    QString m_erro_comando;
     struct Preparado;
     std::unique_ptr<Preparado> m_preparado;
 };

@@ -10,6 +10,8 @@
 #include "db/EmpresaActiva.h"
 #include "db/Esquema.h"
 #include "db/clsBaseDados.h"
+#include "db/ui/frm_ManutConta.h"
+#include "db/ui/frm_ManutEmpr.h"
 #include "files/ui/frm_selfic.h"
 #include "files/ui/frm_validacao.h"
 
@@ -254,14 +256,16 @@ void frm_Utilitarios::liga_accoes() {
         files::escolhe_e_valida(nullptr, true);
     });
     for (const char* n : {"mnu_clientes", "tlb_clientes", "mnu_fornecedores", "tlb_fornecedores", "mnu_pessoal",
-                          "tlb_pessoal", "mnu_manut_contas"})
+                          "tlb_pessoal"})
         liga(n, [this, n] { abre_ecra_dados(QLatin1String(n)); });
     for (const char* n : {"mnu_criar_fornecedores", "tlb_criar_fornecedores", "mnu_criar_cobrancas",
                           "tlb_criar_cobrancas", "mnu_criar_salarios", "tlb_criar_salarios"})
         liga(n, [this, n] { abre_criacao(QLatin1String(n)); });
     for (const char* n : {"mnu_conversor", "tlb_conversor"})
         liga(n, [this] { abre_conversor(); });
-    for (const char* n : {"mnu_manut_empresas", "mnu_transf_bd", "mnu_ean_criar", "mnu_ean_consulta",
+    liga("mnu_manut_empresas", [this] { abre_empresas(); });
+    liga("mnu_manut_contas", [this] { abre_contas(); });
+    for (const char* n : {"mnu_transf_bd", "mnu_ean_criar", "mnu_ean_consulta",
                           "mnu_rad_manutencao", "mnu_sdd_conversor"})
         liga(n, [this] { ainda_nao_disponivel(); });
     for (const char* n : {"mnu_ardenet_pagamentos", "mnu_ardenet_ean", "mnu_ardenet_rad"})
@@ -461,6 +465,41 @@ void frm_Utilitarios::abre_ecra_dados(const QString&) {
     fecha_janela_activa();
     cursor_normal();
     ainda_nao_disponivel();
+}
+
+// The companies screen: the caption and the menus follow it when it is left. The accounts
+// screen goes first, as it shows the accounts of the company that was active.
+void frm_Utilitarios::abre_empresas() {
+    cursor_ocupado();
+    fecha_janela_activa();
+    if (m_ecra_contas)
+        m_ecra_contas->close();
+    if (!m_ecra_empresas) {
+        auto* ecra = new db::frm_ManutEmpr(this);
+        ecra->setAttribute(Qt::WA_DeleteOnClose);
+        connect(ecra, &db::frm_ManutEmpr::menus, this, &frm_Utilitarios::disponibilizaMenus);
+        connect(ecra, &db::frm_ManutEmpr::saiu, this,
+                [this](const QString& designacao) { setWindowTitle(QStringLiteral("Quorvel - ") + designacao); });
+        m_ecra_empresas = ecra;
+    }
+    m_ecra_empresas->show();
+    m_ecra_empresas->raise();
+    m_ecra_empresas->activateWindow();
+    cursor_normal();
+}
+
+void frm_Utilitarios::abre_contas() {
+    cursor_ocupado();
+    fecha_janela_activa();
+    if (!m_ecra_contas) {
+        auto* ecra = new db::frm_ManutConta(this);
+        ecra->setAttribute(Qt::WA_DeleteOnClose);
+        m_ecra_contas = ecra;
+    }
+    m_ecra_contas->show();
+    m_ecra_contas->raise();
+    m_ecra_contas->activateWindow();
+    cursor_normal();
 }
 
 void frm_Utilitarios::abre_criacao(const QString&) {

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QPixmap>
+#include <QPointer>
 
 class QAction;
 class QLabel;
@@ -55,6 +56,8 @@ private:
 
     void abre_manutencao_ficheiros(const QString& operacao);
     void abre_ecra_dados(const QString& nome);
+    void abre_empresas();
+    void abre_contas();
     void abre_criacao(const QString& nome);
     void ainda_nao_disponivel();
     void abre_conversor();
@@ -80,6 +83,8 @@ private:
     QAction* m_manut_contas = nullptr;
     QList<QAction*> m_botoes_dados; // the ten tool-bar buttons other than help, information, exit
     QString m_ficheiro_ajuda;
+    QPointer<QWidget> m_ecra_empresas;
+    QPointer<QWidget> m_ecra_contas;
 };
 
 } // namespace quorvel::arranque

@@ -1,0 +1,10 @@
+#pragma once
+
+// Results of the data routines (LE_*, GRAVA_*, ELIMINA_*, ActivaEmpresa), as the spec numbers them.
+namespace quorvel::db {
+
+inline constexpr int dados_feito = 1;
+inline constexpr int dados_nao_encontrado = -9;
+inline constexpr int dados_falha = 9;
+
+} // namespace quorvel::db
