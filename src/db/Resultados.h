@@ -1,6 +1,6 @@
 #pragma once
 
-// Results of the data routines (LE_*, GRAVA_*, ELIMINA_*, ActivaEmpresa), as the spec numbers them.
+// Results of the data routines (LE_*, GRAVA_*, ELIMINA_*, ActivaEmpresa).
 namespace quorvel::db {
 
 inline constexpr int dados_feito = 1;
