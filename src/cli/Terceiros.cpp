@@ -6,8 +6,8 @@
 #include "cli/CliInterface.h"
 #include "cli/Saida.h"
 #include "cli/Validar.h"
-#include "db/EmpresaActiva.h"
 #include "db/clsBaseDados.h"
+#include "db/EmpresaActiva.h"
 #include "parties/CsvTerceiros.h"
 #include "parties/Terceiros.h"
 
@@ -62,7 +62,9 @@ Argumentos le_argumentos(const QString& tabela, const QStringList& args) {
     return a;
 }
 
-void falha(const QString& texto) { escreve(stderr, QStringLiteral("quorvel-cli: ") + texto + u'\n'); }
+void falha(const QString& texto) {
+    escreve(stderr, QStringLiteral("quorvel-cli: ") + texto + u'\n');
+}
 
 // The program's configuration, reference tables and database with its active company,
 // as the screens have them. False, with the reason on standard error, when the work cannot
@@ -109,7 +111,8 @@ void escreve_tabela(const parties::Tabela& t, const std::vector<QStringList>& li
         for (qsizetype i = 0; i < n; ++i) {
             if (i > 0)
                 s += QStringLiteral("  ");
-            s += i + 1 < n ? escapa(valores.value(i)).leftJustified(larguras[size_t(i)]) : escapa(valores.value(i));
+            s += i + 1 < n ? escapa(valores.value(i)).leftJustified(larguras[size_t(i)])
+                           : escapa(valores.value(i));
         }
         while (s.endsWith(u' '))
             s.chop(1);
@@ -140,8 +143,8 @@ int listar(const parties::Tabela& t, db::clsBaseDados& bd, bool csv) {
 int importar(const parties::Tabela& t, db::clsBaseDados& bd, const Argumentos& a) {
     QFile f(a.ficheiro);
     if (!f.open(QIODevice::ReadOnly)) {
-        falha(QStringLiteral("não foi possível ler ") + escapa(a.ficheiro) + QStringLiteral(" (") + f.errorString() +
-              u')');
+        falha(QStringLiteral("não foi possível ler ") + escapa(a.ficheiro) + QStringLiteral(" (") +
+              f.errorString() + u')');
         return saida_ilegivel;
     }
     const QByteArray bytes = f.readAll();
@@ -155,8 +158,8 @@ int importar(const parties::Tabela& t, db::clsBaseDados& bd, const Argumentos& a
     if (!imp.recusadas.empty()) {
         QString erros;
         for (const parties::LinhaRecusada& r : imp.recusadas)
-            erros += QStringLiteral("linha ") + QString::number(r.linha) + QStringLiteral(": ") + escapa(r.mensagem) +
-                     u'\n';
+            erros += QStringLiteral("linha ") + QString::number(r.linha) + QStringLiteral(": ") +
+                     escapa(r.mensagem) + u'\n';
         escreve(stderr, erros + QStringLiteral("Nada foi gravado: ") + QString::number(imp.recusadas.size()) +
                             QStringLiteral(" linha(s) recusada(s).\n"));
         return saida_com_errados;
@@ -169,7 +172,8 @@ int importar(const parties::Tabela& t, db::clsBaseDados& bd, const Argumentos& a
     qsizetype actualizados = 0;
     for (const bool x : imp.actualiza)
         actualizados += x ? 1 : 0;
-    escreve(stdout, QStringLiteral("Inseridos: ") + QString::number(qsizetype(imp.registos.size()) - actualizados) +
+    escreve(stdout, QStringLiteral("Inseridos: ") +
+                        QString::number(qsizetype(imp.registos.size()) - actualizados) +
                         QStringLiteral("\nActualizados: ") + QString::number(actualizados) + u'\n');
     return saida_ok;
 }

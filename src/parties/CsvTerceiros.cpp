@@ -9,9 +9,10 @@ namespace quorvel::parties {
 
 namespace {
 
-
 // Bytes to which Windows-1252 gives no character.
-bool sem_caracter_cp1252(unsigned char b) { return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D; }
+bool sem_caracter_cp1252(unsigned char b) {
+    return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
 
 QString campo_csv(const QString& v) {
     if (!v.contains(u';') && !v.contains(u'"') && !v.contains(u'\n') && !v.contains(u'\r'))
@@ -176,8 +177,9 @@ Importacao le_importacao(const Tabela& t, const QByteArray& bytes, bool actualiz
             erro = QStringLiteral("Código já existente, atribua um código novo.");
         if (erro.isEmpty()) {
             // An update is an alteration that keeps its code.
-            const Verificacao v = verifica(t, r, actualiza ? op_alterar : op_inserir, actualiza ? r.codigo : QString(),
-                                           [&](const QString&) { return existe; });
+            const Verificacao v =
+                verifica(t, r, actualiza ? op_alterar : op_inserir, actualiza ? r.codigo : QString(),
+                         [&](const QString&) { return existe; });
             erro = v.mensagem;
         }
         if (!erro.isEmpty()) {

@@ -24,10 +24,10 @@ constexpr int erro_execucao = 5; // number logged for an unexpected fault inside
 const QString msg_codigo_existente = QStringLiteral("Código já existente, atribua um código novo.");
 const QString msg_montante = QStringLiteral("Importância não preenchida ou incorrecta!");
 
-Coluna texto(const char* nome, QString Registo::* campo, int limite, const char* legenda) {
+Coluna texto(const char* nome, QString Registo::*campo, int limite, const char* legenda) {
     return {QLatin1String(nome), campo, limite, TipoCampo::Texto, QString::fromUtf8(legenda)};
 }
-Coluna digitos(const char* nome, QString Registo::* campo, int limite, const char* legenda) {
+Coluna digitos(const char* nome, QString Registo::*campo, int limite, const char* legenda) {
     return {QLatin1String(nome), campo, limite, TipoCampo::Digitos, QString::fromUtf8(legenda)};
 }
 
@@ -39,9 +39,13 @@ QStringList cabecalhos(std::initializer_list<const char*> nomes) {
 }
 
 // The code of the active company, as the tables keep it.
-qint64 empresa() { return app::estado().codigo_empresa.toLongLong(); }
+qint64 empresa() {
+    return app::estado().codigo_empresa.toLongLong();
+}
 
-QString chave(const QString& codigo) { return chave_codigo(codigo); }
+QString chave(const QString& codigo) {
+    return chave_codigo(codigo);
+}
 
 // The value of a stored amount: a number, or a text whose "," is a decimal point.
 double valor_montante(const QVariant& v) {
@@ -56,7 +60,8 @@ double valor_montante(const QVariant& v) {
 
 void falha_execucao(const QString& rotina, const std::exception& ex) {
     const QString texto = QStringLiteral("FUNCAO ") + rotina + QStringLiteral(" : ERRO N. ") +
-                          QString::number(erro_execucao) + QStringLiteral(" - ") + QString::fromLocal8Bit(ex.what());
+                          QString::number(erro_execucao) + QStringLiteral(" - ") +
+                          QString::fromLocal8Bit(ex.what());
     app::regista_log(texto);
     app::mostra_mensagem(998, texto, 0);
 }
@@ -92,7 +97,8 @@ QVariantList valores_registo(const Tabela& t, const Registo& r) {
 QString sql_insercao(const Tabela& t) {
     return QStringLiteral("insert into ") + t.nome + QStringLiteral(" (") + lista_colunas(t) +
            QStringLiteral(",filler,codigoEmpr) Values (") +
-           QString(QStringLiteral("?,")).repeated(static_cast<qsizetype>(t.colunas.size()) + 2).chopped(1) + u')';
+           QString(QStringLiteral("?,")).repeated(static_cast<qsizetype>(t.colunas.size()) + 2).chopped(1) +
+           u')';
 }
 
 QVariantList valores_insercao(const Tabela& t, const Registo& r) {
@@ -123,7 +129,8 @@ bool confirma(db::clsBaseDados& bd) {
 }
 
 void regista_falha_gravacao(const QString& sql, const QVariantList& valores) {
-    app::regista_log(QStringLiteral("Erro ao inserir o registo! <") + comando_com_valores(sql, valores) + u'>');
+    app::regista_log(QStringLiteral("Erro ao inserir o registo! <") + comando_com_valores(sql, valores) +
+                     u'>');
 }
 
 } // namespace
@@ -140,17 +147,21 @@ const Tabela& tabela_fornecedores() {
         QStringLiteral("LE_FORNECEDOR"),
         QStringLiteral("GRAVA_FORNECEDOR"),
         QStringLiteral("ELIMINA_FORNECEDOR"),
-        {texto("Codigo", &Registo::codigo, 9, "Código"), texto("nome", &Registo::nome, 50, "Nome"),
+        {texto("Codigo", &Registo::codigo, 9, "Código"),
+         texto("nome", &Registo::nome, 50, "Nome"),
          texto("morada", &Registo::morada, 50, "Morada"),
          digitos("cpostal", &Registo::cpostal, 4, "Código Postal"),
          digitos("cpostal2", &Registo::cpostal2, 3, "Código Postal 2"),
-         texto("localidade", &Registo::localidade, 35, "Localidade"), texto("pais", &Registo::pais, 35, "País"),
+         texto("localidade", &Registo::localidade, 35, "Localidade"),
+         texto("pais", &Registo::pais, 35, "País"),
          texto("referencia1", &Registo::referencia1, 20, "Referência 1"),
          texto("referencia2", &Registo::referencia2, 15, "Referência 2"),
          {QStringLiteral("importancia"), &Registo::importancia, 13, TipoCampo::Montante,
           QStringLiteral("Importância")},
-         digitos("banco", &Registo::banco, 4, "Banco"), digitos("balcao", &Registo::balcao, 4, "Balcão"),
-         digitos("conta", &Registo::conta, 11, "Conta"), digitos("chdgt", &Registo::chdgt, 2, "Ck.Dgt"),
+         digitos("banco", &Registo::banco, 4, "Banco"),
+         digitos("balcao", &Registo::balcao, 4, "Balcão"),
+         digitos("conta", &Registo::conta, 11, "Conta"),
+         digitos("chdgt", &Registo::chdgt, 2, "Ck.Dgt"),
          texto("act_economica", &Registo::act_economica, 50, "Act. Económica")},
         cabecalhos({"Código", "Nome", "Morada", "Código Postal", "Código Postal 2", "Localidade", "País",
                     "Referência 1", "Referência 2", "Importância", "Banco", "Balcão", "Conta", "CkDg",
@@ -171,7 +182,8 @@ const Tabela& tabela_pessoal() {
         QStringLiteral("LE_PESSOAL"),
         QStringLiteral("GRAVA_PESSOAL"),
         QStringLiteral("ELIMINA_PESSOAL"),
-        {texto("Codigo", &Registo::codigo, 9, "Código"), texto("nome", &Registo::nome, 50, "Nome"),
+        {texto("Codigo", &Registo::codigo, 9, "Código"),
+         texto("nome", &Registo::nome, 50, "Nome"),
          texto("morada", &Registo::morada, 50, "Morada"),
          digitos("cpostal", &Registo::cpostal, 4, "Código Postal"),
          digitos("cpostal2", &Registo::cpostal2, 3, "Código Postal 2"),
@@ -181,8 +193,10 @@ const Tabela& tabela_pessoal() {
          texto("funcao", &Registo::funcao, 20, "Função"),
          {QStringLiteral("vencimento"), &Registo::importancia, 13, TipoCampo::Montante,
           QStringLiteral("Vencimento")},
-         digitos("banco", &Registo::banco, 4, "Banco"), digitos("balcao", &Registo::balcao, 4, "Balcão"),
-         digitos("conta", &Registo::conta, 11, "Conta"), digitos("chdgt", &Registo::chdgt, 2, "Ck.Dgt"),
+         digitos("banco", &Registo::banco, 4, "Banco"),
+         digitos("balcao", &Registo::balcao, 4, "Balcão"),
+         digitos("conta", &Registo::conta, 11, "Conta"),
+         digitos("chdgt", &Registo::chdgt, 2, "Ck.Dgt"),
          texto("referencia1", &Registo::referencia1, 20, "Referência 1"),
          texto("referencia2", &Registo::referencia2, 15, "Referência 2")},
         cabecalhos({"Código", "Nome", "Morada", "Código Postal", "Código Postal 2", "Localidade",
@@ -239,9 +253,8 @@ Verificacao verifica(const Tabela& t, Registo& r, const QString& operacao, const
         return {t.msg_sem_codigo, CampoFoco::Codigo};
     // A changed code must be free as well: the old row would otherwise be lost or kept
     // without a word.
-    const bool codigo_novo = operacao == op_inserir ||
-                             (operacao == op_alterar && !codigo_antigo.isEmpty() &&
-                              chave(codigo) != chave(codigo_antigo.trimmed()));
+    const bool codigo_novo = operacao == op_inserir || (operacao == op_alterar && !codigo_antigo.isEmpty() &&
+                                                        chave(codigo) != chave(codigo_antigo.trimmed()));
     if (codigo_novo && existe && existe(codigo))
         return {msg_codigo_existente, CampoFoco::Codigo};
 
@@ -342,8 +355,8 @@ QString chave_codigo(const QString& codigo) {
 
 QSet<QString> codigos_existentes(db::clsBaseDados& bd, const Tabela& t, bool* ok) {
     QSet<QString> codigos;
-    auto rs = bd.AbreRecordSet(QStringLiteral("Select codigo from ") + t.nome + QStringLiteral(" where codigoempr=?"),
-                               {empresa()});
+    auto rs = bd.AbreRecordSet(
+        QStringLiteral("Select codigo from ") + t.nome + QStringLiteral(" where codigoempr=?"), {empresa()});
     if (ok)
         *ok = rs.has_value();
     if (!rs)
@@ -425,7 +438,8 @@ Escrita grava_registo(db::clsBaseDados& bd, const Tabela& t, const Registo& r, c
             QVariantList valores;
         };
         std::vector<Comando> comandos;
-        const bool troca = !codigo_antigo.trimmed().isEmpty() && chave(codigo_antigo.trimmed()) != chave(codigo);
+        const bool troca =
+            !codigo_antigo.trimmed().isEmpty() && chave(codigo_antigo.trimmed()) != chave(codigo);
         if (troca) {
             comandos.push_back({sql_insercao(t), valores_insercao(t, r)});
             comandos.push_back({QStringLiteral("Delete from ") + t.nome +
@@ -478,8 +492,8 @@ Escrita elimina_registo(db::clsBaseDados& bd, const Tabela& t, const QString& co
         const QString sql =
             QStringLiteral("Delete from ") + t.nome + QStringLiteral(" where codigo=?  and codigoempr=?");
         if (!bd.ExecutarCmd(sql, chaves)) {
-            app::regista_log(QStringLiteral("Erro ao eliminar o registo: <") + comando_com_valores(sql, chaves) +
-                             QStringLiteral(" >"));
+            app::regista_log(QStringLiteral("Erro ao eliminar o registo: <") +
+                             comando_com_valores(sql, chaves) + QStringLiteral(" >"));
             e.gravado = false;
             e.motivo = motivo_falha_escrita(bd);
         }
@@ -493,11 +507,12 @@ Escrita elimina_registo(db::clsBaseDados& bd, const Tabela& t, const QString& co
 std::vector<QStringList> lista_registos(db::clsBaseDados& bd, const Tabela& t, bool ordenada, bool* ok) {
     std::vector<QStringList> linhas;
     // The company by its code: designations are not unique.
-    const QString sql = QStringLiteral("Select ") + lista_colunas(t, t.nome + u'.') +
-                        QStringLiteral(", empr.designacaoempr from ") + t.nome +
-                        QStringLiteral(", empresas empr Where empr.codigoempr=") + t.nome +
-                        QStringLiteral(".codigoempr and empr.codigoempr=?") +
-                        (ordenada ? QStringLiteral(" order by ") + t.nome + QStringLiteral(".codigo") : QString());
+    const QString sql =
+        QStringLiteral("Select ") + lista_colunas(t, t.nome + u'.') +
+        QStringLiteral(", empr.designacaoempr from ") + t.nome +
+        QStringLiteral(", empresas empr Where empr.codigoempr=") + t.nome +
+        QStringLiteral(".codigoempr and empr.codigoempr=?") +
+        (ordenada ? QStringLiteral(" order by ") + t.nome + QStringLiteral(".codigo") : QString());
     auto cursor = bd.AbreRecordSet(sql, {empresa()});
     if (ok)
         *ok = cursor.has_value();

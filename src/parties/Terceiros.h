@@ -41,11 +41,11 @@ enum class TipoCampo { Texto, Digitos, Montante, Data };
 
 // A column of the table as the record panel and the CSV files know it.
 struct Coluna {
-    QString nome;                // the table's column name (also the CSV heading)
-    QString Registo::* campo;    // where the record keeps it
-    int limite;                  // entry limit of the screen field
+    QString nome;            // the table's column name (also the CSV heading)
+    QString Registo::*campo; // where the record keeps it
+    int limite;              // entry limit of the screen field
     TipoCampo tipo;
-    QString legenda;             // the screen caption, for messages about the value
+    QString legenda; // the screen caption, for messages about the value
 };
 
 // The field a refused check sends the focus to.
@@ -53,15 +53,15 @@ enum class CampoFoco { Nenhum, Codigo, Nome, DataAdmissao, Importancia, Banco, C
 
 // What differs between suppliers and staff; the rest of their handling is shared.
 struct Tabela {
-    QString nome;                   // "fornecedores" / "pessoal"
-    QString coluna_montante;        // "importancia" / "vencimento"
-    QString msg_sem_codigo;         // "Introduza o código do Fornecedor." / "... do Pessoal."
-    bool cpostal2_por_omissao;      // an empty second postal box is stored as "000"
-    bool com_data_admissao;         // the admission date rule
-    int filler_insercao;            // blanks written to filler on insertion
-    int filler_actualizacao;        // and on update
+    QString nome;              // "fornecedores" / "pessoal"
+    QString coluna_montante;   // "importancia" / "vencimento"
+    QString msg_sem_codigo;    // "Introduza o código do Fornecedor." / "... do Pessoal."
+    bool cpostal2_por_omissao; // an empty second postal box is stored as "000"
+    bool com_data_admissao;    // the admission date rule
+    int filler_insercao;       // blanks written to filler on insertion
+    int filler_actualizacao;   // and on update
     QString rotina_le, rotina_grava, rotina_elimina; // names in the failure lines
-    std::vector<Coluna> colunas;    // the table's columns in table order (filler and company aside)
+    std::vector<Coluna> colunas; // the table's columns in table order (filler and company aside)
     // Headings of the list columns 1..n: the columns above in their order, then the company.
     QStringList cabecalhos;
 };

@@ -5,8 +5,8 @@
 #include "app/Estado.h"
 #include "banking/Nib.h"
 #include "banking/Tabelas.h"
-#include "db/Esquema.h"
 #include "db/clsBaseDados.h"
+#include "db/Esquema.h"
 #include "parties/Terceiros.h"
 
 #include <QSqlDatabase>
@@ -51,15 +51,17 @@ protected:
         db::clsBaseDados bd;
         ASSERT_TRUE(bd.AbrirSemAviso(app::estado().base_dados_terminal));
         for (const char* nome : {"Alfa", "Beta"})
-            ASSERT_TRUE(bd.ExecutarCmd(QStringLiteral("insert into empresas (DesignacaoEmpr, Activa) values (?, ?)"),
-                                       {QLatin1String(nome), QLatin1String(nome) == QLatin1String("Alfa")}));
+            ASSERT_TRUE(
+                bd.ExecutarCmd(QStringLiteral("insert into empresas (DesignacaoEmpr, Activa) values (?, ?)"),
+                               {QLatin1String(nome), QLatin1String(nome) == QLatin1String("Alfa")}));
         activa(1);
     }
     // Makes the company of that code the active one, in the database and the program state.
     void activa(int codigo) {
         db::clsBaseDados bd;
         ASSERT_TRUE(abre(bd));
-        ASSERT_TRUE(bd.ExecutarCmd(QStringLiteral("update empresas set Activa = (CodigoEmpr = ?)"), {codigo}));
+        ASSERT_TRUE(
+            bd.ExecutarCmd(QStringLiteral("update empresas set Activa = (CodigoEmpr = ?)"), {codigo}));
         auto& e = app::estado();
         e.codigo_empresa = QString::number(codigo);
         e.designacao_empresa = codigo == 1 ? QStringLiteral("Alfa") : QStringLiteral("Beta");
@@ -68,7 +70,8 @@ protected:
     static bool abre(db::clsBaseDados& bd) { return bd.AbrirSemAviso(app::estado().base_dados_terminal); }
 
     // A record that passes every check: bank 0035, right check digits.
-    static parties::Registo registo(const QString& codigo, const QString& nome = QStringLiteral("D'Almeida & Filhos")) {
+    static parties::Registo registo(const QString& codigo,
+                                    const QString& nome = QStringLiteral("D'Almeida & Filhos")) {
         parties::Registo r;
         r.codigo = codigo;
         r.nome = nome;
@@ -89,8 +92,9 @@ protected:
         QStringList out;
         if (!abre(bd))
             return out;
-        auto rs = bd.AbreRecordSet(QStringLiteral("select codigo || '|' || codigoempr || '|' || ") + colunas +
-                                   QStringLiteral(" as l from ") + tabela + QStringLiteral(" order by rowid"));
+        auto rs =
+            bd.AbreRecordSet(QStringLiteral("select codigo || '|' || codigoempr || '|' || ") + colunas +
+                             QStringLiteral(" as l from ") + tabela + QStringLiteral(" order by rowid"));
         for (; rs && !rs->eof(); rs->moveNext())
             out << rs->texto(QStringLiteral("l"));
         return out;

@@ -56,7 +56,8 @@ protected:
         filho<QLineEdit>(w, p + QStringLiteral("codigo"))->setText(r.codigo);
         filho<QLineEdit>(w, p + QStringLiteral("nome"))->setText(r.nome);
         filho<QLineEdit>(w, p + QStringLiteral("morada"))->setText(r.morada);
-        filho<QLineEdit>(w, p + (p.contains(QStringLiteral("manpes")) ? QStringLiteral("vencimento") : QStringLiteral("importancia")))
+        filho<QLineEdit>(w, p + (p.contains(QStringLiteral("manpes")) ? QStringLiteral("vencimento")
+                                                                      : QStringLiteral("importancia")))
             ->setText(r.importancia);
         filho<QLineEdit>(w, p + QStringLiteral("banco"))->setText(r.banco);
         filho<QLineEdit>(w, p + QStringLiteral("balcao"))->setText(r.balcao);
@@ -215,7 +216,8 @@ TEST_F(PartiesScreens, StaffDateSalaryAndUnsortedBanks) {
     data->clear();
     campo(w.get(), "slb_manpes_vencimento")->setText(QStringLiteral("0"));
     clica(w.get(), "cmd_ok_inser_manpes");
-    EXPECT_EQ(linhas(QStringLiteral("pessoal"), QStringLiteral("cpostal2 || '|' || data_admissao || '|' || vencimento")),
+    EXPECT_EQ(linhas(QStringLiteral("pessoal"),
+                     QStringLiteral("cpostal2 || '|' || data_admissao || '|' || vencimento")),
               QStringList{QStringLiteral("007|1|||0.0")});
 
     auto* grelha = filho<app::GrelhaMarcavel>(w.get(), QStringLiteral("tbl_manpes"));
@@ -244,12 +246,15 @@ TEST_F(PartiesScreens, LockedDatabaseIsToldAndTheListReloaded) {
         ASSERT_TRUE(bloqueio.activo());
         clica(w.get(), "cmd_ok_inser_manforn");
     }
-    EXPECT_EQ(ui.textos(), QStringList{QStringLiteral("Não foi possível gravar as alterações na Base de Dados: a Base "
-                                                      "de Dados está a ser utilizada por outro programa.")});
+    EXPECT_EQ(ui.textos(),
+              QStringList{QStringLiteral("Não foi possível gravar as alterações na Base de Dados: a Base "
+                                         "de Dados está a ser utilizada por outro programa.")});
     EXPECT_EQ(ui.mensagens.at(0).titulo, QStringLiteral("Atenção"));
     EXPECT_EQ(painel(w.get()), QStringLiteral("fram_manforn"));
     EXPECT_EQ(filho<app::GrelhaMarcavel>(w.get(), QStringLiteral("tbl_manforn"))->linhas(), 0);
-    EXPECT_TRUE(linhas_log().filter(QStringLiteral("Erro ao inserir o registo! <insert into fornecedores")).size() == 1);
+    EXPECT_TRUE(
+        linhas_log().filter(QStringLiteral("Erro ao inserir o registo! <insert into fornecedores")).size() ==
+        1);
     captura(w.get(), QStringLiteral("frm_manforn_bloqueada"));
 }
 

@@ -22,23 +22,32 @@ TEST_F(PartiesCore, ChecksInOrderWithTheirMessages) {
     };
     const QString montante = QStringLiteral("Importância não preenchida ou incorrecta!");
     const Caso casos[] = {
-        {"no code before no name", false, [](Registo& r) { r.codigo = QStringLiteral("  "); r.nome.clear(); },
+        {"no code before no name", false,
+         [](Registo& r) {
+             r.codigo = QStringLiteral("  ");
+             r.nome.clear();
+         },
          QStringLiteral("Introduza o código do Fornecedor."), CampoFoco::Codigo},
-        {"no code, staff", true, [](Registo& r) { r.codigo.clear(); }, QStringLiteral("Introduza o código do Pessoal."),
-         CampoFoco::Codigo},
+        {"no code, staff", true, [](Registo& r) { r.codigo.clear(); },
+         QStringLiteral("Introduza o código do Pessoal."), CampoFoco::Codigo},
         {"code taken", false, [](Registo& r) { r.codigo = QStringLiteral("F1"); },
          QStringLiteral("Código já existente, atribua um código novo."), CampoFoco::Codigo},
         {"code taken whatever the case", false, [](Registo& r) { r.codigo = QStringLiteral("f1"); },
          QStringLiteral("Código já existente, atribua um código novo."), CampoFoco::Codigo},
-        {"no name", false, [](Registo& r) { r.nome = QStringLiteral(" "); }, QStringLiteral("Introduza o nome."),
-         CampoFoco::Nome},
+        {"no name", false, [](Registo& r) { r.nome = QStringLiteral(" "); },
+         QStringLiteral("Introduza o nome."), CampoFoco::Nome},
         {"impossible date", true, [](Registo& r) { r.data_admissao = QStringLiteral("2003-02-30"); },
          QStringLiteral("Data de admissão inválida."), CampoFoco::DataAdmissao},
         {"date with slashes", true, [](Registo& r) { r.data_admissao = QStringLiteral("2003/02/03"); },
          QStringLiteral("Data de admissão inválida."), CampoFoco::DataAdmissao},
-        {"date before amount", true, [](Registo& r) { r.data_admissao = QStringLiteral("2003-2-3"); r.importancia.clear(); },
+        {"date before amount", true,
+         [](Registo& r) {
+             r.data_admissao = QStringLiteral("2003-2-3");
+             r.importancia.clear();
+         },
          QStringLiteral("Data de admissão inválida."), CampoFoco::DataAdmissao},
-        {"no amount", false, [](Registo& r) { r.importancia = QStringLiteral(" "); }, montante, CampoFoco::Importancia},
+        {"no amount", false, [](Registo& r) { r.importancia = QStringLiteral(" "); }, montante,
+         CampoFoco::Importancia},
         {"negative amount", false, [](Registo& r) { r.importancia = QStringLiteral("-1"); }, montante,
          CampoFoco::Importancia},
         {"two decimal marks", false, [](Registo& r) { r.importancia = QStringLiteral("1.234,56"); }, montante,
@@ -52,7 +61,9 @@ TEST_F(PartiesCore, ChecksInOrderWithTheirMessages) {
         {"account of zeros", false, [](Registo& r) { r.conta = QStringLiteral("0"); },
          QStringLiteral("Introduza o número da conta"), CampoFoco::Conta},
         {"wrong check digits", false,
-         [](Registo& r) { r.chdgt = r.chdgt == QStringLiteral("11") ? QStringLiteral("12") : QStringLiteral("11"); },
+         [](Registo& r) {
+             r.chdgt = r.chdgt == QStringLiteral("11") ? QStringLiteral("12") : QStringLiteral("11");
+         },
          QStringLiteral("NIB incorrecto."), CampoFoco::Nenhum},
     };
     for (const Caso& c : casos) {
@@ -60,8 +71,9 @@ TEST_F(PartiesCore, ChecksInOrderWithTheirMessages) {
         const parties::Tabela& t = c.pessoal ? parties::tabela_pessoal() : parties::tabela_fornecedores();
         Registo r = registo(QStringLiteral("NOVO"));
         c.muda(r);
-        const auto v = parties::verifica(t, r, parties::op_inserir, QString(),
-                                         [](const QString& codigo) { return codigo.toUpper() == QStringLiteral("F1"); });
+        const auto v = parties::verifica(t, r, parties::op_inserir, QString(), [](const QString& codigo) {
+            return codigo.toUpper() == QStringLiteral("F1");
+        });
         EXPECT_EQ(v.mensagem, c.mensagem);
         EXPECT_EQ(v.foco, c.foco);
     }
@@ -72,14 +84,16 @@ TEST_F(PartiesCore, AcceptedRecordIsNormalised) {
     struct Caso {
         QString importancia, esperada;
     };
-    for (const Caso& c : {Caso{QStringLiteral("12,5"), QStringLiteral("12,50")}, Caso{QStringLiteral("0"), QStringLiteral("0,00")},
+    for (const Caso& c : {Caso{QStringLiteral("12,5"), QStringLiteral("12,50")},
+                          Caso{QStringLiteral("0"), QStringLiteral("0,00")},
                           Caso{QStringLiteral("1 000.456"), QStringLiteral("1000,46")}}) {
         Registo r = registo(QStringLiteral("A1"), QStringLiteral("Conceição º1"));
         r.importancia = c.importancia;
         r.banco = QStringLiteral("35");
         r.balcao = QStringLiteral("1");
         r.conta = QStringLiteral("12345678901");
-        const auto v = parties::verifica(parties::tabela_fornecedores(), r, parties::op_inserir, QString(), nullptr);
+        const auto v =
+            parties::verifica(parties::tabela_fornecedores(), r, parties::op_inserir, QString(), nullptr);
         EXPECT_TRUE(v.ok()) << v.mensagem.toStdString();
         EXPECT_EQ(r.importancia, c.esperada);
         EXPECT_EQ(r.nome, QStringLiteral("Conceicao .1"));
@@ -98,7 +112,8 @@ TEST_F(PartiesCore, SaveAndReadBack) {
         ASSERT_TRUE(parties::verifica(*t, r, parties::op_inserir, QString(), nullptr).ok());
         EXPECT_TRUE(parties::grava_registo(bd, *t, r, QString()).gravado);
         const bool fornecedor = t == &parties::tabela_fornecedores();
-        EXPECT_EQ(linhas(t->nome, QStringLiteral("nome || '|' || morada || '|' || cpostal2 || '|' || ") + t->coluna_montante),
+        EXPECT_EQ(linhas(t->nome, QStringLiteral("nome || '|' || morada || '|' || cpostal2 || '|' || ") +
+                                      t->coluna_montante),
                   QStringList{QStringLiteral("007|1|D'Almeida & Filhos|Rua d'Ouro, 5|") +
                               (fornecedor ? QStringLiteral("000") : QString()) + QStringLiteral("|12.5")});
         Registo lido;
@@ -136,13 +151,14 @@ TEST_F(PartiesCore, ChangeOfCode) {
     EXPECT_FALSE(e.gravado);
     EXPECT_EQ(e.motivo, QStringLiteral("Código já existente, atribua um código novo."));
     EXPECT_EQ(linhas(t.nome), (QStringList{QStringLiteral("B|1|Nome B"), QStringLiteral("C|1|Nome A")}));
-    EXPECT_TRUE(ultimo_de(linhas_log()).startsWith(QStringLiteral("Erro ao inserir o registo! <insert into fornecedores")));
+    EXPECT_TRUE(ultimo_de(linhas_log())
+                    .startsWith(QStringLiteral("Erro ao inserir o registo! <insert into fornecedores")));
 
     // A change of the letters' case only keeps the row and takes the new spelling.
     Registo caixa = registo(QStringLiteral("c"), QStringLiteral("Nome A"));
-    ASSERT_TRUE(parties::verifica(t, caixa, parties::op_alterar, QStringLiteral("C"),
-                                  [&](const QString& c) { return parties::existe_codigo(bd, t, c); })
-                    .ok());
+    ASSERT_TRUE(parties::verifica(t, caixa, parties::op_alterar, QStringLiteral("C"), [&](const QString& c) {
+                    return parties::existe_codigo(bd, t, c);
+                }).ok());
     EXPECT_TRUE(parties::grava_registo(bd, t, caixa, QStringLiteral("C")).gravado);
     EXPECT_EQ(linhas(t.nome), (QStringList{QStringLiteral("B|1|Nome B"), QStringLiteral("c|1|Nome A")}));
 }
@@ -161,9 +177,9 @@ TEST_F(PartiesCore, SameCodeUnderTwoCompanies) {
         db::clsBaseDados bd;
         ASSERT_TRUE(abre(bd));
         Registo r = registo(QStringLiteral("X1"), QStringLiteral("Empregado ") + QString::number(empresa));
-        ASSERT_TRUE(parties::verifica(t, r, parties::op_inserir, QString(),
-                                      [&](const QString& c) { return parties::existe_codigo(bd, t, c); })
-                        .ok());
+        ASSERT_TRUE(parties::verifica(t, r, parties::op_inserir, QString(), [&](const QString& c) {
+                        return parties::existe_codigo(bd, t, c);
+                    }).ok());
         ASSERT_TRUE(parties::grava_registo(bd, t, r, QString()).gravado);
     }
     db::clsBaseDados bd;
@@ -190,9 +206,10 @@ TEST_F(PartiesCore, LockedDatabaseIsReported) {
     const parties::Escrita e = parties::grava_registo(bd, t, r, QString());
     EXPECT_FALSE(e.gravado);
     EXPECT_EQ(e.resultado, parties::resultado_ok);
-    EXPECT_EQ(parties::mensagem_falha_escrita(e.motivo),
-              QStringLiteral("Não foi possível gravar as alterações na Base de Dados: a Base de Dados está a ser "
-                             "utilizada por outro programa."));
+    EXPECT_EQ(
+        parties::mensagem_falha_escrita(e.motivo),
+        QStringLiteral("Não foi possível gravar as alterações na Base de Dados: a Base de Dados está a ser "
+                       "utilizada por outro programa."));
     const parties::Escrita apagado = parties::elimina_registo(bd, t, QStringLiteral("L1"));
     EXPECT_FALSE(apagado.gravado);
 }

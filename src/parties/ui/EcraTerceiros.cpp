@@ -40,19 +40,20 @@ QPushButton* botao(QWidget* pai, const QString& nome, const QString& texto) {
     return b;
 }
 
-bool e_nib(QString Registo::* m) {
+bool e_nib(QString Registo::*m) {
     return m == &Registo::banco || m == &Registo::balcao || m == &Registo::conta || m == &Registo::chdgt;
 }
 
 } // namespace
 
-QString EcraTerceiros::chave(QString Registo::* membro) {
+QString EcraTerceiros::chave(QString Registo::*membro) {
     // Pointers to members have no hash; the field's offset in the record names it.
     const Registo r{};
     return QString::number(reinterpret_cast<quintptr>(&(r.*membro)) - reinterpret_cast<quintptr>(&r));
 }
 
-EcraTerceiros::EcraTerceiros(DescricaoEcra descricao, QWidget* parent) : QWidget(parent), m_d(std::move(descricao)) {
+EcraTerceiros::EcraTerceiros(DescricaoEcra descricao, QWidget* parent)
+    : QWidget(parent), m_d(std::move(descricao)) {
     setObjectName(QStringLiteral("frm_") + m_d.sufixo);
     setWindowTitle(m_d.titulo);
     monta();
@@ -112,9 +113,11 @@ void EcraTerceiros::monta() {
         if (c.tipo == TipoCampo::Digitos && !e_nib(c.campo))
             app::aplica_so_digitos(campo);
         if (c.tipo == TipoCampo::Montante)
-            campo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), campo));
+            campo->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), campo));
         const bool continua = c.campo == &Registo::cpostal2 || c.campo == &Registo::localidade ||
-                              c.campo == &Registo::balcao || c.campo == &Registo::conta || c.campo == &Registo::chdgt;
+                              c.campo == &Registo::balcao || c.campo == &Registo::conta ||
+                              c.campo == &Registo::chdgt;
         if (!continua || !linha) {
             if (linha)
                 linha->addStretch();
@@ -146,7 +149,8 @@ void EcraTerceiros::monta() {
     if (linha)
         linha->addStretch();
     m_ok = botao(m_painel_registo, QStringLiteral("cmd_ok_inser_") + s, QStringLiteral("&Ok"));
-    m_cancelar = botao(m_painel_registo, QStringLiteral("cmd_cancelar_inser_") + s, QStringLiteral("&Cancelar"));
+    m_cancelar =
+        botao(m_painel_registo, QStringLiteral("cmd_cancelar_inser_") + s, QStringLiteral("&Cancelar"));
     auto* registo = new QVBoxLayout(m_painel_registo);
     registo->addLayout(linhas);
     registo->addStretch();
@@ -251,7 +255,7 @@ void EcraTerceiros::poe_nos_campos(const Registo& r) {
 }
 
 void EcraTerceiros::foca(CampoFoco f) {
-    QString Registo::* m = nullptr;
+    QString Registo::*m = nullptr;
     switch (f) {
     case CampoFoco::Nenhum:
         return;
@@ -365,7 +369,9 @@ void EcraTerceiros::confirma() {
     mostra_lista();
 }
 
-void EcraTerceiros::cancela() { mostra_lista(); }
+void EcraTerceiros::cancela() {
+    mostra_lista();
+}
 
 void EcraTerceiros::abre_bancos() {
     m_sel->carrega(app::estado().tabela_bancos, m_d.bancos_ordenados);
@@ -408,7 +414,8 @@ bool EcraTerceiros::eventFilter(QObject* o, QEvent* e) {
             app::foca_controlo(campo(d->proximo));
             return true;
         }
-    } else if (e->type() == QEvent::FocusOut && d->tipo == TipoCampo::Montante && !c->text().trimmed().isEmpty()) {
+    } else if (e->type() == QEvent::FocusOut && d->tipo == TipoCampo::Montante &&
+               !c->text().trimmed().isEmpty()) {
         const QString n = normaliza_montante(c->text());
         if (!n.isEmpty())
             c->setText(n);

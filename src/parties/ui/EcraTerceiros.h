@@ -23,18 +23,18 @@ namespace quorvel::parties {
 
 // A field of the record panel, in the panel's order.
 struct CampoEcra {
-    CampoEcra(QString Registo::* campo_, QString nome_, QString legenda_, int limite_, TipoCampo tipo_,
-              QString Registo::* proximo_ = nullptr, bool limpa_no_enter_ = false, QString dica_ = QString())
+    CampoEcra(QString Registo::*campo_, QString nome_, QString legenda_, int limite_, TipoCampo tipo_,
+              QString Registo::*proximo_ = nullptr, bool limpa_no_enter_ = false, QString dica_ = QString())
         : campo(campo_), nome(std::move(nome_)), legenda(std::move(legenda_)), limite(limite_), tipo(tipo_),
           proximo(proximo_), limpa_no_enter(limpa_no_enter_), dica(std::move(dica_)) {}
-    QString Registo::* campo;
+    QString Registo::*campo;
     QString nome;    // objectName "slb_<screen>_<nome>"
     QString legenda; // the caption beside it ("" for the town, which follows the postal code)
     int limite;
     TipoCampo tipo;
-    QString Registo::* proximo; // where Enter moves the focus
-    bool limpa_no_enter;        // Enter passes the text through replace_por
-    QString dica;               // a hint beside the field
+    QString Registo::*proximo; // where Enter moves the focus
+    bool limpa_no_enter;       // Enter passes the text through replace_por
+    QString dica;              // a hint beside the field
 };
 
 // What a suppliers-like screen is made of; the behaviour is shared.
@@ -74,7 +74,7 @@ public:
     void limpa_campos();
 
     // The record panel's field of that column.
-    QLineEdit* campo(QString Registo::* membro) const { return m_campos.value(chave(membro)); }
+    QLineEdit* campo(QString Registo::*membro) const { return m_campos.value(chave(membro)); }
     app::GrelhaMarcavel* grelha() const { return m_grelha; }
 
 protected:
@@ -85,7 +85,7 @@ protected:
     const DescricaoEcra m_d;
 
 private:
-    static QString chave(QString Registo::* membro);
+    static QString chave(QString Registo::*membro);
     void monta();
     void configura_cores();
     void mostra_lista();
