@@ -3,6 +3,7 @@
 #include "app/Texto.h"
 #include "banking/Nib.h"
 #include "cli/Saida.h"
+#include "cli/Terceiros.h"
 #include "cli/Validar.h"
 
 #include <QCoreApplication>
@@ -25,11 +26,21 @@ const char* const uso =
     "                                reconhece e valida um ficheiro PS2 ou EAN como o ecrã de\n"
     "                                validação: lista os erros e o resumo; --credor=ID também é\n"
     "                                aceite e -- permite um FICHEIRO começado por \"-\"\n"
+    "  fornecedores listar [--csv]   lista os fornecedores da empresa activa (--csv: em CSV, para\n"
+    "                                uma folha de cálculo ou para importar)\n"
+    "  fornecedores importar [--actualizar] FICHEIRO.csv\n"
+    "                                acrescenta os fornecedores de um CSV (\";\", cabeçalho com as\n"
+    "                                colunas da tabela) com as regras do ecrã; grava tudo ou nada;\n"
+    "                                --actualizar altera os códigos que já existem\n"
+    "  pessoal listar [--csv]\n"
+    "  pessoal importar [--actualizar] FICHEIRO.csv\n"
+    "                                o mesmo para o pessoal\n"
     "  --help                        esta ajuda\n"
     "\n"
-    "Saída: 0 válido (ou NIB correcto), 1 com registos errados (ou NIB incorrecto), 2 com erros\n"
-    "graves, 3 ficheiro ilegível ou de formato desconhecido, 4 validação que não pôde ser feita\n"
-    "(directoria da aplicação, tabelas, Base de Dados ou pasta de trabalho inutilizáveis),\n"
+    "Saída: 0 válido (ou NIB correcto, ou feito), 1 com registos errados (ou NIB incorrecto, ou\n"
+    "linhas recusadas), 2 com erros graves, 3 ficheiro ilegível ou de formato desconhecido,\n"
+    "4 trabalho que não pôde ser feito (directoria da aplicação, tabelas, Base de Dados, empresa\n"
+    "activa ou pasta de trabalho inutilizáveis),\n"
     "64 argumentos errados, 74 a saída não pôde ser escrita.\n";
 
 int comando_nib(const QStringList& args) {
@@ -67,6 +78,8 @@ int executa(QStringList args) {
         return comando_nib(args);
     if (comando == QStringLiteral("validar"))
         return comando_validar(args);
+    if (comando == QStringLiteral("fornecedores") || comando == QStringLiteral("pessoal"))
+        return comando_terceiros(comando == QStringLiteral("fornecedores"), args);
     return erro_uso(QStringLiteral("comando desconhecido: ") + comando);
 }
 

@@ -14,6 +14,8 @@
 #include "db/ui/frm_ManutEmpr.h"
 #include "files/ui/frm_selfic.h"
 #include "files/ui/frm_validacao.h"
+#include "parties/ui/frm_manforn.h"
+#include "parties/ui/frm_manpes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -255,9 +257,18 @@ void frm_Utilitarios::liga_accoes() {
         fecha_janela_activa();
         files::escolhe_e_valida(nullptr, true);
     });
-    for (const char* n : {"mnu_clientes", "tlb_clientes", "mnu_fornecedores", "tlb_fornecedores", "mnu_pessoal",
-                          "tlb_pessoal"})
+    for (const char* n : {"mnu_clientes", "tlb_clientes"})
         liga(n, [this, n] { abre_ecra_dados(QLatin1String(n)); });
+    for (const char* n : {"mnu_fornecedores", "tlb_fornecedores"})
+        liga(n, [this] {
+            fecha_janela_activa();
+            parties::abre_frm_manforn();
+        });
+    for (const char* n : {"mnu_pessoal", "tlb_pessoal"})
+        liga(n, [this] {
+            fecha_janela_activa();
+            parties::abre_frm_manpes();
+        });
     for (const char* n : {"mnu_criar_fornecedores", "tlb_criar_fornecedores", "mnu_criar_cobrancas",
                           "tlb_criar_cobrancas", "mnu_criar_salarios", "tlb_criar_salarios"})
         liga(n, [this, n] { abre_criacao(QLatin1String(n)); });

@@ -1,0 +1,200 @@
+#include "cli/Terceiros.h"
+
+#include "app/Config.h"
+#include "app/Estado.h"
+#include "banking/Tabelas.h"
+#include "cli/CliInterface.h"
+#include "cli/Saida.h"
+#include "cli/Validar.h"
+#include "db/clsBaseDados.h"
+#include "db/EmpresaActiva.h"
+#include "parties/CsvTerceiros.h"
+#include "parties/Terceiros.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace quorvel::cli {
+
+namespace {
+
+struct Argumentos {
+    bool importar = false;
+    bool csv = false;
+    bool actualizar = false;
+    QString ficheiro;
+    QString erro;
+};
+
+Argumentos le_argumentos(const QString& tabela, const QStringList& args) {
+    Argumentos a;
+    if (args.isEmpty()) {
+        a.erro = tabela + QStringLiteral(" precisa de listar ou importar");
+        return a;
+    }
+    const QString accao = args.first();
+    if (accao == QStringLiteral("importar"))
+        a.importar = true;
+    else if (accao != QStringLiteral("listar")) {
+        a.erro = QStringLiteral("acção desconhecida: ") + accao;
+        return a;
+    }
+    bool fim_opcoes = false;
+    for (const QString& arg : args.mid(1)) {
+        if (!fim_opcoes && arg == QStringLiteral("--")) {
+            fim_opcoes = true;
+        } else if (!fim_opcoes && !a.importar && arg == QStringLiteral("--csv")) {
+            a.csv = true;
+        } else if (!fim_opcoes && a.importar && arg == QStringLiteral("--actualizar")) {
+            a.actualizar = true;
+        } else if (!fim_opcoes && arg.startsWith(u'-') && arg.size() > 1) {
+            a.erro = QStringLiteral("opção desconhecida: ") + arg;
+            return a;
+        } else if (a.importar && a.ficheiro.isEmpty()) {
+            a.ficheiro = arg;
+        } else {
+            a.erro = QStringLiteral("argumento a mais: ") + arg;
+            return a;
+        }
+    }
+    if (a.importar && a.ficheiro.isEmpty())
+        a.erro = tabela + QStringLiteral(" importar precisa de FICHEIRO.csv");
+    return a;
+}
+
+void falha(const QString& texto) {
+    escreve(stderr, QStringLiteral("quorvel-cli: ") + texto + u'\n');
+}
+
+// The program's configuration, reference tables and database with its active company,
+// as the screens have them. False, with the reason on standard error, when the work cannot
+// be done.
+bool prepara(db::clsBaseDados& bd) {
+    auto& e = app::estado();
+    app::LeConfig();
+    if (e.path_aplicacao.isEmpty()) {
+        falha(QStringLiteral("Directoria da aplicação não definida"));
+        return false;
+    }
+    const QString rede = app::le_rede_utilizador();
+    if (!rede.isEmpty())
+        app::define_aplicacao(rede);
+    if (!banking::carrega_tabelas()) {
+        falha(QStringLiteral("as tabelas de bancos e de códigos de operação de ") + e.path_aplicacao +
+              QStringLiteral(" não puderam ser carregadas"));
+        return false;
+    }
+    if (!QFileInfo::exists(e.base_dados_terminal) || !bd.AbrirSemAviso(e.base_dados_terminal)) {
+        falha(QStringLiteral("não foi possível abrir a Base de Dados ") + e.base_dados_terminal);
+        return false;
+    }
+    const db::EmpresaActiva activa = db::le_empresa_activa(bd);
+    if (!activa.existe) {
+        falha(QStringLiteral("não há empresa activa: escolha uma em \"Selecção de Empresas\""));
+        return false;
+    }
+    db::aplica_empresa_activa(activa);
+    return true;
+}
+
+// A readable table: the list's headings and values in columns as wide as their widest value.
+void escreve_tabela(const parties::Tabela& t, const std::vector<QStringList>& linhas) {
+    const qsizetype n = static_cast<qsizetype>(t.colunas.size());
+    std::vector<qsizetype> larguras(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i)
+        larguras[size_t(i)] = t.cabecalhos[i].size();
+    for (const QStringList& l : linhas)
+        for (qsizetype i = 0; i < n; ++i)
+            larguras[size_t(i)] = std::max(larguras[size_t(i)], escapa(l.value(i)).size());
+    auto linha = [&](const QStringList& valores) {
+        QString s;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (i > 0)
+                s += QStringLiteral("  ");
+            s += i + 1 < n ? escapa(valores.value(i)).leftJustified(larguras[size_t(i)])
+                           : escapa(valores.value(i));
+        }
+        while (s.endsWith(u' '))
+            s.chop(1);
+        return s + u'\n';
+    };
+    QString saida = linha(t.cabecalhos);
+    for (const QStringList& l : linhas)
+        saida += linha(l);
+    escreve(stdout, saida);
+}
+
+int listar(const parties::Tabela& t, db::clsBaseDados& bd, bool csv) {
+    bool ok = false;
+    const auto linhas = parties::lista_registos(bd, t, true, &ok);
+    if (!ok) {
+        falha(QStringLiteral("não foi possível ler a Base de Dados ") + bd.ficheiro());
+        return saida_nao_executado;
+    }
+    if (csv) {
+        const QByteArray b = parties::escreve_csv(t, linhas);
+        std::fwrite(b.constData(), 1, static_cast<size_t>(b.size()), stdout);
+    } else {
+        escreve_tabela(t, linhas);
+    }
+    return saida_ok;
+}
+
+int importar(const parties::Tabela& t, db::clsBaseDados& bd, const Argumentos& a) {
+    QFile f(a.ficheiro);
+    if (!f.open(QIODevice::ReadOnly)) {
+        falha(QStringLiteral("não foi possível ler ") + escapa(a.ficheiro) + QStringLiteral(" (") +
+              f.errorString() + u')');
+        return saida_ilegivel;
+    }
+    const QByteArray bytes = f.readAll();
+    bool ok = false;
+    const QSet<QString> existentes = parties::codigos_existentes(bd, t, &ok);
+    if (!ok) {
+        falha(QStringLiteral("não foi possível ler a Base de Dados ") + bd.ficheiro());
+        return saida_nao_executado;
+    }
+    const parties::Importacao imp = parties::le_importacao(t, bytes, a.actualizar, existentes);
+    if (!imp.recusadas.empty()) {
+        QString erros;
+        for (const parties::LinhaRecusada& r : imp.recusadas)
+            erros += QStringLiteral("linha ") + QString::number(r.linha) + QStringLiteral(": ") +
+                     escapa(r.mensagem) + u'\n';
+        escreve(stderr, erros + QStringLiteral("Nada foi gravado: ") + QString::number(imp.recusadas.size()) +
+                            QStringLiteral(" linha(s) recusada(s).\n"));
+        return saida_com_errados;
+    }
+    const parties::Escrita e = parties::grava_registos(bd, t, imp.registos, imp.actualiza);
+    if (!e.gravado) {
+        falha(parties::mensagem_falha_escrita(e.motivo));
+        return saida_nao_executado;
+    }
+    qsizetype actualizados = 0;
+    for (const bool x : imp.actualiza)
+        actualizados += x ? 1 : 0;
+    escreve(stdout, QStringLiteral("Inseridos: ") +
+                        QString::number(qsizetype(imp.registos.size()) - actualizados) +
+                        QStringLiteral("\nActualizados: ") + QString::number(actualizados) + u'\n');
+    return saida_ok;
+}
+
+} // namespace
+
+int comando_terceiros(bool fornecedores, const QStringList& args) {
+    const parties::Tabela& t = fornecedores ? parties::tabela_fornecedores() : parties::tabela_pessoal();
+    const Argumentos a = le_argumentos(t.nome, args);
+    if (!a.erro.isEmpty())
+        return erro_uso(a.erro);
+
+    CliInterface ui(false);
+    app::instala_interface(&ui);
+    struct Repoe {
+        ~Repoe() { app::instala_interface(nullptr); }
+    } repoe;
+    db::clsBaseDados bd;
+    if (!prepara(bd))
+        return saida_nao_executado;
+    return a.importar ? importar(t, bd, a) : listar(t, bd, a.csv);
+}
+
+} // namespace quorvel::cli

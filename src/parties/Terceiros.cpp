@@ -1,0 +1,537 @@
+#include "parties/Terceiros.h"
+
+#include "app/Datas.h"
+#include "app/Estado.h"
+#include "app/Log.h"
+#include "app/Mensagens.h"
+#include "app/Texto.h"
+#include "banking/Nib.h"
+#include "db/clsBaseDados.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <exception>
+
+namespace quorvel::parties {
+
+namespace {
+
+constexpr int sqlite_busy = 5;
+constexpr int sqlite_locked = 6;
+constexpr int erro_execucao = 5; // number logged for an unexpected fault inside a routine
+
+const QString msg_codigo_existente = QStringLiteral("Código já existente, atribua um código novo.");
+const QString msg_montante = QStringLiteral("Importância não preenchida ou incorrecta!");
+
+Coluna texto(const char* nome, QString Registo::*campo, int limite, const char* legenda) {
+    return {QLatin1String(nome), campo, limite, TipoCampo::Texto, QString::fromUtf8(legenda)};
+}
+Coluna digitos(const char* nome, QString Registo::*campo, int limite, const char* legenda) {
+    return {QLatin1String(nome), campo, limite, TipoCampo::Digitos, QString::fromUtf8(legenda)};
+}
+
+QStringList cabecalhos(std::initializer_list<const char*> nomes) {
+    QStringList l;
+    for (const char* n : nomes)
+        l << QString::fromUtf8(n);
+    return l;
+}
+
+// The code of the active company, as the tables keep it.
+qint64 empresa() {
+    return app::estado().codigo_empresa.toLongLong();
+}
+
+QString chave(const QString& codigo) {
+    return chave_codigo(codigo);
+}
+
+// The value of a stored amount: a number, or a text whose "," is a decimal point.
+double valor_montante(const QVariant& v) {
+    if (v.isNull())
+        return 0.0;
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+        return v.toDouble();
+    QString t = v.toString();
+    t.replace(u',', u'.');
+    return app::le_numero(t);
+}
+
+void falha_execucao(const QString& rotina, const std::exception& ex) {
+    const QString texto = QStringLiteral("FUNCAO ") + rotina + QStringLiteral(" : ERRO N. ") +
+                          QString::number(erro_execucao) + QStringLiteral(" - ") +
+                          QString::fromLocal8Bit(ex.what());
+    app::regista_log(texto);
+    app::mostra_mensagem(998, texto, 0);
+}
+
+QVariant valor_coluna(const Tabela& t, const Coluna& c, const Registo& r) {
+    const QString v = (r.*c.campo).trimmed();
+    if (c.nome == t.coluna_montante) {
+        QString n = v;
+        n.remove(u' ');
+        n.replace(u',', u'.');
+        return app::le_numero(n);
+    }
+    if (c.campo == &Registo::cpostal2 && v.isEmpty() && t.cpostal2_por_omissao)
+        return QStringLiteral("000");
+    // An empty field is stored as an empty text, not as a missing value.
+    return v.isEmpty() ? QString::fromLatin1("") : v;
+}
+
+QString lista_colunas(const Tabela& t, const QString& prefixo = QString()) {
+    QStringList l;
+    for (const Coluna& c : t.colunas)
+        l << prefixo + c.nome;
+    return l.join(u',');
+}
+
+QVariantList valores_registo(const Tabela& t, const Registo& r) {
+    QVariantList valores;
+    for (const Coluna& c : t.colunas)
+        valores << valor_coluna(t, c, r);
+    return valores;
+}
+
+QString sql_insercao(const Tabela& t) {
+    return QStringLiteral("insert into ") + t.nome + QStringLiteral(" (") + lista_colunas(t) +
+           QStringLiteral(",filler,codigoEmpr) Values (") +
+           QString(QStringLiteral("?,")).repeated(static_cast<qsizetype>(t.colunas.size()) + 2).chopped(1) +
+           u')';
+}
+
+QVariantList valores_insercao(const Tabela& t, const Registo& r) {
+    return valores_registo(t, r) + QVariantList{QString(t.filler_insercao, u' '), empresa()};
+}
+
+// The update sets the code too, so that a code changed only in the case of its letters is kept as typed.
+QString sql_actualizacao(const Tabela& t) {
+    QStringList sets;
+    for (const Coluna& c : t.colunas)
+        sets << c.nome + QStringLiteral("=?");
+    return QStringLiteral("update ") + t.nome + QStringLiteral(" set ") + sets.join(u',') +
+           QStringLiteral(",filler=? Where codigo=?  and codigoempr=?");
+}
+
+QVariantList valores_actualizacao(const Tabela& t, const Registo& r) {
+    return valores_registo(t, r) +
+           QVariantList{QString(t.filler_actualizacao, u' '), r.codigo.trimmed(), empresa()};
+}
+
+// COMMIT as a statement, whose failure (a full disk at the end) is known; the transaction
+// is then taken back.
+bool confirma(db::clsBaseDados& bd) {
+    if (bd.ExecutarCmd(QStringLiteral("COMMIT")))
+        return true;
+    bd.RollbackTrans();
+    return false;
+}
+
+void regista_falha_gravacao(const QString& sql, const QVariantList& valores) {
+    app::regista_log(QStringLiteral("Erro ao inserir o registo! <") + comando_com_valores(sql, valores) +
+                     u'>');
+}
+
+} // namespace
+
+const Tabela& tabela_fornecedores() {
+    static const Tabela t{
+        QStringLiteral("fornecedores"),
+        QStringLiteral("importancia"),
+        QStringLiteral("Introduza o código do Fornecedor."),
+        true,
+        false,
+        50,
+        50,
+        QStringLiteral("LE_FORNECEDOR"),
+        QStringLiteral("GRAVA_FORNECEDOR"),
+        QStringLiteral("ELIMINA_FORNECEDOR"),
+        {texto("Codigo", &Registo::codigo, 9, "Código"),
+         texto("nome", &Registo::nome, 50, "Nome"),
+         texto("morada", &Registo::morada, 50, "Morada"),
+         digitos("cpostal", &Registo::cpostal, 4, "Código Postal"),
+         digitos("cpostal2", &Registo::cpostal2, 3, "Código Postal 2"),
+         texto("localidade", &Registo::localidade, 35, "Localidade"),
+         texto("pais", &Registo::pais, 35, "País"),
+         texto("referencia1", &Registo::referencia1, 20, "Referência 1"),
+         texto("referencia2", &Registo::referencia2, 15, "Referência 2"),
+         {QStringLiteral("importancia"), &Registo::importancia, 13, TipoCampo::Montante,
+          QStringLiteral("Importância")},
+         digitos("banco", &Registo::banco, 4, "Banco"),
+         digitos("balcao", &Registo::balcao, 4, "Balcão"),
+         digitos("conta", &Registo::conta, 11, "Conta"),
+         digitos("chdgt", &Registo::chdgt, 2, "Ck.Dgt"),
+         texto("act_economica", &Registo::act_economica, 50, "Act. Económica")},
+        cabecalhos({"Código", "Nome", "Morada", "Código Postal", "Código Postal 2", "Localidade", "País",
+                    "Referência 1", "Referência 2", "Importância", "Banco", "Balcão", "Conta", "CkDg",
+                    "Actividade", "Empresa"}),
+    };
+    return t;
+}
+
+const Tabela& tabela_pessoal() {
+    static const Tabela t{
+        QStringLiteral("pessoal"),
+        QStringLiteral("vencimento"),
+        QStringLiteral("Introduza o código do Pessoal."),
+        false,
+        true,
+        30,
+        50,
+        QStringLiteral("LE_PESSOAL"),
+        QStringLiteral("GRAVA_PESSOAL"),
+        QStringLiteral("ELIMINA_PESSOAL"),
+        {texto("Codigo", &Registo::codigo, 9, "Código"),
+         texto("nome", &Registo::nome, 50, "Nome"),
+         texto("morada", &Registo::morada, 50, "Morada"),
+         digitos("cpostal", &Registo::cpostal, 4, "Código Postal"),
+         digitos("cpostal2", &Registo::cpostal2, 3, "Código Postal 2"),
+         texto("localidade", &Registo::localidade, 35, "Localidade"),
+         {QStringLiteral("data_admissao"), &Registo::data_admissao, 35, TipoCampo::Data,
+          QStringLiteral("Data de Admissão")},
+         texto("funcao", &Registo::funcao, 20, "Função"),
+         {QStringLiteral("vencimento"), &Registo::importancia, 13, TipoCampo::Montante,
+          QStringLiteral("Vencimento")},
+         digitos("banco", &Registo::banco, 4, "Banco"),
+         digitos("balcao", &Registo::balcao, 4, "Balcão"),
+         digitos("conta", &Registo::conta, 11, "Conta"),
+         digitos("chdgt", &Registo::chdgt, 2, "Ck.Dgt"),
+         texto("referencia1", &Registo::referencia1, 20, "Referência 1"),
+         texto("referencia2", &Registo::referencia2, 15, "Referência 2")},
+        cabecalhos({"Código", "Nome", "Morada", "Código Postal", "Código Postal 2", "Localidade",
+                    "Data de Admissão", "Função", "Vencimento", "Banco", "Balcão", "Conta", "CkDg",
+                    "Referência 1", "Referência 2", "Empresa"}),
+    };
+    return t;
+}
+
+QString limpa_texto(QString& texto) {
+    QStringList partes = texto.split(u'\'');
+    for (QString& p : partes)
+        app::replace_por(p);
+    texto = partes.join(u'\'');
+    return texto;
+}
+
+QString normaliza_montante(const QString& texto) {
+    QString n = texto;
+    n.remove(u' ');
+    n.replace(u',', u'.');
+    // Only what the field lets be typed, with one decimal mark: "1.234,56" would otherwise be
+    // read as 1.234.
+    if (n.isEmpty() || n.count(u'.') > 1 || n == QStringLiteral("."))
+        return {};
+    for (const QChar c : n)
+        if (c != u'.' && (c < u'0' || c > u'9'))
+            return {};
+    return app::formata_eur(app::le_numero(n));
+}
+
+QString verifica_entrada(const Tabela& t, const Registo& r) {
+    for (const Coluna& c : t.colunas) {
+        const QString v = (r.*c.campo).trimmed();
+        if (v.size() > c.limite)
+            return c.legenda + QStringLiteral(": no máximo ") + QString::number(c.limite) +
+                   QStringLiteral(" caracteres.");
+        if (c.tipo == TipoCampo::Digitos)
+            for (const QChar ch : v)
+                if (ch < u'0' || ch > u'9')
+                    return c.legenda + QStringLiteral(": só são aceites algarismos.");
+    }
+    return {};
+}
+
+Verificacao verifica(const Tabela& t, Registo& r, const QString& operacao, const QString& codigo_antigo,
+                     const ExisteCodigo& existe) {
+    r.banco = app::lpad(r.banco.trimmed(), 4, u"0");
+    r.conta = app::lpad(r.conta.trimmed(), 11, u"0");
+    r.chdgt = app::lpad(r.chdgt.trimmed(), 2, u"0");
+
+    const QString codigo = r.codigo.trimmed();
+    if (codigo.isEmpty())
+        return {t.msg_sem_codigo, CampoFoco::Codigo};
+    // A changed code must be free as well: the old row would otherwise be lost or kept
+    // without a word.
+    const bool codigo_novo = operacao == op_inserir || (operacao == op_alterar && !codigo_antigo.isEmpty() &&
+                                                        chave(codigo) != chave(codigo_antigo.trimmed()));
+    if (codigo_novo && existe && existe(codigo))
+        return {msg_codigo_existente, CampoFoco::Codigo};
+
+    if (r.nome.trimmed().isEmpty())
+        return {QStringLiteral("Introduza o nome."), CampoFoco::Nome};
+    limpa_texto(r.nome);
+
+    if (t.com_data_admissao) {
+        const QString d = r.data_admissao;
+        if (!d.isEmpty() && (!app::testaFormatodata(d) || !app::le_data(d).isValid()))
+            return {QStringLiteral("Data de admissão inválida."), CampoFoco::DataAdmissao};
+    }
+
+    const QString montante = normaliza_montante(r.importancia);
+    if (montante.isEmpty() || montante.startsWith(u'-'))
+        return {msg_montante, CampoFoco::Importancia};
+    r.importancia = montante;
+
+    const banking::NibVerificado nib = banking::verifica_nib(r.banco, r.balcao, r.conta, r.chdgt, true);
+    r.banco = nib.banco;
+    r.balcao = nib.balcao;
+    r.conta = nib.conta;
+    switch (nib.resultado) {
+    case banking::ResultadoNib::Correcto:
+        return {};
+    case banking::ResultadoNib::BancoVazio:
+    case banking::ResultadoNib::BancoInexistente:
+        return {banking::mensagem_nib(nib.resultado), CampoFoco::Banco};
+    case banking::ResultadoNib::ContaVazia:
+        return {banking::mensagem_nib(nib.resultado), CampoFoco::Conta};
+    case banking::ResultadoNib::NibIncorrecto:
+        break;
+    }
+    return {banking::mensagem_nib(nib.resultado), CampoFoco::Nenhum};
+}
+
+bool existe_codigo(db::clsBaseDados& bd, const Tabela& t, const QString& codigo) {
+    const auto rs = bd.AbreRecordSet(QStringLiteral("Select codigo from ") + t.nome +
+                                         QStringLiteral(" where codigo=? and codigoEmpr=?"),
+                                     {codigo.trimmed(), empresa()});
+    return rs && !rs->eof();
+}
+
+int le_registo(db::clsBaseDados& bd, const Tabela& t, const QString& codigo, Registo& r) {
+    try {
+        const auto rs = bd.AbreRecordSet(QStringLiteral("Select * from ") + t.nome +
+                                             QStringLiteral(" where codigo=? and codigoempr=?"),
+                                         {codigo, empresa()});
+        if (!rs)
+            return resultado_erro;
+        r = Registo{};
+        if (rs->eof())
+            return resultado_inexistente;
+        for (const Coluna& c : t.colunas) {
+            if (c.nome == t.coluna_montante)
+                r.*c.campo = app::formata_eur(valor_montante(rs->field(c.nome)));
+            else
+                r.*c.campo = rs->texto(c.nome).trimmed();
+        }
+        r.banco = app::lpad(r.banco, 4, u"0");
+        r.balcao = app::lpad(r.balcao, 4, u"0");
+        r.conta = app::lpad(r.conta, 11, u"0");
+        r.chdgt = app::lpad(r.chdgt, 2, u"0");
+        return resultado_ok;
+    } catch (const std::exception& ex) {
+        falha_execucao(t.rotina_le, ex);
+        return resultado_erro;
+    }
+}
+
+QString comando_com_valores(const QString& sql, const QVariantList& valores) {
+    QString r;
+    qsizetype i = 0;
+    for (const QChar c : sql) {
+        if (c != u'?' || i >= valores.size()) {
+            r += c;
+            continue;
+        }
+        const QVariant& v = valores[i++];
+        if (v.typeId() == QMetaType::QString)
+            r += u'\'' + QString(v.toString()).replace(u'\'', QStringLiteral("''")) + u'\'';
+        else if (v.typeId() == QMetaType::Double)
+            r += app::escreve_numero(v.toDouble());
+        else
+            r += v.toString();
+    }
+    return r;
+}
+
+QString chave_codigo(const QString& codigo) {
+    // SQLite's NOCASE folds ASCII letters only.
+    QString r = codigo.trimmed();
+    for (QChar& c : r)
+        if (c.unicode() >= u'A' && c.unicode() <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return r;
+}
+
+QSet<QString> codigos_existentes(db::clsBaseDados& bd, const Tabela& t, bool* ok) {
+    QSet<QString> codigos;
+    auto rs = bd.AbreRecordSet(
+        QStringLiteral("Select codigo from ") + t.nome + QStringLiteral(" where codigoempr=?"), {empresa()});
+    if (ok)
+        *ok = rs.has_value();
+    if (!rs)
+        return codigos;
+    codigos.reserve(rs->count());
+    for (; !rs->eof(); rs->moveNext())
+        codigos.insert(chave_codigo(rs->texto(QStringLiteral("codigo"))));
+    return codigos;
+}
+
+Escrita grava_registos(db::clsBaseDados& bd, const Tabela& t, const std::vector<Registo>& registos,
+                       const std::vector<bool>& actualiza) {
+    Escrita e;
+    try {
+        bd.BeginTrans();
+        for (const bool actualizacao : {false, true}) {
+            const QString sql = actualizacao ? sql_actualizacao(t) : sql_insercao(t);
+            bool preparado = false;
+            for (size_t i = 0; i < registos.size(); ++i) {
+                if (actualiza[i] != actualizacao)
+                    continue;
+                const QVariantList valores =
+                    actualizacao ? valores_actualizacao(t, registos[i]) : valores_insercao(t, registos[i]);
+                if (!preparado)
+                    preparado = bd.Prepara(sql);
+                if (preparado && bd.ExecutaPreparado(valores))
+                    continue;
+                regista_falha_gravacao(sql, valores);
+                bd.RollbackTrans();
+                e.gravado = false;
+                e.motivo = motivo_falha_escrita(bd);
+                return e;
+            }
+        }
+        if (!confirma(bd)) {
+            e.gravado = false;
+            e.motivo = motivo_falha_escrita(bd);
+        }
+        return e;
+    } catch (const std::exception& ex) {
+        falha_execucao(t.rotina_grava, ex);
+        bd.RollbackTrans();
+        return {resultado_erro, false, QString()};
+    }
+}
+
+QString motivo_falha_escrita(db::clsBaseDados& bd) {
+    const db::SondaEscrita sonda = bd.sondaEscrita();
+    const int primario = sonda.numero & 0xff;
+    if (primario == sqlite_busy || primario == sqlite_locked)
+        return QStringLiteral("a Base de Dados está a ser utilizada por outro programa.");
+    const QFileInfo info(bd.ficheiro());
+    const QFileInfo pasta(info.absolutePath());
+    const QString motivo = db::motivo_so_leitura(sonda, info.isWritable(), pasta.isWritable(),
+                                                 QDir::toNativeSeparators(pasta.absoluteFilePath()));
+    return motivo.isEmpty() ? QStringLiteral("o sistema recusou a alteração.") : motivo;
+}
+
+QString mensagem_falha_escrita(const QString& motivo) {
+    return QStringLiteral("Não foi possível gravar as alterações na Base de Dados: ") + motivo;
+}
+
+Escrita grava_registo(db::clsBaseDados& bd, const Tabela& t, const Registo& r, const QString& codigo_antigo) {
+    Escrita e;
+    try {
+        const QString codigo = r.codigo.trimmed();
+        const QVariant emp = empresa();
+        const auto rs = bd.AbreRecordSet(QStringLiteral("Select * from ") + t.nome +
+                                             QStringLiteral(" where codigo=?  and codigoempr=?"),
+                                         {codigo, emp});
+        if (!rs) {
+            e.gravado = false;
+            e.motivo = motivo_falha_escrita(bd);
+            return e;
+        }
+
+        struct Comando {
+            QString sql;
+            QVariantList valores;
+        };
+        std::vector<Comando> comandos;
+        const bool troca =
+            !codigo_antigo.trimmed().isEmpty() && chave(codigo_antigo.trimmed()) != chave(codigo);
+        if (troca) {
+            comandos.push_back({sql_insercao(t), valores_insercao(t, r)});
+            comandos.push_back({QStringLiteral("Delete from ") + t.nome +
+                                    QStringLiteral(" where codigo=?  and codigoempr=?"),
+                                {codigo_antigo.trimmed(), emp}});
+        } else if (rs->eof()) {
+            // Also when the row opened for alteration has gone meanwhile: an update would save nothing.
+            comandos.push_back({sql_insercao(t), valores_insercao(t, r)});
+        } else {
+            comandos.push_back({sql_actualizacao(t), valores_actualizacao(t, r)});
+        }
+
+        if (troca)
+            bd.BeginTrans();
+        for (const Comando& c : comandos) {
+            if (bd.ExecutarCmd(c.sql, c.valores))
+                continue;
+            regista_falha_gravacao(c.sql, c.valores);
+            if (troca)
+                bd.RollbackTrans();
+            e.gravado = false;
+            e.motivo = troca && !rs->eof() ? msg_codigo_existente : motivo_falha_escrita(bd);
+            return e;
+        }
+        if (troca && !confirma(bd)) {
+            e.gravado = false;
+            e.motivo = motivo_falha_escrita(bd);
+        }
+        return e;
+    } catch (const std::exception& ex) {
+        falha_execucao(t.rotina_grava, ex);
+        return {resultado_erro, false, QString()};
+    }
+}
+
+Escrita elimina_registo(db::clsBaseDados& bd, const Tabela& t, const QString& codigo) {
+    Escrita e;
+    try {
+        const QVariantList chaves{codigo.trimmed(), empresa()};
+        const auto rs = bd.AbreRecordSet(QStringLiteral("Select * from ") + t.nome +
+                                             QStringLiteral(" where codigo=?  and codigoempr=?"),
+                                         chaves);
+        if (!rs) {
+            e.gravado = false;
+            e.motivo = motivo_falha_escrita(bd);
+            return e;
+        }
+        if (rs->eof())
+            return e;
+        const QString sql =
+            QStringLiteral("Delete from ") + t.nome + QStringLiteral(" where codigo=?  and codigoempr=?");
+        if (!bd.ExecutarCmd(sql, chaves)) {
+            app::regista_log(QStringLiteral("Erro ao eliminar o registo: <") +
+                             comando_com_valores(sql, chaves) + QStringLiteral(" >"));
+            e.gravado = false;
+            e.motivo = motivo_falha_escrita(bd);
+        }
+        return e;
+    } catch (const std::exception& ex) {
+        falha_execucao(t.rotina_elimina, ex);
+        return {resultado_erro, false, QString()};
+    }
+}
+
+std::vector<QStringList> lista_registos(db::clsBaseDados& bd, const Tabela& t, bool ordenada, bool* ok) {
+    std::vector<QStringList> linhas;
+    // The company by its code: designations are not unique.
+    const QString sql =
+        QStringLiteral("Select ") + lista_colunas(t, t.nome + u'.') +
+        QStringLiteral(", empr.designacaoempr from ") + t.nome +
+        QStringLiteral(", empresas empr Where empr.codigoempr=") + t.nome +
+        QStringLiteral(".codigoempr and empr.codigoempr=?") +
+        (ordenada ? QStringLiteral(" order by ") + t.nome + QStringLiteral(".codigo") : QString());
+    auto cursor = bd.AbreRecordSet(sql, {empresa()});
+    if (ok)
+        *ok = cursor.has_value();
+    if (!cursor)
+        return linhas;
+    linhas.reserve(static_cast<size_t>(cursor->count()));
+    for (; !cursor->eof(); cursor->moveNext()) {
+        QStringList l;
+        l.reserve(static_cast<qsizetype>(t.colunas.size()) + 1);
+        for (const Coluna& c : t.colunas) {
+            if (c.nome == t.coluna_montante)
+                l << app::formata_eur(valor_montante(cursor->field(c.nome)));
+            else
+                l << cursor->texto(c.nome).trimmed();
+        }
+        l << cursor->texto(QStringLiteral("designacaoempr")).trimmed();
+        linhas.push_back(std::move(l));
+    }
+    return linhas;
+}
+
+} // namespace quorvel::parties

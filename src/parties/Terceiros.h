@@ -1,0 +1,161 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+#include <vector>
+
+namespace quorvel::db {
+class clsBaseDados;
+}
+
+namespace quorvel::parties {
+
+// One supplier or employee as the record panel holds it: every value as text, the amount
+// (importancia or vencimento) in its screen form.
+struct Registo {
+    QString codigo;
+    QString nome;
+    QString morada;
+    QString cpostal;
+    QString cpostal2;
+    QString localidade;
+    QString pais;          // suppliers only
+    QString act_economica; // suppliers only
+    QString data_admissao; // staff only
+    QString funcao;        // staff only
+    QString referencia1;
+    QString referencia2;
+    QString importancia; // the amount: importancia of a supplier, vencimento of an employee
+    QString banco;
+    QString balcao;
+    QString conta;
+    QString chdgt;
+};
+
+// What a value may hold, as the record panel's key filters let it be typed.
+enum class TipoCampo { Texto, Digitos, Montante, Data };
+
+// A column of the table as the record panel and the CSV files know it.
+struct Coluna {
+    QString nome;            // the table's column name (also the CSV heading)
+    QString Registo::*campo; // where the record keeps it
+    int limite;              // entry limit of the screen field
+    TipoCampo tipo;
+    QString legenda; // the screen caption, for messages about the value
+};
+
+// The field a refused check sends the focus to.
+enum class CampoFoco { Nenhum, Codigo, Nome, DataAdmissao, Importancia, Banco, Conta };
+
+// What differs between suppliers and staff; the rest of their handling is shared.
+struct Tabela {
+    QString nome;              // "fornecedores" / "pessoal"
+    QString coluna_montante;   // "importancia" / "vencimento"
+    QString msg_sem_codigo;    // "Introduza o código do Fornecedor." / "... do Pessoal."
+    bool cpostal2_por_omissao; // an empty second postal box is stored as "000"
+    bool com_data_admissao;    // the admission date rule
+    int filler_insercao;       // blanks written to filler on insertion
+    int filler_actualizacao;   // and on update
+    QString rotina_le, rotina_grava, rotina_elimina; // names in the failure lines
+    std::vector<Coluna> colunas; // the table's columns in table order (filler and company aside)
+    // Headings of the list columns 1..n: the columns above in their order, then the company.
+    QStringList cabecalhos;
+};
+
+const Tabela& tabela_fornecedores();
+const Tabela& tabela_pessoal();
+
+// The actions of operacao_corrente.
+inline const QString op_inserir = QStringLiteral("INSERIR");
+inline const QString op_alterar = QStringLiteral("ALTERAR");
+inline const QString op_eliminar = QStringLiteral("ELIMINAR");
+
+// Data routine results.
+inline constexpr int resultado_ok = 1;
+inline constexpr int resultado_inexistente = -9;
+inline constexpr int resultado_erro = 9;
+
+// The outcome of the record panel's checks: "" when every check passed.
+struct Verificacao {
+    QString mensagem;
+    CampoFoco foco = CampoFoco::Nenhum;
+    bool ok() const { return mensagem.isEmpty(); }
+};
+
+// Whether a code is already used by the active company.
+using ExisteCodigo = std::function<bool(const QString& codigo)>;
+
+// The record panel's "&Ok" checks in their order, normalising r as the panel does (padded
+// NIB parts, the name through replace_por, the amount with two decimals). codigo_antigo is
+// the code opened for alteration ("" on insertion): a new code must not be in use.
+// Returns the first failure's message and the field to focus.
+Verificacao verifica(const Tabela& t, Registo& r, const QString& operacao, const QString& codigo_antigo,
+                     const ExisteCodigo& existe);
+
+// The value checks the screen's key filters and entry limits make on typing: a value over
+// its limit, or with a character its field refuses. "" when every value could be typed.
+QString verifica_entrada(const Tabela& t, const Registo& r);
+
+// replace_por keeping apostrophes: values travel bound, so "D'Almeida" is stored as typed.
+// Changes texto in place and returns it.
+QString limpa_texto(QString& texto);
+
+// An amount's text as the record panel rewrites it ("12,5" -> "12,50"); "" when it is not one.
+QString normaliza_montante(const QString& texto);
+
+// Whether the code is used by the active company. False also when the query failed.
+bool existe_codigo(db::clsBaseDados& bd, const Tabela& t, const QString& codigo);
+
+// Reading one record of the active company by code: resultado_ok (r filled),
+// resultado_inexistente (r emptied) or resultado_erro (the failure logged and shown).
+int le_registo(db::clsBaseDados& bd, const Tabela& t, const QString& codigo, Registo& r);
+
+// Outcome of a change to the database.
+struct Escrita {
+    int resultado = resultado_ok;
+    bool gravado = true;
+    QString motivo; // why nothing was written, in the user's words
+};
+
+// Saves a checked record of the active company: insertion of a new code, update of an
+// existing one, or, when codigo_antigo names another code (a change of code), insertion of
+// the new row and removal of the old one in one transaction, so that the old row stays
+// when the new code is taken. A failed statement is logged; gravado tells whether it took.
+Escrita grava_registo(db::clsBaseDados& bd, const Tabela& t, const Registo& r, const QString& codigo_antigo);
+
+// Removes a record of the active company by code; nothing when there is none.
+Escrita elimina_registo(db::clsBaseDados& bd, const Tabela& t, const QString& codigo);
+
+// The rows of the active company's list, values trimmed, the amount with two decimals.
+// ordenada sorts by code (the screen shows them as the database returns them). ok (when
+// given) turns false when the query failed.
+std::vector<QStringList> lista_registos(db::clsBaseDados& bd, const Tabela& t, bool ordenada = false,
+                                        bool* ok = nullptr);
+
+// A code as the database compares codes (ASCII letters without regard to case).
+QString chave_codigo(const QString& codigo);
+
+// The codes the active company uses, as chave_codigo gives them; ok turns false when the
+// query failed.
+QSet<QString> codigos_existentes(db::clsBaseDados& bd, const Tabela& t, bool* ok = nullptr);
+
+// Saves checked records in one transaction with one prepared statement per kind: those
+// whose actualiza flag is set update the row of their code, the others are inserted.
+// Nothing is written unless every row is.
+Escrita grava_registos(db::clsBaseDados& bd, const Tabela& t, const std::vector<Registo>& registos,
+                       const std::vector<bool>& actualiza);
+
+// The user's words for why the last change on bd failed, found by probing the database.
+QString motivo_falha_escrita(db::clsBaseDados& bd);
+
+// The user's message for a change that could not be written.
+QString mensagem_falha_escrita(const QString& motivo);
+
+// The statement of a failure line with its values in place, as a reader of the log wants it.
+QString comando_com_valores(const QString& sql, const QVariantList& valores);
+
+} // namespace quorvel::parties

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "parties/Terceiros.h"
+
+#include <QHash>
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+
+namespace quorvel::app {
+class GrelhaMarcavel;
+class PainelSelBanco;
+} // namespace quorvel::app
+
+namespace quorvel::parties {
+
+// A field of the record panel, in the panel's order.
+struct CampoEcra {
+    CampoEcra(QString Registo::*campo_, QString nome_, QString legenda_, int limite_, TipoCampo tipo_,
+              QString Registo::*proximo_ = nullptr, bool limpa_no_enter_ = false, QString dica_ = QString())
+        : campo(campo_), nome(std::move(nome_)), legenda(std::move(legenda_)), limite(limite_), tipo(tipo_),
+          proximo(proximo_), limpa_no_enter(limpa_no_enter_), dica(std::move(dica_)) {}
+    QString Registo::*campo;
+    QString nome;    // objectName "slb_<screen>_<nome>"
+    QString legenda; // the caption beside it ("" for the town, which follows the postal code)
+    int limite;
+    TipoCampo tipo;
+    QString Registo::*proximo; // where Enter moves the focus
+    bool limpa_no_enter;       // Enter passes the text through replace_por
+    QString dica;              // a hint beside the field
+};
+
+// What a suppliers-like screen is made of; the behaviour is shared.
+struct DescricaoEcra {
+    const Tabela* tabela;
+    QString sufixo;      // "manforn": names tbl_manforn, slb_manforn_banco, cmd_ok_inser_manforn...
+    QString codigo_ecra; // janela_activa while open
+    QString titulo;      // the window's and the list panel's caption
+    QString legenda_insercao;
+    QString legenda_alteracao;
+    QString legenda_alteracao_inexistente; // after "&Alterar" of a record that has gone
+    bool bancos_ordenados;
+    bool preenche_balcao; // leaving the branch pads it
+    std::vector<CampoEcra> campos;
+};
+
+// The list screen of a master table: the list panel (the marked list and "&Inserir",
+// "&Alterar", "&Eliminar", "&Sair"), the record panel Frame3D3 and the bank selection panel.
+// Every database action goes through the core, on a connection of its own.
+class EcraTerceiros : public QWidget {
+    Q_OBJECT
+public:
+    explicit EcraTerceiros(DescricaoEcra descricao, QWidget* parent = nullptr);
+    ~EcraTerceiros() override;
+
+    // How long a save waits for another program's lock before giving up (tests shorten it).
+    void define_espera(int milissegundos) { m_espera_ms = milissegundos; }
+
+    // The list from the database; "&Alterar" and "&Eliminar" only when it has rows.
+    void carrega_lista();
+    void inserir();
+    void alterar();
+    void eliminar();
+    void confirma();
+    void cancela();
+    void abre_bancos();
+    void limpa_campos();
+
+    // The record panel's field of that column.
+    QLineEdit* campo(QString Registo::*membro) const { return m_campos.value(chave(membro)); }
+    app::GrelhaMarcavel* grelha() const { return m_grelha; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+    const DescricaoEcra m_d;
+
+private:
+    static QString chave(QString Registo::*membro);
+    void monta();
+    void configura_cores();
+    void mostra_lista();
+    void mostra_registo(const QString& legenda);
+    Registo registo_dos_campos() const;
+    void poe_nos_campos(const Registo& r);
+    void foca(CampoFoco f);
+    void banco_escolhido(const QString& linha);
+    QString codigo_marcado() const;
+
+    QHash<QString, QLineEdit*> m_campos;
+    QList<QLabel*> m_etiquetas;
+    QList<QLabel*> m_etiquetas_nib;
+    QStackedWidget* m_paineis = nullptr;
+    QGroupBox* m_painel_lista = nullptr;
+    QGroupBox* m_painel_registo = nullptr;
+    QGroupBox* m_painel_sel = nullptr;
+    app::GrelhaMarcavel* m_grelha = nullptr;
+    app::PainelSelBanco* m_sel = nullptr;
+    QPushButton* m_inserir = nullptr;
+    QPushButton* m_alterar = nullptr;
+    QPushButton* m_eliminar = nullptr;
+    QPushButton* m_sair = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancelar = nullptr;
+    QPushButton* m_banco_sel = nullptr;
+    QString m_codigo_antigo; // CodForn / CodPess: the code opened for alteration
+    int m_espera_ms = 5000;
+};
+
+} // namespace quorvel::parties
