@@ -4,6 +4,7 @@
 #include "app/Estado.h"
 #include "app/ui/Servicos.h"
 #include "main/frm_Utilitarios.h"
+#include "db/Esquema.h"
 #include "db/clsBaseDados.h"
 
 #include <QAction>
@@ -12,6 +13,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QApplication>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
 
 using namespace quorvel;
 using quorvel::testes::QuorvelTest;
@@ -282,6 +287,64 @@ TEST_F(FrmUtilitarios, StatusBar) {
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("sts_vazio"))->text(), QString());
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("sts_data"))->text(), QStringLiteral("10-12-2026"));
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("sts_hora"))->text(), QStringLiteral("10:30:00"));
+}
+
+} // namespace
+
+namespace {
+
+class MainWindowScreens : public QuorvelTest {};
+
+// Every screen built so far, opened from its menu entry or tool-bar button while the event
+// loop runs, as the user does, then closed again: one data screen at a time.
+TEST_F(MainWindowScreens, EveryScreenOpensFromItsEntryAndCloses) {
+    db::manutencaodeBD();
+    {
+        db::clsBaseDados bd;
+        ASSERT_TRUE(bd.AbrirSemAviso(app::estado().base_dados_terminal));
+        ASSERT_TRUE(bd.ExecutarCmd(QStringLiteral("Insert into empresas (DesignacaoEmpr, Id_Cred, Activa) "
+                                                  "values (?, ?, TRUE)"),
+                                   {QStringLiteral("Empresa D'Almeida"), QStringLiteral("123456")}));
+    }
+    arranque::frm_Utilitarios w;
+    ASSERT_TRUE(w.carrega());
+    w.show();
+    const struct {
+        const char* entrada;
+        const char* ecra;
+    } casos[] = {
+        {"mnu_manut_empresas", "frm_ManutEmpr"}, {"mnu_manut_contas", "frm_ManutConta"},
+        {"mnu_fornecedores", "frm_manforn"},     {"tlb_fornecedores", "frm_manforn"},
+        {"mnu_pessoal", "frm_manpes"},           {"tlb_pessoal", "frm_manpes"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.entrada);
+        QEventLoop ciclo;
+        QPointer<QWidget> aberto;
+        QTimer::singleShot(0, &ciclo, [&] {
+            auto* a = w.findChild<QAction*>(QLatin1String(c.entrada));
+            ASSERT_NE(a, nullptr);
+            a->trigger();
+            for (QWidget* janela : QApplication::topLevelWidgets())
+                if (janela->objectName() == QLatin1String(c.ecra) && janela->isVisible())
+                    aberto = janela;
+            ciclo.quit();
+        });
+        ciclo.exec();
+        ASSERT_TRUE(aberto) << "no visible " << c.ecra;
+        // Only one data screen is ever open.
+        int visiveis = 0;
+        for (QWidget* janela : QApplication::topLevelWidgets())
+            visiveis += janela->isVisible() && janela != &w && QByteArray(janela->metaObject()->className()) != "QMenu";
+        EXPECT_EQ(visiveis, 1);
+        captura(aberto, QStringLiteral("principal_") + QLatin1String(c.entrada));
+        // Leaving the companies screen takes the ticked company; the others just close.
+        aberto->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(!aberto || !aberto->isVisible());
+    }
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel - Empresa D'Almeida"));
+    EXPECT_TRUE(ui.mensagens.empty()) << ui.textos().join(u'|').toStdString();
 }
 
 } // namespace
