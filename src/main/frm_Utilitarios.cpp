@@ -262,12 +262,12 @@ void frm_Utilitarios::liga_accoes() {
     for (const char* n : {"mnu_fornecedores", "tlb_fornecedores"})
         liga(n, [this] {
             fecha_janela_activa();
-            parties::abre_frm_manforn();
+            centra_janela(parties::abre_frm_manforn(), this);
         });
     for (const char* n : {"mnu_pessoal", "tlb_pessoal"})
         liga(n, [this] {
             fecha_janela_activa();
-            parties::abre_frm_manpes();
+            centra_janela(parties::abre_frm_manpes(), this);
         });
     for (const char* n : {"mnu_criar_fornecedores", "tlb_criar_fornecedores", "mnu_criar_cobrancas",
                           "tlb_criar_cobrancas", "mnu_criar_salarios", "tlb_criar_salarios"})
@@ -492,6 +492,7 @@ void frm_Utilitarios::abre_empresas() {
         connect(ecra, &db::frm_ManutEmpr::saiu, this,
                 [this](const QString& designacao) { setWindowTitle(QStringLiteral("Quorvel - ") + designacao); });
         m_ecra_empresas = ecra;
+        centra_janela(ecra, this);
     }
     m_ecra_empresas->show();
     m_ecra_empresas->raise();
@@ -506,6 +507,7 @@ void frm_Utilitarios::abre_contas() {
         auto* ecra = new db::frm_ManutConta(this);
         ecra->setAttribute(Qt::WA_DeleteOnClose);
         m_ecra_contas = ecra;
+        centra_janela(ecra, this);
     }
     m_ecra_contas->show();
     m_ecra_contas->raise();

@@ -3,6 +3,8 @@
 #include "app/Estado.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -84,6 +86,23 @@ void activa_painel(QWidget* painel, QAbstractButton* botao_por_omissao, QWidget*
     QWidget* f = controlo_com_foco ? controlo_com_foco : foco;
     if (f && f->isEnabled() && f->focusPolicy() != Qt::NoFocus)
         f->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace quorvel::app
+
+namespace quorvel::app {
+
+void centra_janela(QWidget* janela, const QWidget* sobre) {
+    if (!janela)
+        return;
+    janela->adjustSize();
+    QRect area;
+    if (sobre && sobre->isVisible())
+        area = sobre->frameGeometry();
+    else if (const QScreen* ecra = QGuiApplication::primaryScreen())
+        area = ecra->availableGeometry();
+    if (area.isValid())
+        janela->move(area.center() - janela->rect().center());
 }
 
 } // namespace quorvel::app

@@ -26,6 +26,10 @@ void activa_painel(QWidget* painel, QAbstractButton* botao_por_omissao = nullptr
 void regista_ecra_dados(const QString& codigo, QWidget* ecra);
 QWidget* ecra_dados(const QString& codigo);
 
+// Places a screen in the middle of the window it opens over (or of the screen), so that it
+// never opens at the corner, over the menus, where no window manager places it.
+void centra_janela(QWidget* janela, const QWidget* sobre = nullptr);
+
 // Paints a label or a frame caption in the given colour.
 void pinta_texto(QWidget* w, const QColor& cor);
 
