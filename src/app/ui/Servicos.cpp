@@ -95,7 +95,9 @@ namespace quorvel::app {
 void centra_janela(QWidget* janela, const QWidget* sobre) {
     if (!janela)
         return;
-    janela->adjustSize();
+    // A screen that chose its own size keeps it.
+    if (!janela->testAttribute(Qt::WA_Resized))
+        janela->adjustSize();
     QRect area;
     if (sobre && sobre->isVisible())
         area = sobre->frameGeometry();
