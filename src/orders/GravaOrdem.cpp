@@ -70,6 +70,8 @@ QString texto_erro_escrita(int erro) {
     case ENOENT:
     case ENOTDIR:
         return QStringLiteral("pasta inexistente");
+    case EFBIG:
+        return QStringLiteral("ficheiro demasiado grande para a pasta");
     case EOPNOTSUPP:
         return QStringLiteral("a pasta não permite criar o ficheiro com segurança");
     default:
@@ -108,6 +110,7 @@ bool GravaOrdem::cria(Saida& s) {
 bool GravaOrdem::abre() {
     abandona();
     m_motivo.clear();
+    m_falhou = false;
     m_destino.final.clear();
     m_copia.final.clear();
     if (!cria(m_destino) || (m_com_copia && !cria(m_copia))) {
@@ -118,8 +121,11 @@ bool GravaOrdem::abre() {
 }
 
 bool GravaOrdem::despeja(Saida& s) {
+    if (m_falhou)
+        return false;
     if (s.fd < 0 || escreve_tudo(s.fd, m_buffer.constData(), m_buffer.size()))
         return true;
+    m_falhou = true;
     return falha(s.pasta, errno);
 }
 
@@ -128,6 +134,8 @@ bool GravaOrdem::escreve(const QByteArray& bytes) {
         m_motivo = QStringLiteral("o ficheiro não está aberto");
         return false;
     }
+    if (m_falhou)
+        return false;
     m_buffer += bytes;
     if (m_buffer.size() < tamanho_buffer)
         return true;

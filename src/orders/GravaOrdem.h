@@ -21,7 +21,8 @@ public:
     // Creates the temporary files. False when a folder is missing or cannot be written
     // (motivo() says why); nothing is left behind then.
     bool abre();
-    // Appends bytes to the file (and its copy). False on a write error (motivo()).
+    // Appends bytes to the file (and its copy). False on a write error (motivo()); after one,
+    // every later call and conclui() fail too.
     bool escreve(const QByteArray& bytes);
     // Puts the file (and its copy) in place under their names. False when either cannot be
     // placed (motivo()): then neither is left.
@@ -52,6 +53,8 @@ private:
     Saida m_destino;
     Saida m_copia;
     bool m_com_copia = false;
+    // A write that failed once leaves a hole: the order can then only be abandoned.
+    bool m_falhou = false;
     QByteArray m_buffer;
     QString m_motivo;
 };

@@ -15,6 +15,8 @@
 #include <QThread>
 
 #include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
 #include <memory>
 #include <vector>
 
@@ -27,7 +29,8 @@ namespace {
 // Set by the test that starts several copies of this test binary on one pair of folders.
 const char* const pasta_partilhada = "QUORVEL_TESTE_ORDENS_PARTILHADAS";
 const char* const sinal_partida = "QUORVEL_TESTE_ORDENS_PARTIDA";
-constexpr int ordens_por_copia = 15;
+// Enough orders that names are contested: a writer that probes and then renames loses orders here.
+constexpr int ordens_por_copia = 60;
 
 QStringList conteudo(const QString& pasta) {
     return QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
@@ -152,6 +155,39 @@ TEST_F(OrderWriter, CopyThatCannotBePlacedTakesTheTargetAway) {
     EXPECT_EQ(g.destino(), QString());
     EXPECT_EQ(g.copia(), QString());
     EXPECT_EQ(conteudo(outra), QStringList());
+}
+
+// A file size limit makes the system refuse bytes as a full disk does, in the buffered writes
+// during the order and in the last one at its end.
+TEST_F(OrderWriter, WriteRefusedMidwayLeavesNothing) {
+    for (const int tamanho : {200 * 1024, 8 * 1024}) {
+        SCOPED_TRACE(tamanho);
+        GravaOrdem g(outra, QStringLiteral(".for"), recomendada);
+        ASSERT_TRUE(g.abre());
+        rlimit antes{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &antes), 0);
+        const auto sinal_antes = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limite = antes;
+        limite.rlim_cur = 4096;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+        bool escrito = true;
+        const QByteArray bytes = registos("D", tamanho / 150);
+        for (qsizetype i = 0; i < bytes.size(); i += 1500)
+            escrito = g.escreve(bytes.mid(i, 1500)) && escrito;
+        // Once a write failed, room found again later must not let a file with a hole through.
+        if (!escrito)
+            ::setrlimit(RLIMIT_FSIZE, &antes);
+        const bool concluido = g.conclui();
+        ::setrlimit(RLIMIT_FSIZE, &antes);
+        std::signal(SIGXFSZ, sinal_antes);
+        EXPECT_EQ(escrito, tamanho < 64 * 1024);
+        EXPECT_FALSE(concluido);
+        EXPECT_EQ(g.motivo(), QStringLiteral("ficheiro demasiado grande para a pasta (") +
+                                  QDir::toNativeSeparators(outra) + u')');
+        g.abandona();
+        EXPECT_EQ(conteudo(outra), QStringList());
+        EXPECT_EQ(conteudo(recomendada), QStringList());
+    }
 }
 
 TEST_F(OrderWriter, ReasonsInTheUsersWords) {
