@@ -144,10 +144,8 @@ bool GravaOrdem::escreve(const QByteArray& bytes) {
     return ok;
 }
 
-bool GravaOrdem::coloca(Saida& s) {
+bool GravaOrdem::coloca(Saida& s, const QDate& dia) {
     const QByteArray origem = QFile::encodeName(s.temporario);
-    // One day for both files, even when the write straddles midnight.
-    const QDate dia = app::hoje();
     for (int n = 1;; ++n) {
         const QString nome = s.pasta + nome_ordem(dia, n, m_extensao);
         if (liga_exclusivo(origem, QFile::encodeName(nome))) {
@@ -179,7 +177,9 @@ bool GravaOrdem::conclui() {
             ok = falha(s->pasta, errno);
         s->fd = -1;
     }
-    if (ok && coloca(m_destino) && (!m_com_copia || coloca(m_copia)))
+    // One day for both names, even when they are placed on either side of midnight.
+    const QDate dia = app::hoje();
+    if (ok && coloca(m_destino, dia) && (!m_com_copia || coloca(m_copia, dia)))
         return true;
     // Both or neither: a copy that could not be placed takes the target away again.
     if (!m_destino.final.isEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 
 namespace quorvel::orders {
@@ -45,7 +46,7 @@ private:
 
     bool cria(Saida& s);
     bool despeja(Saida& s);
-    bool coloca(Saida& s);
+    bool coloca(Saida& s, const QDate& dia);
     void larga(Saida& s);
     bool falha(const QString& pasta, int erro);
 

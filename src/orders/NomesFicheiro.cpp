@@ -81,8 +81,8 @@ bool mesma_pasta(const QString& a, const QString& b) {
 }
 
 QString nome_ordem(const QDate& dia, int numero, const QString& extensao) {
-    return dia.toString(QStringLiteral("yyMMdd")) + QStringLiteral("%1").arg(numero, 2, 10, QLatin1Char('0')) +
-           extensao;
+    return dia.toString(QStringLiteral("yyMMdd")) +
+           QStringLiteral("%1").arg(numero, 2, 10, QLatin1Char('0')) + extensao;
 }
 
 QString gera_nome_ficheiro(const QString& pasta, const QString& extensao) {

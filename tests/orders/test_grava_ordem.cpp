@@ -16,8 +16,8 @@
 
 #include <cerrno>
 #include <csignal>
-#include <sys/resource.h>
 #include <memory>
+#include <sys/resource.h>
 #include <vector>
 
 using namespace quorvel;
@@ -76,7 +76,8 @@ TEST_F(OrderWriter, TargetAndCopyGetTheirOwnNumbersAndTheSameBytes) {
     EXPECT_EQ(le(outra + QStringLiteral("26121001.for")), QByteArray("antigo"));
     EXPECT_EQ(conteudo(outra), (QStringList{QStringLiteral("26121001.for"), QStringLiteral("26121002.for"),
                                             QStringLiteral("26121003.for")}));
-    EXPECT_EQ(conteudo(recomendada), (QStringList{QStringLiteral("26120901.for"), QStringLiteral("26121001.for")}));
+    EXPECT_EQ(conteudo(recomendada),
+              (QStringList{QStringLiteral("26120901.for"), QStringLiteral("26121001.for")}));
     EXPECT_TRUE(QFileInfo(g.destino()).permissions() & QFileDevice::ReadOther);
 }
 
@@ -90,7 +91,8 @@ TEST_F(OrderWriter, NoCopyWhenTheTargetIsTheRecommendedFolder) {
         EXPECT_EQ(g.copia(), QString());
     }
     EXPECT_EQ(conteudo(recomendada),
-              (QStringList{QStringLiteral("26121001.for"), QStringLiteral("26121002.for"), QStringLiteral("26121003.for")}));
+              (QStringList{QStringLiteral("26121001.for"), QStringLiteral("26121002.for"),
+                           QStringLiteral("26121003.for")}));
 }
 
 // Another program creates the name between the moment the writer started and its end.
@@ -268,7 +270,8 @@ TEST(OrderWriterRace, SeveralProgramsWritingAtOnceNeverShareAName) {
             EXPECT_EQ(bytes.size(), 3 * 150) << f.toStdString();
             // "<pid>-<order>-" opens each record: no two writers' bytes are mixed in one file.
             const QByteArray marca = bytes.left(bytes.indexOf('-', bytes.indexOf('-') + 1) + 1);
-            EXPECT_TRUE(bytes.mid(150).startsWith(marca) && bytes.mid(300).startsWith(marca)) << f.toStdString();
+            EXPECT_TRUE(bytes.mid(150).startsWith(marca) && bytes.mid(300).startsWith(marca))
+                << f.toStdString();
             vistos.insert(bytes);
         }
         EXPECT_EQ(vistos.size(), copias * ordens_por_copia);

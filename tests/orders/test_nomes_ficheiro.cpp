@@ -33,7 +33,9 @@ TEST_F(OrderFileNames, FirstFreeNameOfTheDay) {
     const CasoPasta casos[] = {
         {"empty folder", {}, "26121001.for"},
         {"after the last", {QStringLiteral("26121001.for"), QStringLiteral("26121002.for")}, "26121003.for"},
-        {"first gap filled", {QStringLiteral("26121001.for"), QStringLiteral("26121003.for")}, "26121002.for"},
+        {"first gap filled",
+         {QStringLiteral("26121001.for"), QStringLiteral("26121003.for")},
+         "26121002.for"},
         {"100 after 99", cem, "261210100.for"},
         {"101 after 100", cem + QStringList{QStringLiteral("261210100.for")}, "261210101.for"},
         {"other days and kinds do not count",
@@ -66,7 +68,8 @@ TEST_F(OrderFileNames, SeriesRestartsAtMidnightWhateverTheProcessingDate) {
 }
 
 TEST_F(OrderFileNames, DanglingLinkHoldsItsName) {
-    ASSERT_TRUE(QFile::link(pasta() + QStringLiteral("desaparecido"), pasta() + QStringLiteral("26121001.cob")));
+    ASSERT_TRUE(
+        QFile::link(pasta() + QStringLiteral("desaparecido"), pasta() + QStringLiteral("26121001.cob")));
     EXPECT_EQ(gera_nome_ficheiro(pasta(), QStringLiteral(".cob")), QStringLiteral("26121002.cob"));
 }
 
@@ -103,7 +106,8 @@ TEST_F(OrderFileNames, NextNameInTheSeries) {
 }
 
 TEST_F(OrderFileNames, UnreadableCounterGivesEmptyNameAndLogs) {
-    for (const char* nome : {"261210ab.for", "261210.for", "261210-1.for", "261210 7.for", "2612109999999999999999.for"}) {
+    for (const char* nome :
+         {"261210ab.for", "261210.for", "261210-1.for", "261210 7.for", "2612109999999999999999.for"}) {
         SCOPED_TRACE(nome);
         const qsizetype antes = linhas_log().size();
         EXPECT_EQ(incContadorFich(QString::fromLatin1(nome)), QString());
