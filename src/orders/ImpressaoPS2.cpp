@@ -75,6 +75,16 @@ bool abre_report(db::clsBaseDados& bd) {
     return false;
 }
 
+// The heading's file line fits its column (100 characters): a long path keeps its end, where
+// the file name is, behind "...".
+QString nome_cabecalho(const QString& rotulo, const QString& caminho) {
+    constexpr qsizetype largura = 100;
+    const QString t = rotulo + caminho;
+    if (t.size() <= largura)
+        return t;
+    return rotulo + QStringLiteral("...") + caminho.right(largura - rotulo.size() - 3);
+}
+
 } // namespace
 
 QString nib_impresso(const QString& banco, const QString& balcao, const QString& conta) {
@@ -242,7 +252,7 @@ int imprime_listagem(const DadosImpressao& d, bool editor) {
     const QLocale numeros = locale_sem_grupos();
     const QStringList textos{
         QStringLiteral("Detalhe de Ficheiro PS2 criado"),
-        QStringLiteral("    Nome") + dois + d.ficheiro,
+        nome_cabecalho(QStringLiteral("    Nome") + dois, d.ficheiro),
         QStringLiteral("    Código Operação") + dois + d.codope + QStringLiteral(" - ") +
             descricao_codope(d.codope, tipo, tipo),
         QStringLiteral("    Conta Ordenante") + dois + nib_impresso(d.banco, d.balcao, conta),

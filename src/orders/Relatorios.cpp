@@ -69,7 +69,11 @@ void EncenacaoRelatorio::cabecalho(const QStringList& colunas, const QStringList
     QVariantList valores;
     for (qsizetype i = 0; i < colunas.size(); ++i) {
         marcas << QStringLiteral("?");
-        valores << valor_texto(textos.value(i));
+        // The table refuses a text longer than its column, which would lose the whole row.
+        const int largura =
+            colunas[i] == QLatin1String("cab9") || colunas[i] == QLatin1String("cab10") ? 150 : 100;
+        const QString t = textos.value(i);
+        valores << valor_texto(t.isNull() ? t : t.left(largura));
     }
     const QString sql = QStringLiteral("insert into tmpcab1 (") + colunas.join(u',') +
                         QStringLiteral(") values (") + marcas.join(u',') + QStringLiteral(")");

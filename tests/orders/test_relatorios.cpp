@@ -381,6 +381,18 @@ TEST_F(Reports, EditorListingHasItsOwnHeadingAndFinalLine) {
     EXPECT_EQ(l[1], std::make_pair(4, QString()));
 }
 
+TEST_F(Reports, LongPathKeepsTheHeadingRowAndTheFileName) {
+    const QString pasta = QStringLiteral("uma pasta com um nome comprido/") + QString(60, u'x') + u'/';
+    const auto d = dados(pasta + QStringLiteral("ORDEM.for"), ordem_fixa());
+    ASSERT_GT(d.ficheiro.size(), 100);
+    ASSERT_EQ(imprime_detlh_ps2(d), 1);
+    const QStringList cab = cabecalho_encenado();
+    ASSERT_EQ(cab.size(), colunas_cabecalho);
+    EXPECT_EQ(cab[1].size(), 100);
+    EXPECT_TRUE(cab[1].startsWith(QStringLiteral("    Nome : ...")));
+    EXPECT_TRUE(cab[1].endsWith(u'/' + QString(60, u'x') + QStringLiteral("/ORDEM.for")));
+}
+
 TEST_F(Reports, ListingOfHeaderAndTrailerOnlyHasOneEmptyLine) {
     auto d = dados(QStringLiteral("VAZIO.for"), testes::ficheiro_ps2(0));
     ASSERT_EQ(imprime_detlh_ps2(d), 1);
