@@ -259,6 +259,28 @@ TEST_F(Reports, PrintingTwiceKeepsOnlyTheSecondDocument) {
     EXPECT_EQ(cabecalho_encenado(), QStringList(colunas_cabecalho, QString()));
 }
 
+TEST_F(Reports, RefusedRowIsLoggedAndTheRestPrinted) {
+    {
+        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("recusa"));
+        db.setDatabaseName(estado().base_dados_report);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(
+            q.exec(QStringLiteral("create trigger recusa before insert on tmpdet1 when new.nlinha = 3 "
+                                  "begin select raise(abort, 'recusada'); end")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("recusa"));
+    const auto d = dados(QStringLiteral("ORDEM.for"), ordem_fixa());
+    ASSERT_EQ(imprime_detlh_ps2(d), 1);
+    const auto l = linhas_encenadas();
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0].first, 2);
+    EXPECT_EQ(l[1].first, 4);
+    ASSERT_EQ(pdf.documentos().size(), 1u);
+    EXPECT_EQ(pdf.documentos()[0].linhas.size(), 2u);
+    EXPECT_TRUE(linhas_log().join(u'\n').contains(QStringLiteral("Erro ao executar:<insert into tmpdet1")));
+}
+
 // --- the covering letter -----------------------------------------------------------------
 
 TEST_F(Reports, LetterLinesFollowTheKindOfFile) {
