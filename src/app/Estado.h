@@ -53,6 +53,9 @@ struct Estado final {
     QString nome_ficheiro_corrente;
     QString formato_ficheiro = QStringLiteral("???");
 
+    // Set by the first successful preparation of the report database in a run.
+    bool tabela_report_preparada = false;
+
     // The validation running now (not owned); null when none.
     ContextoValidacao* validacao = nullptr;
 

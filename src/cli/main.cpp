@@ -2,14 +2,17 @@
 
 #include "app/Texto.h"
 #include "banking/Nib.h"
+#include "cli/Imprimir.h"
 #include "cli/Saida.h"
 #include "cli/Terceiros.h"
 #include "cli/Validar.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -35,6 +38,9 @@ const char* const uso =
     "  pessoal listar [--csv]\n"
     "  pessoal importar [--actualizar] FICHEIRO.csv\n"
     "                                o mesmo para o pessoal\n"
+    "  imprimir FICHEIRO --pdf SAIDA.pdf\n"
+    "                                a carta de envio e a listagem de detalhe de um ficheiro PS2\n"
+    "                                já gravado, num ficheiro PDF\n"
     "  --help                        esta ajuda\n"
     "\n"
     "Saída: 0 válido (ou NIB correcto, ou feito), 1 com registos errados (ou NIB incorrecto, ou\n"
@@ -78,6 +84,8 @@ int executa(QStringList args) {
         return comando_nib(args);
     if (comando == QStringLiteral("validar"))
         return comando_validar(args);
+    if (comando == QStringLiteral("imprimir"))
+        return comando_imprimir(args);
     if (comando == QStringLiteral("fornecedores") || comando == QStringLiteral("pessoal"))
         return comando_terceiros(comando == QStringLiteral("fornecedores"), args);
     return erro_uso(QStringLiteral("comando desconhecido: ") + comando);
@@ -97,7 +105,13 @@ int erro_uso(const QString& motivo) {
 } // namespace quorvel::cli
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // Printing paints with fonts, which needs the graphical application (on the offscreen
+    // platform when no display is asked for); every other command stays without one.
+    const bool imprimir = argc > 1 && qstrcmp(argv[1], "imprimir") == 0;
+    if (imprimir && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app(imprimir ? new QGuiApplication(argc, argv)
+                                                   : new QCoreApplication(argc, argv));
     const int r = executa(QCoreApplication::arguments().mid(1));
     // Output that did not reach its destination is a failure, whatever the command found.
     return termina_saida() ? r : saida_escrita;

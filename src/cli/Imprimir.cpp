@@ -1,0 +1,83 @@
+#include "cli/Imprimir.h"
+
+#include "app/Config.h"
+#include "app/Estado.h"
+#include "banking/Tabelas.h"
+#include "cli/CliInterface.h"
+#include "cli/Saida.h"
+#include "cli/Validar.h"
+#include "orders/ImpressaoPS2.h"
+#include "orders/Relatorios.h"
+#include "orders/Renderizador.h"
+
+#include <QFileInfo>
+
+namespace quorvel::cli {
+
+namespace {
+
+int falha(int saida, const QString& texto) {
+    escreve(stderr, QStringLiteral("quorvel-cli: ") + texto + u'\n');
+    return saida;
+}
+
+} // namespace
+
+int comando_imprimir(const QStringList& args) {
+    QString ficheiro, pdf;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--pdf") && i + 1 < args.size() && pdf.isEmpty())
+            pdf = args[++i];
+        else if (args[i].startsWith(QLatin1String("--pdf=")) && pdf.isEmpty())
+            pdf = args[i].mid(6);
+        else if (ficheiro.isEmpty() && !args[i].startsWith(u'-'))
+            ficheiro = args[i];
+        else
+            return erro_uso(QStringLiteral("argumento inesperado em imprimir: ") + args[i]);
+    }
+    if (ficheiro.isEmpty() || pdf.isEmpty())
+        return erro_uso(QStringLiteral("imprimir precisa de FICHEIRO e --pdf SAIDA.pdf"));
+
+    CliInterface ui(false);
+    app::instala_interface(&ui);
+    orders::DestinoPdf destino;
+    orders::instala_destino_relatorio(&destino);
+    struct Repoe {
+        ~Repoe() {
+            orders::instala_destino_relatorio(nullptr);
+            app::instala_interface(nullptr);
+        }
+    } repoe;
+
+    auto& e = app::estado();
+    app::LeConfig();
+    if (e.path_aplicacao.isEmpty())
+        return falha(saida_nao_executado, QStringLiteral("Directoria da aplicação não definida"));
+    const QString rede = app::le_rede_utilizador();
+    if (!rede.isEmpty())
+        app::define_aplicacao(rede);
+    if (!banking::carrega_tabelas())
+        return falha(saida_nao_executado,
+                     QStringLiteral("as tabelas de bancos e de códigos de operação de ") + e.path_aplicacao +
+                         QStringLiteral(" não puderam ser carregadas"));
+    if (!QFileInfo::exists(e.base_dados_report))
+        return falha(saida_nao_executado, QStringLiteral("a Base de Dados de relatórios ") +
+                                              e.base_dados_report +
+                                              QStringLiteral(" não existe (inicie o programa uma vez)"));
+
+    orders::DadosImpressao dados;
+    QString erro;
+    if (!orders::dados_de_ficheiro(QFileInfo(ficheiro).absoluteFilePath(), dados, erro))
+        return falha(saida_ilegivel, erro);
+
+    orders::abre_tabela_report();
+    if (orders::imprime_carta_psc(dados) != 1 || destino.documentos().size() != 1 ||
+        orders::imprime_detlhps2(dados) != 1 || destino.documentos().size() != 2)
+        return falha(saida_nao_executado, QStringLiteral("Erro na impressão das cartas. "));
+    if (!destino.grava(pdf, erro))
+        return falha(saida_escrita, erro);
+    escreve(stdout, QFileInfo(pdf).absoluteFilePath() + u'\n');
+    return saida_ok;
+}
+
+} // namespace quorvel::cli

@@ -1,0 +1,64 @@
+#include "app/Estado.h"
+#include "db/Esquema.h"
+#include "support/FicheirosTeste.h"
+#include "support/Fixture.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
+namespace {
+
+using quorvel::testes::QuorvelTest;
+
+class CliImprimir : public QuorvelTest {
+protected:
+    struct Saida {
+        int codigo;
+        QString out, err;
+    };
+    Saida corre(const QStringList& args) {
+        escreve(m_raiz->path() + QStringLiteral("/config/Quorvel/Quorvel.conf"), "[Config]\nRede=VRZ\n");
+        QProcess p;
+        p.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        p.start(QStringLiteral(QUORVEL_CLI_PATH), QStringList{QStringLiteral("imprimir")} + args);
+        EXPECT_TRUE(p.waitForFinished(120000));
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+};
+
+TEST_F(CliImprimir, LetterAndListingGoToOnePdf) {
+    quorvel::db::manutencaodeBD();
+    escreve(app("TRANSFER/ordem.for"), quorvel::testes::ficheiro_ps2(3));
+    const auto s = corre({app("TRANSFER/ordem.for"), QStringLiteral("--pdf"), bd("saida.pdf")});
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_EQ(s.out, bd("saida.pdf") + u'\n');
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), bd("saida.pdf"), QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(texto.contains(QStringLiteral("Ao Banco Varzelim")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Número de Registos: 3")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Detalhe de Ficheiro PS2 criado")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("REF 2")));
+}
+
+TEST_F(CliImprimir, FaultsGiveTheirStatus) {
+    escreve(app("TRANSFER/ordem.for"), quorvel::testes::ficheiro_ps2(1));
+    EXPECT_EQ(corre({app("TRANSFER/ordem.for")}).codigo, 64);
+    // No report database yet: the work cannot be done, and nothing is written.
+    const auto sem_base = corre({app("TRANSFER/ordem.for"), QStringLiteral("--pdf"), bd("x.pdf")});
+    EXPECT_EQ(sem_base.codigo, 4);
+    EXPECT_TRUE(sem_base.err.contains(QStringLiteral("report.mdb")));
+    quorvel::db::manutencaodeBD();
+    escreve(app("TRANSFER/texto.for"), "isto nao e um ficheiro PS2\r\n");
+    EXPECT_EQ(corre({app("TRANSFER/texto.for"), QStringLiteral("--pdf"), bd("x.pdf")}).codigo, 3);
+    EXPECT_EQ(corre({app("TRANSFER/ordem.for"), QStringLiteral("--pdf"), bd("nao/ha/x.pdf")}).codigo, 74);
+    EXPECT_FALSE(QFile::exists(bd("x.pdf")));
+}
+
+} // namespace
