@@ -6,6 +6,7 @@
 #include "cli/CliInterface.h"
 #include "cli/Saida.h"
 #include "cli/Validar.h"
+#include "db/Esquema.h"
 #include "orders/ImpressaoPS2.h"
 #include "orders/Relatorios.h"
 #include "orders/Renderizador.h"
@@ -60,10 +61,15 @@ int comando_imprimir(const QStringList& args) {
         return falha(saida_nao_executado,
                      QStringLiteral("as tabelas de bancos e de códigos de operação de ") + e.path_aplicacao +
                          QStringLiteral(" não puderam ser carregadas"));
-    if (!QFileInfo::exists(e.base_dados_report))
-        return falha(saida_nao_executado, QStringLiteral("a Base de Dados de relatórios ") +
-                                              e.base_dados_report +
-                                              QStringLiteral(" não existe (inicie o programa uma vez)"));
+    if (!QFileInfo::exists(e.base_dados_report)) {
+        // A home where the program never started: the databases are made as the program
+        // makes them at its start.
+        db::manutencaodeBD();
+        if (!QFileInfo::exists(e.base_dados_report))
+            return falha(saida_nao_executado, QStringLiteral("a Base de Dados de relatórios ") +
+                                                  e.base_dados_report +
+                                                  QStringLiteral(" não existe e não pôde ser criada"));
+    }
 
     orders::DadosImpressao dados;
     QString erro;

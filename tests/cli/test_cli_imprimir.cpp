@@ -3,6 +3,7 @@
 #include "support/FicheirosTeste.h"
 #include "support/Fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -29,8 +30,8 @@ protected:
     }
 };
 
+// On a home where the program never started, the databases are made first.
 TEST_F(CliImprimir, LetterAndListingGoToOnePdf) {
-    quorvel::db::manutencaodeBD();
     escreve(app("TRANSFER/ordem.for"), quorvel::testes::ficheiro_ps2(3));
     const auto s = corre({app("TRANSFER/ordem.for"), QStringLiteral("--pdf"), bd("saida.pdf")});
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
@@ -50,11 +51,15 @@ TEST_F(CliImprimir, LetterAndListingGoToOnePdf) {
 TEST_F(CliImprimir, FaultsGiveTheirStatus) {
     escreve(app("TRANSFER/ordem.for"), quorvel::testes::ficheiro_ps2(1));
     EXPECT_EQ(corre({app("TRANSFER/ordem.for")}).codigo, 64);
-    // No report database yet: the work cannot be done, and nothing is written.
-    const auto sem_base = corre({app("TRANSFER/ordem.for"), QStringLiteral("--pdf"), bd("x.pdf")});
+    // A database folder that cannot be made: the work cannot be done, and nothing is written.
+    QDir(bd()).removeRecursively();
+    escreve(bd(), "um ficheiro onde devia estar a pasta");
+    const auto sem_base = corre({app("TRANSFER/ordem.for"), QStringLiteral("--pdf"), app("x.pdf")});
     EXPECT_EQ(sem_base.codigo, 4);
-    EXPECT_TRUE(sem_base.err.contains(QStringLiteral("report.mdb")));
-    quorvel::db::manutencaodeBD();
+    EXPECT_TRUE(sem_base.err.contains(QStringLiteral("report.mdb"))) << sem_base.err.toStdString();
+    EXPECT_FALSE(QFile::exists(app("x.pdf")));
+    QFile::remove(bd());
+    QDir().mkpath(bd());
     escreve(app("TRANSFER/texto.for"), "isto nao e um ficheiro PS2\r\n");
     EXPECT_EQ(corre({app("TRANSFER/texto.for"), QStringLiteral("--pdf"), bd("x.pdf")}).codigo, 3);
     EXPECT_EQ(corre({app("TRANSFER/ordem.for"), QStringLiteral("--pdf"), bd("nao/ha/x.pdf")}).codigo, 74);
