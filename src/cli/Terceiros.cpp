@@ -6,6 +6,7 @@
 #include "cli/CliInterface.h"
 #include "cli/Saida.h"
 #include "cli/Validar.h"
+#include "db/Gravacao.h"
 #include "db/clsBaseDados.h"
 #include "db/EmpresaActiva.h"
 #include "parties/CsvTerceiros.h"
@@ -166,7 +167,7 @@ int importar(const parties::Tabela& t, db::clsBaseDados& bd, const Argumentos& a
     }
     const parties::Escrita e = parties::grava_registos(bd, t, imp.registos, imp.actualiza);
     if (!e.gravado) {
-        falha(parties::mensagem_falha_escrita(e.motivo));
+        falha(db::texto_falha_gravacao(e.motivo));
         return saida_nao_executado;
     }
     qsizetype actualizados = 0;

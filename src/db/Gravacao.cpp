@@ -3,23 +3,13 @@
 #include "app/Estado.h"
 #include "app/Log.h"
 #include "app/Mensagens.h"
+#include "app/Texto.h"
 #include "db/clsBaseDados.h"
 
 #include <QMetaType>
 
 namespace quorvel::db {
 
-namespace {
-
-// SQLite primary result codes the message tells apart.
-constexpr int sqlite_busy = 5;
-constexpr int sqlite_locked = 6;
-constexpr int sqlite_readonly = 8;
-constexpr int sqlite_ioerr = 10;
-constexpr int sqlite_full = 13;
-constexpr int sqlite_constraint = 19;
-
-} // namespace
 
 bool abre_terminal(clsBaseDados& bd) {
     const QString ficheiro = app::estado().base_dados_terminal;
@@ -53,10 +43,12 @@ QString motivo_falha_gravacao(int numero, const QString& descricao) {
     }
 }
 
+QString texto_falha_gravacao(const QString& motivo) {
+    return QStringLiteral("Não foi possível gravar as alterações na Base de Dados: ") + motivo;
+}
+
 void avisa_falha_gravacao(const clsBaseDados& bd) {
-    app::mostra_mensagem(0,
-                         QStringLiteral("Não foi possível gravar as alterações na Base de Dados: ") +
-                             motivo_falha_gravacao(bd.numeroErroComando(), bd.erroComando()),
+    app::mostra_mensagem(0, texto_falha_gravacao(motivo_falha_gravacao(bd.numeroErroComando(), bd.erroComando())),
                          1);
 }
 
@@ -73,6 +65,8 @@ QString texto_comando(const QString& sql, const QVariantList& valores) {
             out += QStringLiteral("Null");
         else if (v.metaType().id() == QMetaType::QString)
             out += u'\'' + v.toString().replace(u'\'', QStringLiteral("''")) + u'\'';
+        else if (v.metaType().id() == QMetaType::Double)
+            out += app::escreve_numero(v.toDouble());
         else
             out += v.toString();
     }

@@ -16,12 +16,15 @@ bool abre_terminal(clsBaseDados& bd);
 // Why the last statement of the connection was refused, in the user's words.
 QString motivo_falha_gravacao(int numero, const QString& descricao);
 
+// "Não foi possível gravar as alterações na Base de Dados: " + motivo.
+QString texto_falha_gravacao(const QString& motivo);
+
 // Tells the user that the changes were not saved and why ("Não foi possível gravar as
 // alterações na Base de Dados: <motivo>"), from the connection's last failed statement.
 void avisa_falha_gravacao(const clsBaseDados& bd);
 
 // The statement as the log shows it: every "?" replaced by its value, texts between
-// apostrophes (doubled inside), a null as Null.
+// apostrophes (doubled inside), numbers as written on the screens' "." form, a null as Null.
 QString texto_comando(const QString& sql, const QVariantList& valores);
 
 // Runs passos between BEGIN IMMEDIATE and COMMIT: true when all of it was saved; false (and

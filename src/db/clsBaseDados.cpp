@@ -18,17 +18,6 @@ namespace {
 
 const QString driver_sqlite = QStringLiteral("QSQLITE");
 
-// SQLite primary result codes that the user message tells apart.
-constexpr int sqlite_error = 1;
-constexpr int sqlite_busy = 5;
-constexpr int sqlite_locked = 6;
-constexpr int sqlite_readonly = 8;
-constexpr int sqlite_full = 13;
-constexpr int sqlite_readonly_directory = sqlite_readonly | (6 << 8);
-constexpr int sqlite_corrupt = 11;
-constexpr int sqlite_cantopen = 14;
-constexpr int sqlite_misuse = 21;
-constexpr int sqlite_notadb = 26;
 
 QString nova_ligacao() {
     static std::atomic<quint64> contador{0};

@@ -12,6 +12,20 @@
 
 namespace quorvel::db {
 
+// SQLite result codes the program tells apart (primary codes in the low byte).
+inline constexpr int sqlite_error = 1;
+inline constexpr int sqlite_busy = 5;
+inline constexpr int sqlite_locked = 6;
+inline constexpr int sqlite_readonly = 8;
+inline constexpr int sqlite_ioerr = 10;
+inline constexpr int sqlite_corrupt = 11;
+inline constexpr int sqlite_full = 13;
+inline constexpr int sqlite_cantopen = 14;
+inline constexpr int sqlite_constraint = 19;
+inline constexpr int sqlite_misuse = 21;
+inline constexpr int sqlite_notadb = 26;
+inline constexpr int sqlite_readonly_directory = sqlite_readonly | (6 << 8);
+
 // A fully read, read-only snapshot of a query's rows.
 class Recordset final {
 public:

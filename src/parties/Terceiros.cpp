@@ -1,5 +1,7 @@
 #include "parties/Terceiros.h"
 
+#include "db/Gravacao.h"
+
 #include "app/Datas.h"
 #include "app/Estado.h"
 #include "app/Log.h"
@@ -17,8 +19,6 @@ namespace quorvel::parties {
 
 namespace {
 
-constexpr int sqlite_busy = 5;
-constexpr int sqlite_locked = 6;
 constexpr int erro_execucao = 5; // number logged for an unexpected fault inside a routine
 
 const QString msg_codigo_existente = QStringLiteral("Código já existente, atribua um código novo.");
@@ -129,7 +129,7 @@ bool confirma(db::clsBaseDados& bd) {
 }
 
 void regista_falha_gravacao(const QString& sql, const QVariantList& valores) {
-    app::regista_log(QStringLiteral("Erro ao inserir o registo! <") + comando_com_valores(sql, valores) +
+    app::regista_log(QStringLiteral("Erro ao inserir o registo! <") + db::texto_comando(sql, valores) +
                      u'>');
 }
 
@@ -325,25 +325,6 @@ int le_registo(db::clsBaseDados& bd, const Tabela& t, const QString& codigo, Reg
     }
 }
 
-QString comando_com_valores(const QString& sql, const QVariantList& valores) {
-    QString r;
-    qsizetype i = 0;
-    for (const QChar c : sql) {
-        if (c != u'?' || i >= valores.size()) {
-            r += c;
-            continue;
-        }
-        const QVariant& v = valores[i++];
-        if (v.typeId() == QMetaType::QString)
-            r += u'\'' + QString(v.toString()).replace(u'\'', QStringLiteral("''")) + u'\'';
-        else if (v.typeId() == QMetaType::Double)
-            r += app::escreve_numero(v.toDouble());
-        else
-            r += v.toString();
-    }
-    return r;
-}
-
 QString chave_codigo(const QString& codigo) {
     // SQLite's NOCASE folds ASCII letters only.
     QString r = codigo.trimmed();
@@ -406,17 +387,13 @@ Escrita grava_registos(db::clsBaseDados& bd, const Tabela& t, const std::vector<
 QString motivo_falha_escrita(db::clsBaseDados& bd) {
     const db::SondaEscrita sonda = bd.sondaEscrita();
     const int primario = sonda.numero & 0xff;
-    if (primario == sqlite_busy || primario == sqlite_locked)
+    if (primario == db::sqlite_busy || primario == db::sqlite_locked)
         return QStringLiteral("a Base de Dados está a ser utilizada por outro programa.");
     const QFileInfo info(bd.ficheiro());
     const QFileInfo pasta(info.absolutePath());
     const QString motivo = db::motivo_so_leitura(sonda, info.isWritable(), pasta.isWritable(),
                                                  QDir::toNativeSeparators(pasta.absoluteFilePath()));
     return motivo.isEmpty() ? QStringLiteral("o sistema recusou a alteração.") : motivo;
-}
-
-QString mensagem_falha_escrita(const QString& motivo) {
-    return QStringLiteral("Não foi possível gravar as alterações na Base de Dados: ") + motivo;
 }
 
 Escrita grava_registo(db::clsBaseDados& bd, const Tabela& t, const Registo& r, const QString& codigo_antigo) {
@@ -493,7 +470,7 @@ Escrita elimina_registo(db::clsBaseDados& bd, const Tabela& t, const QString& co
             QStringLiteral("Delete from ") + t.nome + QStringLiteral(" where codigo=?  and codigoempr=?");
         if (!bd.ExecutarCmd(sql, chaves)) {
             app::regista_log(QStringLiteral("Erro ao eliminar o registo: <") +
-                             comando_com_valores(sql, chaves) + QStringLiteral(" >"));
+                             db::texto_comando(sql, chaves) + QStringLiteral(" >"));
             e.gravado = false;
             e.motivo = motivo_falha_escrita(bd);
         }

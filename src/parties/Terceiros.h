@@ -152,10 +152,4 @@ Escrita grava_registos(db::clsBaseDados& bd, const Tabela& t, const std::vector<
 // The user's words for why the last change on bd failed, found by probing the database.
 QString motivo_falha_escrita(db::clsBaseDados& bd);
 
-// The user's message for a change that could not be written.
-QString mensagem_falha_escrita(const QString& motivo);
-
-// The statement of a failure line with its values in place, as a reader of the log wants it.
-QString comando_com_valores(const QString& sql, const QVariantList& valores);
-
 } // namespace quorvel::parties

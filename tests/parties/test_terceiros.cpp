@@ -1,5 +1,6 @@
 #include "parties/TerceirosTeste.h"
 
+#include "db/Gravacao.h"
 #include "parties/Terceiros.h"
 
 using namespace quorvel;
@@ -207,7 +208,7 @@ TEST_F(PartiesCore, LockedDatabaseIsReported) {
     EXPECT_FALSE(e.gravado);
     EXPECT_EQ(e.resultado, parties::resultado_ok);
     EXPECT_EQ(
-        parties::mensagem_falha_escrita(e.motivo),
+        db::texto_falha_gravacao(e.motivo),
         QStringLiteral("Não foi possível gravar as alterações na Base de Dados: a Base de Dados está a ser "
                        "utilizada por outro programa."));
     const parties::Escrita apagado = parties::elimina_registo(bd, t, QStringLiteral("L1"));
@@ -215,7 +216,7 @@ TEST_F(PartiesCore, LockedDatabaseIsReported) {
 }
 
 TEST_F(PartiesCore, StatementsInTheLogCarryTheirValues) {
-    EXPECT_EQ(parties::comando_com_valores(QStringLiteral("insert into t (a,b,c) Values (?,?,?)"),
+    EXPECT_EQ(db::texto_comando(QStringLiteral("insert into t (a,b,c) Values (?,?,?)"),
                                            {QStringLiteral("D'Almeida"), 12.5, qint64(3)}),
               QStringLiteral("insert into t (a,b,c) Values ('D''Almeida',12.5,3)"));
 }

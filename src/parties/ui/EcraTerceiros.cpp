@@ -7,6 +7,7 @@
 #include "app/ui/GrelhaMarcavel.h"
 #include "app/ui/PainelSelBanco.h"
 #include "app/ui/Servicos.h"
+#include "db/Gravacao.h"
 #include "db/clsBaseDados.h"
 
 #include <QCloseEvent>
@@ -336,7 +337,7 @@ void EcraTerceiros::eliminar() {
     if (e.resultado != resultado_ok)
         return;
     if (!e.gravado)
-        app::mostra_mensagem(0, mensagem_falha_escrita(e.motivo), 1);
+        app::mostra_mensagem(0, db::texto_falha_gravacao(e.motivo), 1);
     carrega_lista();
     mostra_lista();
 }
@@ -364,7 +365,7 @@ void EcraTerceiros::confirma() {
         return;
     // Whatever happened, the list shows what the database holds now.
     if (!e.gravado)
-        app::mostra_mensagem(0, mensagem_falha_escrita(e.motivo), 1);
+        app::mostra_mensagem(0, db::texto_falha_gravacao(e.motivo), 1);
     carrega_lista();
     mostra_lista();
 }
