@@ -54,9 +54,12 @@ int comando_imprimir(const QStringList& args) {
     app::LeConfig();
     if (e.path_aplicacao.isEmpty())
         return falha(saida_nao_executado, QStringLiteral("Directoria da aplicação não definida"));
+    // The templates are the network's own: without one chosen nothing can be laid out.
     const QString rede = app::le_rede_utilizador();
-    if (!rede.isEmpty())
-        app::define_aplicacao(rede);
+    if (rede.isEmpty())
+        return falha(saida_nao_executado,
+                     QStringLiteral("a rede bancária ainda não foi escolhida (inicie o programa e escolha-a)"));
+    app::define_aplicacao(rede);
     if (!banking::carrega_tabelas())
         return falha(saida_nao_executado,
                      QStringLiteral("as tabelas de bancos e de códigos de operação de ") + e.path_aplicacao +

@@ -60,6 +60,17 @@ TEST_F(CliImprimir, FaultsGiveTheirStatus) {
     EXPECT_FALSE(QFile::exists(app("x.pdf")));
     QFile::remove(bd());
     QDir().mkpath(bd());
+    // No network chosen yet: there is no template to lay the letter out with.
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", app("sem-config").toUtf8());
+    QProcess p;
+    p.start(QStringLiteral(QUORVEL_CLI_PATH), {QStringLiteral("imprimir"), app("TRANSFER/ordem.for"),
+                                               QStringLiteral("--pdf"), app("x.pdf")});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    qputenv("XDG_CONFIG_HOME", config);
+    EXPECT_EQ(p.exitCode(), 4);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("rede bancária")));
+    EXPECT_FALSE(QFile::exists(app("x.pdf")));
     escreve(app("TRANSFER/texto.for"), "isto nao e um ficheiro PS2\r\n");
     EXPECT_EQ(corre({app("TRANSFER/texto.for"), QStringLiteral("--pdf"), bd("x.pdf")}).codigo, 3);
     EXPECT_EQ(corre({app("TRANSFER/ordem.for"), QStringLiteral("--pdf"), bd("nao/ha/x.pdf")}).codigo, 74);
