@@ -1,0 +1,519 @@
+#include "orders/OrdemPS2.h"
+
+#include "app/Datas.h"
+#include "app/Estado.h"
+#include "app/Log.h"
+#include "app/Mensagens.h"
+#include "app/Texto.h"
+#include "banking/Nib.h"
+#include "db/Gravacao.h"
+#include "db/clsBaseDados.h"
+#include "files/RegistoPS2.h"
+#include "orders/GravaOrdem.h"
+#include "parties/Terceiros.h"
+
+#include <QDir>
+
+#include <exception>
+
+namespace quorvel::orders {
+
+namespace {
+
+// Run-time failures of the routines are reported under this number, as elsewhere.
+constexpr int erro_execucao = 5;
+
+const parties::Tabela& tabela_de(const DescricaoOrdem& d) {
+    return d.com_nome ? parties::tabela_pessoal() : parties::tabela_fornecedores();
+}
+
+QString montante_de(const QVariant& v) {
+    if (v.isNull())
+        return texto_de_centimos(0);
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+        return app::formata_eur(v.toDouble());
+    const QString n = normaliza_importancia(v.toString());
+    return centimos_de_texto(n) < 0 ? texto_de_centimos(0) : n;
+}
+
+void falha_execucao(const QString& rotina, const std::exception& ex) {
+    const QString descricao = QString::fromLocal8Bit(ex.what());
+    app::regista_log(QStringLiteral("Function ") + rotina + QStringLiteral("( Erro nr.") +
+                     QString::number(erro_execucao) + QStringLiteral(" - ") + descricao);
+    app::mostra_mensagem(998,
+                         QStringLiteral("FUNCAO ") + rotina + QStringLiteral(" : ERRO N. ") +
+                             QString::number(erro_execucao) + QStringLiteral(" - ") + descricao,
+                         0);
+}
+
+parties::Registo registo_da_linha(const LinhaOrdem& l) {
+    parties::Registo r;
+    r.codigo = l.codigo.trimmed();
+    r.nome = l.nome.trimmed();
+    r.referencia1 = l.referencia1.trimmed();
+    r.referencia2 = l.referencia2.trimmed();
+    r.importancia = l.importancia;
+    r.banco = app::lpad(l.banco.trimmed(), 4, u"0");
+    r.balcao = app::lpad(l.balcao.trimmed(), 4, u"0");
+    r.conta = app::lpad(l.conta.trimmed(), 11, u"0");
+    r.chdgt = app::lpad(l.chdgt.trimmed(), 2, u"0");
+    return r;
+}
+
+// The line's values over a stored record (the rest of the record kept).
+void sobrepoe(const DescricaoOrdem& d, const LinhaOrdem& l, parties::Registo& r) {
+    const parties::Registo n = registo_da_linha(l);
+    r.codigo = n.codigo;
+    if (d.com_nome)
+        r.nome = n.nome;
+    r.referencia1 = n.referencia1;
+    r.referencia2 = n.referencia2;
+    r.importancia = n.importancia;
+    r.banco = n.banco;
+    r.balcao = n.balcao;
+    r.conta = n.conta;
+    r.chdgt = n.chdgt;
+}
+
+// VerificaOldNew: the line equal to the stored record, values trimmed, amounts as values,
+// names (salaries) without regard to case.
+bool igual_ao_registo(const DescricaoOrdem& d, const LinhaOrdem& l, const parties::Registo& r) {
+    const parties::Registo n = registo_da_linha(l);
+    const auto igual = [](const QString& a, const QString& b) { return a.trimmed() == b.trimmed(); };
+    if (d.com_nome && n.nome.toUpper() != r.nome.trimmed().toUpper())
+        return false;
+    return parties::chave_codigo(n.codigo) == parties::chave_codigo(r.codigo) && igual(n.banco, r.banco) &&
+           igual(n.balcao, r.balcao) && igual(n.conta, r.conta) && igual(n.chdgt, r.chdgt) &&
+           igual(n.referencia1, r.referencia1) && igual(n.referencia2, r.referencia2) &&
+           centimos_de_texto(n.importancia) == centimos_de_texto(r.importancia);
+}
+
+} // namespace
+
+// --- the list ---
+
+QString numero_linha(int i) {
+    return app::lpad(QString::number(i + 1), 3, u"0");
+}
+
+int ListaOrdem::insere(LinhaOrdem l) {
+    if (cheia())
+        return -1;
+    l.numero = numero_linha(tamanho());
+    m_linhas.push_back(std::move(l));
+    if (!m_linhas.back().eliminada())
+        ++m_vivas;
+    return tamanho() - 1;
+}
+
+bool ListaOrdem::altera(int i, LinhaOrdem l) {
+    if (i < 0 || i >= tamanho() || linha(i).eliminada() || l.eliminada())
+        return false;
+    l.numero = linha(i).numero;
+    m_linhas[static_cast<size_t>(i)] = std::move(l);
+    return true;
+}
+
+ListaOrdem::Eliminacao ListaOrdem::elimina(int i) {
+    if (i < 0 || i >= tamanho())
+        return Eliminacao::SemLinha;
+    LinhaOrdem& l = m_linhas[static_cast<size_t>(i)];
+    if (l.eliminada())
+        return Eliminacao::JaEliminada;
+    LinhaOrdem vazia;
+    vazia.numero = l.numero;
+    vazia.codigo = marca_eliminada;
+    l = std::move(vazia);
+    --m_vivas;
+    return Eliminacao::Eliminada;
+}
+
+void ListaOrdem::limpa() {
+    m_linhas.clear();
+    m_vivas = 0;
+}
+
+qint64 ListaOrdem::total_centimos() const {
+    qint64 total = 0;
+    for (const LinhaOrdem& l : m_linhas)
+        if (!l.eliminada())
+            total += std::max<qint64>(centimos_de_texto(l.importancia), 0);
+    return total;
+}
+
+int ListaOrdem::primeira_sem_montante() const {
+    for (int i = 0; i < tamanho(); ++i)
+        if (!linha(i).eliminada() && centimos_de_texto(linha(i).importancia) <= 0)
+            return i;
+    return -1;
+}
+
+// --- amounts ---
+
+qint64 centimos_de_texto(const QString& texto) {
+    QString n = texto;
+    n.remove(u' ');
+    n.replace(u',', u'.');
+    const qsizetype ponto = n.indexOf(u'.');
+    const QString inteiros = ponto < 0 ? n : n.left(ponto);
+    const QString decimais = ponto < 0 ? QString() : n.mid(ponto + 1);
+    // Up to 15 integer digits: the total check then refuses what does not fit the file.
+    if ((inteiros.isEmpty() && decimais.isEmpty()) || inteiros.size() > 15 || decimais.contains(u'.'))
+        return -1;
+    for (const QString* parte : {&inteiros, &decimais})
+        for (const QChar c : *parte)
+            if (c < u'0' || c > u'9')
+                return -1;
+    qint64 centimos = inteiros.isEmpty() ? 0 : inteiros.toLongLong() * 100;
+    if (!decimais.isEmpty()) {
+        centimos += QStringView(decimais).left(2).toString().leftJustified(2, u'0').toLongLong();
+        // A third decimal of 5 or more rounds up, as the amount is shown.
+        if (decimais.size() > 2 && decimais.at(2) >= u'5')
+            ++centimos;
+    }
+    return centimos;
+}
+
+QString texto_de_centimos(qint64 centimos) {
+    const QString sinal = centimos < 0 ? QStringLiteral("-") : QString();
+    const qint64 a = centimos < 0 ? -centimos : centimos;
+    return sinal + QString::number(a / 100) + u',' + app::lpad(QString::number(a % 100), 2, u"0");
+}
+
+QString normaliza_importancia(const QString& texto) {
+    const qint64 c = centimos_de_texto(texto);
+    return c < 0 ? texto : texto_de_centimos(c);
+}
+
+QString moeda_corrente() {
+    return app::hoje().year() >= 2002 ? QStringLiteral("EUR") : QStringLiteral("PTE");
+}
+
+// --- the two kinds ---
+
+const DescricaoOrdem& ordem_fornecedores() {
+    static const DescricaoOrdem d{
+        TipoOrdem::Fornecedores,
+        QStringLiteral("fornecedores"),
+        QStringLiteral("Preencha o código do fornecedor."),
+        QStringLiteral("Excedeu o limite de fornecedores."),
+        QStringLiteral("PROCESSA_FORNECEDORES"),
+        QStringLiteral("grava_ordpag_ps2"),
+        QStringLiteral("frm_rec_ord_pag.Inserefornecedores"),
+        QStringLiteral("Pretende gravar este novo fornecedor na sua Base de Dados (sabendo que a "
+                       "informação sobre este ficará incompleta)?"),
+        QStringLiteral("Pretende alterar o registo deste fornecedor na sua Base de Dados?"),
+        QStringLiteral("Gravar Fornecedor"),
+        false,
+        QString(),
+    };
+    return d;
+}
+
+const DescricaoOrdem& ordem_salarios() {
+    static const DescricaoOrdem d{
+        TipoOrdem::Salarios,
+        QStringLiteral("pessoal"),
+        QStringLiteral("Introduza o código do Pessoal."),
+        QStringLiteral("Excedeu o limite de empregados."),
+        QStringLiteral("PROCESSA_SALARIOS"),
+        QStringLiteral("grava_ordsal_ps2"),
+        QStringLiteral("frm_rec_ord_sal.inserePessoal"),
+        QStringLiteral("Pretende gravar este novo funcionário na sua Base de Dados (sabendo que a "
+                       "informação sobre este ficará incompleta)?"),
+        QStringLiteral("Pretende alterar o registo deste funcionário na sua Base de Dados?"),
+        QStringLiteral("Gravar Funcionário"),
+        true,
+        QStringLiteral("08"),
+    };
+    return d;
+}
+
+// --- checks ---
+
+VerificacaoOrdem verifica_linha(const DescricaoOrdem& d, LinhaOrdem& l) {
+    l.codigo = l.codigo.trimmed();
+    if (l.codigo.isEmpty())
+        return {false, d.msg_sem_codigo, FocoOrdem::Codigo};
+
+    const banking::NibVerificado nib = banking::verifica_nib(l.banco, l.balcao, l.conta, l.chdgt, true);
+    l.banco = nib.banco;
+    l.balcao = nib.balcao;
+    l.conta = nib.conta;
+    switch (nib.resultado) {
+    case banking::ResultadoNib::Correcto:
+        break;
+    case banking::ResultadoNib::BancoInexistente:
+        return {false, banking::mensagem_nib(nib.resultado), FocoOrdem::Banco};
+    default:
+        return {false, banking::mensagem_nib(nib.resultado), FocoOrdem::Nenhum};
+    }
+    l.chdgt = nib.ckdg;
+
+    l.nome = l.nome.trimmed();
+    if (d.com_nome)
+        parties::limpa_texto(l.nome);
+    l.referencia1 = l.referencia1.trimmed();
+    l.referencia2 = l.referencia2.trimmed();
+    parties::limpa_texto(l.referencia1);
+    parties::limpa_texto(l.referencia2);
+
+    QString montante = l.importancia;
+    montante.remove(u' ');
+    if (montante.isEmpty() || montante.startsWith(u'-'))
+        return {false, QStringLiteral("Importância não preenchida ou de valor negativo!"), FocoOrdem::Importancia};
+    const qint64 c = centimos_de_texto(montante);
+    if (c < 0)
+        return {false, QStringLiteral("Importância incorrecta: use só algarismos e uma vírgula decimal."),
+                FocoOrdem::Importancia};
+    l.importancia = texto_de_centimos(c);
+    return {};
+}
+
+VerificacaoOrdem verifica_ordenante(const DescricaoOrdem& d, CabecalhoOrdem& c) {
+    c.nome = c.nome.trimmed();
+    if (d.codope_fixo.isEmpty()) {
+        if (c.codope.trimmed().isEmpty())
+            return {false, QStringLiteral("Especifique um código operativo."), FocoOrdem::Nenhum};
+        const banking::NibVerificado nib = banking::verifica_nib(c.banco, c.balcao, c.conta, c.chdgt, true);
+        c.banco = nib.banco;
+        c.balcao = nib.balcao;
+        c.conta = nib.conta;
+        if (nib.resultado == banking::ResultadoNib::BancoInexistente)
+            return {false, banking::mensagem_nib(nib.resultado), FocoOrdem::Banco};
+        if (nib.resultado != banking::ResultadoNib::Correcto)
+            return {false, banking::mensagem_nib(nib.resultado), FocoOrdem::Nenhum};
+        if (c.nome.isEmpty())
+            return {false, QStringLiteral("Especifique o nome do ordenante."), FocoOrdem::Nome};
+    } else {
+        c.balcao = app::lpad(c.balcao.trimmed(), 4, u"0");
+        const QString banco = c.banco.trimmed();
+        if (banco.isEmpty() || (app::e_numerico(banco) && banco.toLongLong() == 0))
+            return {false, QStringLiteral("Especifique um código de banco."), FocoOrdem::Banco};
+        if (c.conta.trimmed().isEmpty())
+            return {false, QStringLiteral("Especifique a conta."), FocoOrdem::Conta};
+        if (c.nome.isEmpty())
+            return {false, QStringLiteral("Especifique nome de ordenante."), FocoOrdem::Nome};
+        c.banco = app::lpad(banco, 4, u"0");
+        c.conta = app::lpad(c.conta.trimmed(), 11, u"0");
+    }
+    parties::limpa_texto(c.nome);
+    if (c.data.trimmed().isEmpty())
+        return {false, QStringLiteral("A data de processamento não pode ser vazia!"), FocoOrdem::Data};
+    if (!app::validadata(c.data.trimmed()))
+        return {false, QString(), FocoOrdem::Data};
+    c.data = c.data.trimmed();
+    c.codope = d.codope_fixo.isEmpty() ? app::lpad(c.codope.trimmed(), 2, u"0") : d.codope_fixo;
+    return {};
+}
+
+// --- loading and reading ---
+
+Carregamento carrega_terceiros(db::clsBaseDados& bd, const DescricaoOrdem& d, ListaOrdem& lista) {
+    Carregamento r;
+    try {
+        const parties::Tabela& t = tabela_de(d);
+        const QString p = t.nome + u'.';
+        const QString sql = QStringLiteral("Select ") + p + QStringLiteral("codigo, ") + p + QStringLiteral("nome, ") +
+                            p + QStringLiteral("referencia1, ") + p + QStringLiteral("referencia2, ") + p +
+                            t.coluna_montante + QStringLiteral(" as montante, ") + p + QStringLiteral("banco, ") + p +
+                            QStringLiteral("balcao, ") + p + QStringLiteral("conta, ") + p +
+                            QStringLiteral("chdgt from ") + t.nome + QStringLiteral(", empresas empr Where empr.codigoempr=") +
+                            p + QStringLiteral("codigoempr and empr.codigoempr=?");
+        auto rs = bd.AbreRecordSet(sql, {app::estado().codigo_empresa.toLongLong()});
+        if (!rs) {
+            r.resultado = 0;
+            r.falhou = true;
+            return r;
+        }
+        if (rs->eof()) {
+            r.resultado = -9;
+            return r;
+        }
+        for (; !rs->eof(); rs->moveNext()) {
+            if (lista.cheia()) {
+                ++r.excedidos;
+                r.resultado = 0;
+                continue;
+            }
+            LinhaOrdem l;
+            l.codigo = rs->texto(QStringLiteral("codigo")).trimmed();
+            if (d.com_nome) {
+                if (rs->isNull(QStringLiteral("codigo")))
+                    l.codigo = QStringLiteral("0");
+                l.nome = rs->texto(QStringLiteral("nome")).trimmed().left(27);
+            }
+            l.referencia1 = rs->texto(QStringLiteral("referencia1")).trimmed();
+            l.referencia2 = rs->texto(QStringLiteral("referencia2")).trimmed().left(15);
+            l.importancia = montante_de(rs->field(QStringLiteral("montante")));
+            l.banco = app::lpad(rs->texto(QStringLiteral("banco")).trimmed(), 4, u"0");
+            l.balcao = app::lpad(rs->texto(QStringLiteral("balcao")).trimmed(), 4, u"0");
+            l.conta = app::lpad(rs->texto(QStringLiteral("conta")).trimmed(), 11, u"0");
+            l.chdgt = app::lpad(rs->texto(QStringLiteral("chdgt")).trimmed(), 2, u"0");
+            lista.insere(std::move(l));
+        }
+        return r;
+    } catch (const std::exception& ex) {
+        falha_execucao(d.rotina_processa, ex);
+        r.resultado = 0;
+        r.falhou = true;
+        return r;
+    }
+}
+
+bool le_terceiro(db::clsBaseDados& bd, const DescricaoOrdem& d, const QString& codigo, LinhaOrdem& l) {
+    parties::Registo r;
+    if (parties::le_registo(bd, tabela_de(d), codigo.trimmed(), r) != parties::resultado_ok)
+        return false;
+    l.codigo = r.codigo.trimmed();
+    if (d.com_nome)
+        l.nome = r.nome.trimmed();
+    l.referencia1 = r.referencia1;
+    l.referencia2 = r.referencia2;
+    l.importancia = normaliza_importancia(r.importancia);
+    l.banco = r.banco;
+    l.balcao = r.balcao;
+    l.conta = r.conta;
+    l.chdgt = r.chdgt;
+    return true;
+}
+
+// --- write-back ---
+
+PerguntaDevolucao pergunta_devolucao(db::clsBaseDados& bd, const DescricaoOrdem& d, const LinhaOrdem& l,
+                                     const QString& operacao, const QString& lido) {
+    const parties::Tabela& t = tabela_de(d);
+    const QString codigo = l.codigo.trimmed();
+    parties::Registo r;
+    const int existe = parties::le_registo(bd, t, codigo, r);
+    if (existe == parties::resultado_erro)
+        return PerguntaDevolucao::Nenhuma;
+    if (operacao == parties::op_inserir && existe == parties::resultado_inexistente)
+        return PerguntaDevolucao::Novo;
+    const bool troca = operacao == parties::op_alterar && !lido.trimmed().isEmpty() &&
+                       parties::chave_codigo(lido) != parties::chave_codigo(codigo);
+    if (troca) {
+        parties::Registo antigo;
+        const int le = parties::le_registo(bd, t, lido.trimmed(), antigo);
+        if (le == parties::resultado_erro)
+            return PerguntaDevolucao::Nenhuma;
+        // The line stands as the record it came from: nothing to write.
+        LinhaOrdem como_antes = l;
+        como_antes.codigo = lido.trimmed();
+        if (le == parties::resultado_ok && igual_ao_registo(d, como_antes, antigo))
+            return PerguntaDevolucao::Nenhuma;
+        return PerguntaDevolucao::Alterar;
+    }
+    if (existe == parties::resultado_ok && igual_ao_registo(d, l, r))
+        return PerguntaDevolucao::Nenhuma;
+    return PerguntaDevolucao::Alterar;
+}
+
+bool devolve_linha(db::clsBaseDados& bd, const DescricaoOrdem& d, const LinhaOrdem& l, PerguntaDevolucao p,
+                   const QString& lido) {
+    if (p == PerguntaDevolucao::Nenhuma)
+        return true;
+    try {
+        const parties::Tabela& t = tabela_de(d);
+        const QString codigo = l.codigo.trimmed();
+        const bool troca = p == PerguntaDevolucao::Alterar && !lido.trimmed().isEmpty() &&
+                           parties::chave_codigo(lido) != parties::chave_codigo(codigo);
+        // The record keeps its other columns (name, address, ...) when it moves to a new code.
+        parties::Registo r;
+        if (p == PerguntaDevolucao::Alterar)
+            parties::le_registo(bd, t, troca ? lido.trimmed() : codigo, r);
+        sobrepoe(d, l, r);
+        if (r.cpostal2.isEmpty() && t.cpostal2_por_omissao)
+            r.cpostal2 = QStringLiteral("000");
+        return parties::grava_registo(bd, t, r, troca ? lido.trimmed() : QString()).gravado;
+    } catch (const std::exception& ex) {
+        app::regista_log(QStringLiteral("Function ") + d.rotina_devolve + QStringLiteral("( Erro nr.") +
+                         QString::number(erro_execucao) + QStringLiteral(" - ") + QString::fromLocal8Bit(ex.what()));
+        return false;
+    }
+}
+
+// --- the file ---
+
+QByteArray registos_ordem(const DescricaoOrdem& d, const CabecalhoOrdem& c, const ListaOrdem& lista,
+                          qint64* detalhes, qint64* total) {
+    const QByteArray fim_linha("\r\n");
+    const QString codope = d.codope_fixo.isEmpty() ? app::lpad(c.codope.trimmed(), 2, u"0") : d.codope_fixo;
+    QByteArray bytes;
+    bytes.reserve((lista.vivas() + 2) * files::tamanho_linha_ps2);
+
+    files::CabecalhoPS2 cab;
+    cab.codope = codope;
+    cab.banco = app::lpad(c.banco.trimmed(), 4, u"0");
+    cab.balcao = app::lpad(c.balcao.trimmed(), 4, u"0");
+    cab.conta = app::lpad(c.conta.trimmed(), 11, u"0").right(11);
+    cab.ckdg = banking::calcula_nib(cab.banco + cab.balcao + cab.conta);
+    cab.moeda = c.moeda;
+    cab.data = QString(c.data.trimmed()).remove(u'-');
+    cab.nome = c.nome.trimmed().left(20);
+    bytes += files::registo_cabecalho_ps2(cab) + fim_linha;
+
+    qint64 n = 0;
+    qint64 soma = 0;
+    for (const LinhaOrdem& l : lista.linhas()) {
+        if (l.eliminada() || l.codigo.trimmed().isEmpty())
+            continue;
+        const qint64 centimos = std::max<qint64>(centimos_de_texto(l.importancia), 0);
+        files::DetalhePS2 det;
+        det.codope = codope;
+        det.banco = app::lpad(l.banco.trimmed(), 4, u"0");
+        det.balcao = app::lpad(l.balcao.trimmed(), 4, u"0");
+        det.conta = app::lpad(l.conta.trimmed(), 11, u"0");
+        det.ckdg = app::lpad(l.chdgt.trimmed(), 2, u"0");
+        det.importancia = static_cast<double>(centimos) / 100.0;
+        det.referencia1 = l.referencia1.trimmed().left(20);
+        det.referencia2 = l.referencia2.trimmed().left(15);
+        bytes += files::registo_detalhe_ps2(det) + fim_linha;
+        ++n;
+        soma += centimos;
+    }
+
+    files::TotalPS2 tot;
+    tot.codope = codope;
+    tot.quantidade = n;
+    tot.total = static_cast<double>(soma) / 100.0;
+    bytes += files::registo_total_ps2(tot) + fim_linha;
+    if (detalhes)
+        *detalhes = n;
+    if (total)
+        *total = soma;
+    return bytes;
+}
+
+GravacaoOrdem grava_ordem_ps2(const DescricaoOrdem& d, const CabecalhoOrdem& c, const ListaOrdem& lista,
+                              const QString& pasta) {
+    GravacaoOrdem g;
+    try {
+        const QByteArray bytes = registos_ordem(d, c, lista, &g.detalhes, &g.total_centimos);
+        // Both refusals come before anything is created: no file, no copy.
+        if (g.total_centimos > files::total_maximo_centimos_ps2) {
+            g.mensagem = files::total_excedido_ps2;
+            return g;
+        }
+        if (g.detalhes == 0) {
+            g.mensagem = QStringLiteral("Ficheiro sem registos de movimento");
+            return g;
+        }
+        GravaOrdem grava(pasta, extensao_de(d.tipo), pasta_recomendada(d.tipo));
+        if (!grava.abre() || !grava.escreve(bytes) || !grava.conclui()) {
+            g.mensagem = QStringLiteral("Não foi possível gravar o ficheiro: ") + grava.motivo() + u'.';
+            app::regista_log(QStringLiteral("Function ") + d.rotina_grava + QStringLiteral("( ") + grava.motivo());
+            return g;
+        }
+        g.destino = grava.destino();
+        g.copia = grava.copia();
+        g.resultado = 1;
+        return g;
+    } catch (const std::exception& ex) {
+        falha_execucao(d.rotina_grava, ex);
+        g.resultado = 0;
+        return g;
+    }
+}
+
+} // namespace quorvel::orders
