@@ -88,6 +88,13 @@ bool igual_ao_registo(const DescricaoOrdem& d, const LinhaOrdem& l, const partie
            centimos_de_texto(n.importancia) == centimos_de_texto(r.importancia);
 }
 
+// A text as the bank takes it: lines loaded from the master tables never went through the
+// line panel, so their accents are transliterated here too.
+QString para_ficheiro(const QString& texto) {
+    QString t = texto.trimmed();
+    return parties::limpa_texto(t);
+}
+
 } // namespace
 
 // --- the list ---
@@ -418,13 +425,36 @@ bool devolve_linha(db::clsBaseDados& bd, const DescricaoOrdem& d, const LinhaOrd
         const QString codigo = l.codigo.trimmed();
         const bool troca = p == PerguntaDevolucao::Alterar && !lido.trimmed().isEmpty() &&
                            parties::chave_codigo(lido) != parties::chave_codigo(codigo);
-        // The record keeps its other columns (name, address, ...) when it moves to a new code.
         parties::Registo r;
-        if (p == PerguntaDevolucao::Alterar)
-            parties::le_registo(bd, t, troca ? lido.trimmed() : codigo, r);
+        const int existe = p == PerguntaDevolucao::Novo
+                               ? parties::resultado_inexistente
+                               : parties::le_registo(bd, t, troca ? lido.trimmed() : codigo, r);
+        if (existe == parties::resultado_erro)
+            return false;
+        if (existe == parties::resultado_inexistente) {
+            // Only what the line knows; the other columns stay without a value until the
+            // record is completed on the master screen.
+            const parties::Registo n = registo_da_linha(l);
+            const auto valor = [](const QString& v) { return v.isEmpty() ? QVariant() : QVariant(v); };
+            const QString sql =
+                QStringLiteral("insert into ") + t.nome + QStringLiteral(" (codigo,") +
+                (d.com_nome ? QStringLiteral("nome,") : QString()) + t.coluna_montante +
+                QStringLiteral(",banco,balcao,conta,chdgt,referencia1,referencia2,codigoEmpr) Values (") +
+                (d.com_nome ? QStringLiteral("?,") : QString()) + QStringLiteral("?,?,?,?,?,?,?,?,?)");
+            QVariantList valores{n.codigo};
+            if (d.com_nome)
+                valores << valor(n.nome);
+            valores << static_cast<double>(std::max<qint64>(centimos_de_texto(n.importancia), 0)) / 100.0 << n.banco
+                    << n.balcao << n.conta << n.chdgt << n.referencia1 << n.referencia2
+                    << app::estado().codigo_empresa.toLongLong();
+            if (bd.ExecutarCmd(sql, valores))
+                return true;
+            app::regista_log(QStringLiteral("Erro ao inserir o registo! <") + db::texto_comando(sql, valores) + u'>');
+            return false;
+        }
+        // The record keeps its other columns (name, address, ...), also when it moves to a
+        // new code; the old row goes only once the new one is in.
         sobrepoe(d, l, r);
-        if (r.cpostal2.isEmpty() && t.cpostal2_por_omissao)
-            r.cpostal2 = QStringLiteral("000");
         return parties::grava_registo(bd, t, r, troca ? lido.trimmed() : QString()).gravado;
     } catch (const std::exception& ex) {
         app::regista_log(QStringLiteral("Function ") + d.rotina_devolve + QStringLiteral("( Erro nr.") +
@@ -450,7 +480,7 @@ QByteArray registos_ordem(const DescricaoOrdem& d, const CabecalhoOrdem& c, cons
     cab.ckdg = banking::calcula_nib(cab.banco + cab.balcao + cab.conta);
     cab.moeda = c.moeda;
     cab.data = QString(c.data.trimmed()).remove(u'-');
-    cab.nome = c.nome.trimmed().left(20);
+    cab.nome = para_ficheiro(c.nome).left(20);
     bytes += files::registo_cabecalho_ps2(cab) + fim_linha;
 
     qint64 n = 0;
@@ -466,8 +496,8 @@ QByteArray registos_ordem(const DescricaoOrdem& d, const CabecalhoOrdem& c, cons
         det.conta = app::lpad(l.conta.trimmed(), 11, u"0");
         det.ckdg = app::lpad(l.chdgt.trimmed(), 2, u"0");
         det.importancia = static_cast<double>(centimos) / 100.0;
-        det.referencia1 = l.referencia1.trimmed().left(20);
-        det.referencia2 = l.referencia2.trimmed().left(15);
+        det.referencia1 = para_ficheiro(l.referencia1).left(20);
+        det.referencia2 = para_ficheiro(l.referencia2).left(15);
         bytes += files::registo_detalhe_ps2(det) + fim_linha;
         ++n;
         soma += centimos;
