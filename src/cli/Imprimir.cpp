@@ -24,6 +24,16 @@ int falha(int saida, const QString& texto) {
 
 } // namespace
 
+SessaoImpressao::SessaoImpressao(bool responde_sim) : m_ui(responde_sim) {
+    app::instala_interface(&m_ui);
+    orders::instala_destino_relatorio(&m_destino);
+}
+
+SessaoImpressao::~SessaoImpressao() {
+    orders::instala_destino_relatorio(nullptr);
+    app::instala_interface(nullptr);
+}
+
 int comando_imprimir(const QStringList& args) {
     QString ficheiro, pdf;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -39,16 +49,8 @@ int comando_imprimir(const QStringList& args) {
     if (ficheiro.isEmpty() || pdf.isEmpty())
         return erro_uso(QStringLiteral("imprimir precisa de FICHEIRO e --pdf SAIDA.pdf"));
 
-    CliInterface ui(false);
-    app::instala_interface(&ui);
-    orders::DestinoPdf destino;
-    orders::instala_destino_relatorio(&destino);
-    struct Repoe {
-        ~Repoe() {
-            orders::instala_destino_relatorio(nullptr);
-            app::instala_interface(nullptr);
-        }
-    } repoe;
+    SessaoImpressao sessao(false);
+    orders::DestinoPdf& destino = sessao.destino();
 
     auto& e = app::estado();
     app::LeConfig();

@@ -67,37 +67,6 @@ void falha(const QString& texto) {
     escreve(stderr, QStringLiteral("quorvel-cli: ") + texto + u'\n');
 }
 
-// The program's configuration, reference tables and database with its active company,
-// as the screens have them. False, with the reason on standard error, when the work cannot
-// be done.
-bool prepara(db::clsBaseDados& bd) {
-    auto& e = app::estado();
-    app::LeConfig();
-    if (e.path_aplicacao.isEmpty()) {
-        falha(QStringLiteral("Directoria da aplicação não definida"));
-        return false;
-    }
-    const QString rede = app::le_rede_utilizador();
-    if (!rede.isEmpty())
-        app::define_aplicacao(rede);
-    if (!banking::carrega_tabelas()) {
-        falha(QStringLiteral("as tabelas de bancos e de códigos de operação de ") + e.path_aplicacao +
-              QStringLiteral(" não puderam ser carregadas"));
-        return false;
-    }
-    if (!QFileInfo::exists(e.base_dados_terminal) || !bd.AbrirSemAviso(e.base_dados_terminal)) {
-        falha(QStringLiteral("não foi possível abrir a Base de Dados ") + e.base_dados_terminal);
-        return false;
-    }
-    const db::EmpresaActiva activa = db::le_empresa_activa(bd);
-    if (!activa.existe) {
-        falha(QStringLiteral("não há empresa activa: escolha uma em \"Selecção de Empresas\""));
-        return false;
-    }
-    db::aplica_empresa_activa(activa);
-    return true;
-}
-
 // A readable table: the list's headings and values in columns as wide as their widest value.
 void escreve_tabela(const parties::Tabela& t, const std::vector<QStringList>& linhas) {
     const qsizetype n = static_cast<qsizetype>(t.colunas.size());
@@ -193,9 +162,37 @@ int comando_terceiros(bool fornecedores, const QStringList& args) {
         ~Repoe() { app::instala_interface(nullptr); }
     } repoe;
     db::clsBaseDados bd;
-    if (!prepara(bd))
+    if (!prepara_empresa(bd))
         return saida_nao_executado;
     return a.importar ? importar(t, bd, a) : listar(t, bd, a.csv);
+}
+
+bool prepara_empresa(db::clsBaseDados& bd) {
+    auto& e = app::estado();
+    app::LeConfig();
+    if (e.path_aplicacao.isEmpty()) {
+        falha(QStringLiteral("Directoria da aplicação não definida"));
+        return false;
+    }
+    const QString rede = app::le_rede_utilizador();
+    if (!rede.isEmpty())
+        app::define_aplicacao(rede);
+    if (!banking::carrega_tabelas()) {
+        falha(QStringLiteral("as tabelas de bancos e de códigos de operação de ") + e.path_aplicacao +
+              QStringLiteral(" não puderam ser carregadas"));
+        return false;
+    }
+    if (!QFileInfo::exists(e.base_dados_terminal) || !bd.AbrirSemAviso(e.base_dados_terminal)) {
+        falha(QStringLiteral("não foi possível abrir a Base de Dados ") + e.base_dados_terminal);
+        return false;
+    }
+    const db::EmpresaActiva activa = db::le_empresa_activa(bd);
+    if (!activa.existe) {
+        falha(QStringLiteral("não há empresa activa: escolha uma em \"Selecção de Empresas\""));
+        return false;
+    }
+    db::aplica_empresa_activa(activa);
+    return true;
 }
 
 } // namespace quorvel::cli

@@ -3,6 +3,7 @@
 #include "app/Texto.h"
 #include "banking/Nib.h"
 #include "cli/Imprimir.h"
+#include "cli/Ordem.h"
 #include "cli/Saida.h"
 #include "cli/Terceiros.h"
 #include "cli/Validar.h"
@@ -41,6 +42,21 @@ const char* const uso =
     "  imprimir FICHEIRO --pdf SAIDA.pdf\n"
     "                                a carta de envio e a listagem de detalhe de um ficheiro PS2\n"
     "                                já gravado, num ficheiro PDF\n"
+    "  ordem fornecedores|salarios LINHAS.csv --conta BANCO.BALCAO.CONTA.DIGITOS --data AAAA-MM-DD\n"
+    "        [--codigo-operacao NN] [--nome ORDENANTE] [--pasta DIR] [--pdf SAIDA.pdf]\n"
+    "        [--fim-de-semana]\n"
+    "                                grava o ficheiro PS2 de uma ordem de pagamento a fornecedores\n"
+    "                                ou de salários da empresa activa, como o ecrã de criação, a\n"
+    "                                partir de um CSV (\";\", cabeçalho codigo;referencia1;\n"
+    "                                referencia2;importancia;banco;balcao;conta;chdgt, mais nome\n"
+    "                                nos salários); uma linha recusada não deixa gravar nada;\n"
+    "                                escreve o nome completo do ficheiro gravado; --codigo-operacao\n"
+    "                                é obrigatório nos fornecedores (abaixo de 51) e 08 nos\n"
+    "                                salários; --nome por omissão a designação da empresa; --pasta\n"
+    "                                por omissão a pasta recomendada (noutra pasta fica também uma\n"
+    "                                cópia na recomendada); --pdf também a carta e a listagem;\n"
+    "                                --fim-de-semana aceita uma data de processamento num sábado\n"
+    "                                ou domingo\n"
     "  --help                        esta ajuda\n"
     "\n"
     "Saída: 0 válido (ou NIB correcto, ou feito), 1 com registos errados (ou NIB incorrecto, ou\n"
@@ -86,6 +102,8 @@ int executa(QStringList args) {
         return comando_validar(args);
     if (comando == QStringLiteral("imprimir"))
         return comando_imprimir(args);
+    if (comando == QStringLiteral("ordem"))
+        return comando_ordem(args);
     if (comando == QStringLiteral("fornecedores") || comando == QStringLiteral("pessoal"))
         return comando_terceiros(comando == QStringLiteral("fornecedores"), args);
     return erro_uso(QStringLiteral("comando desconhecido: ") + comando);
@@ -107,7 +125,10 @@ int erro_uso(const QString& motivo) {
 int main(int argc, char** argv) {
     // Printing paints with fonts, which needs the graphical application (on the offscreen
     // platform when no display is asked for); every other command stays without one.
-    const bool imprimir = argc > 1 && qstrcmp(argv[1], "imprimir") == 0;
+    bool imprimir = argc > 1 && qstrcmp(argv[1], "imprimir") == 0;
+    if (argc > 1 && qstrcmp(argv[1], "ordem") == 0)
+        for (int i = 2; i < argc; ++i)
+            imprimir = imprimir || qstrcmp(argv[i], "--pdf") == 0 || qstrncmp(argv[i], "--pdf=", 6) == 0;
     if (imprimir && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app(imprimir ? new QGuiApplication(argc, argv)

@@ -529,9 +529,13 @@ GravacaoOrdem grava_ordem_ps2(const DescricaoOrdem& d, const CabecalhoOrdem& c, 
             g.mensagem = QStringLiteral("Ficheiro sem registos de movimento");
             return g;
         }
+        // The working tree's own folder is made again when someone removed it; a folder the
+        // user chose is never created.
+        QDir().mkpath(pasta_recomendada(d.tipo));
         GravaOrdem grava(pasta, extensao_de(d.tipo), pasta_recomendada(d.tipo));
         if (!grava.abre() || !grava.escreve(bytes) || !grava.conclui()) {
             g.mensagem = QStringLiteral("Não foi possível gravar o ficheiro: ") + grava.motivo() + u'.';
+            g.ambiente = true;
             app::regista_log(QStringLiteral("Function ") + d.rotina_grava + QStringLiteral("( ") + grava.motivo());
             return g;
         }
@@ -542,6 +546,7 @@ GravacaoOrdem grava_ordem_ps2(const DescricaoOrdem& d, const CabecalhoOrdem& c, 
     } catch (const std::exception& ex) {
         falha_execucao(d.rotina_grava, ex);
         g.resultado = 0;
+        g.ambiente = true;
         return g;
     }
 }

@@ -166,6 +166,7 @@ bool devolve_linha(db::clsBaseDados& bd, const DescricaoOrdem& d, const LinhaOrd
 struct GravacaoOrdem {
     int resultado = 0;  // 1 written, 0 not
     QString mensagem;   // why not, in the user's words
+    bool ambiente = false; // not written because of the folder or the disk, not the order
     QString destino;    // full name of the file written
     QString copia;      // full name of the copy in the recommended folder, "" when none
     qint64 detalhes = 0;
