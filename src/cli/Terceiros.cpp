@@ -182,7 +182,12 @@ bool prepara_empresa(db::clsBaseDados& bd) {
               QStringLiteral(" não puderam ser carregadas"));
         return false;
     }
-    if (!QFileInfo::exists(e.base_dados_terminal) || !bd.AbrirSemAviso(e.base_dados_terminal)) {
+    if (!QFileInfo::exists(e.base_dados_terminal)) {
+        falha(QStringLiteral("a Base de Dados ") + e.base_dados_terminal +
+              QStringLiteral(" ainda não existe: inicie o programa e crie uma empresa em \"Selecção de Empresas\""));
+        return false;
+    }
+    if (!bd.AbrirSemAviso(e.base_dados_terminal)) {
         falha(QStringLiteral("não foi possível abrir a Base de Dados ") + e.base_dados_terminal);
         return false;
     }

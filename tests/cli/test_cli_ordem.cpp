@@ -188,3 +188,16 @@ TEST_F(CliOrdem, NineThousandNineHundredNinetyEightLinesAndOneMore) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CliOrdem, AHomeWithoutDatabaseIsToldWhatToDo) {
+    const QString entrada = csv(QByteArray(cabecalho) + linha("F1", "1"));
+    ASSERT_TRUE(QFile::remove(app::estado().base_dados_terminal));
+    const Saida s = corre(fornecedores(entrada));
+    EXPECT_EQ(s.codigo, 4);
+    EXPECT_TRUE(s.err.contains(QStringLiteral("ainda não existe: inicie o programa e crie uma empresa")))
+        << s.err.toStdString();
+}
+
+} // namespace
