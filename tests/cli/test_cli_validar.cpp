@@ -208,7 +208,14 @@ TEST_F(CliValidar, ConcurrentRepairsKeepEachFileItsOwn) {
         SCOPED_TRACE(mesmo ? "same file" : "two files");
         auto pa = inicia(gravar + QStringList{a});
         auto pb = inicia(gravar + QStringList{mesmo ? a : b});
-        EXPECT_EQ(termina(*pb).codigo, 2);
+        // The second run on the same file may start after the first saved its repair, and
+        // then finds the file valid.
+        const int codigo_b = termina(*pb).codigo;
+        if (mesmo) {
+            EXPECT_TRUE(codigo_b == 2 || codigo_b == 0) << codigo_b;
+        } else {
+            EXPECT_EQ(codigo_b, 2);
+        }
         EXPECT_EQ(termina(*pa).codigo, 2);
         EXPECT_TRUE(le(a) == reparado(grande));
         if (!mesmo) {
