@@ -6,9 +6,9 @@ namespace quorvel::arranque {
 
 // European Portuguese for Qt's own dialogs and buttons, whatever the machine's language.
 // Debian's qt_pt_PT is an older, whole-of-Qt translation: Qt 6 looks the standard buttons up
-// under another name ("Cancel" of the file dialog stays English with it alone) and a few newer
-// texts of the file dialog are not in it; those are answered here. The Brazilian files read
-// differently ("Arquivo") and are not used.
+// under another name ("Cancel" of the file dialog stays English with it alone), and newer texts
+// of the file dialog, the print preview, the page set-up and the print dialogs are not in it;
+// those are answered here. The Brazilian files read differently ("Arquivo") and are not used.
 class TraducaoQt final : public QTranslator {
 public:
     // Loads the installed translation. False when the translation files are not installed (the
