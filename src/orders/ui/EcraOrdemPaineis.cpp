@@ -12,6 +12,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -79,7 +81,13 @@ void EcraOrdem::monta() {
         m_paineis_titulo << p;
     }
     liga();
-    resize(940, 560);
+    // Wide enough for every column of the order list, as far as the screen allows.
+    int largura = 80;
+    for (int c = 0; c < m_grelha->model()->columnCount(); ++c)
+        largura += m_grelha->columnWidth(c);
+    if (const QScreen* ecra = QGuiApplication::primaryScreen())
+        largura = std::min(largura, ecra->availableGeometry().width() - 40);
+    resize(std::max(940, largura), 560);
 }
 
 QGroupBox* EcraOrdem::monta_base() {
