@@ -567,6 +567,23 @@ TEST_F(OrderScreens, MissingRecommendedFolder) {
     }
 }
 
+// A letter that cannot be printed is told; the file stays written and the screen closes.
+TEST_F(OrderScreens, PrintFailureIsTold) {
+    abre_ecra<orders::frm_rec_ord_pag>();
+    nova_linha(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("1"));
+    ordenante(QStringLiteral("2026-12-11"));
+    for (const QString& modelo : QDir(app()).entryList({QStringLiteral("*.RPT")}, QDir::Files))
+        ASSERT_TRUE(QFile::remove(app(modelo)));
+    ui.mensagens.clear();
+    ui.respostas.push_back(Resposta::Sim);
+    clica("ok_gravar");
+    EXPECT_EQ(primeiro_de(ui.textos()), sucesso);
+    EXPECT_EQ(ultimo_de(ui.textos()), QStringLiteral("Erro na impressão das cartas. "));
+    EXPECT_TRUE(m_pdf.documentos().empty());
+    EXPECT_FALSE(w()->isVisible());
+    EXPECT_EQ(ficheiros(app("TRANSFER/FORNECED")), QStringList{QStringLiteral("26121001.for")});
+}
+
 TEST_F(OrderScreens, ClosingWithUnsavedLinesAsks) {
     for (const Resposta r : {Resposta::Nao, Resposta::Sim}) {
         SCOPED_TRACE(static_cast<int>(r));
