@@ -11,12 +11,7 @@ B="$ROOT/build/bench"
 N="${1:-10000}"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
-export QT_QPA_PLATFORM=offscreen
-export QUORVEL_HOME="$tmp/app" QUORVEL_DBPATH="$tmp/bd" XDG_CONFIG_HOME="$tmp/config" XDG_CONFIG_DIRS="$tmp/etc"
-mkdir -p "$tmp/app" "$tmp/bd" "$tmp/config/Quorvel"
-cp -r "$ROOT/data/." "$tmp/app/"
-mkdir -p "$tmp/app/TMP" "$tmp/app/LOG"
-printf '[Config]\nRede=VRZ\n' > "$tmp/config/Quorvel/Quorvel.conf"
+arvore_bancada "$tmp"
 
 ms() { local s e; s=$(date +%s%N); "$@" >/dev/null 2>&1; e=$(date +%s%N); echo $(( (e - s) / 1000000 )); }
 mediana() { printf '%s\n' "$@" | sort -n | sed -n "$(( ($# + 1) / 2 ))p"; }

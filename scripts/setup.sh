@@ -35,3 +35,15 @@ compila() {
   fi
   cmake --build "$dir"
 }
+
+# arvore_bancada DIR: for the benchmarks, an application directory copied from data/, an empty
+# database folder and the network already chosen, all below DIR, on the offscreen platform.
+arvore_bancada() {
+  local dir="$1"
+  export QT_QPA_PLATFORM=offscreen
+  export QUORVEL_HOME="$dir/app" QUORVEL_DBPATH="$dir/bd" XDG_CONFIG_HOME="$dir/config" XDG_CONFIG_DIRS="$dir/etc"
+  mkdir -p "$dir/app" "$dir/bd" "$dir/config/Quorvel"
+  cp -r "$ROOT/data/." "$dir/app/"
+  mkdir -p "$dir/app/TMP" "$dir/app/LOG"
+  printf '[Config]\nRede=VRZ\n' > "$dir/config/Quorvel/Quorvel.conf"
+}

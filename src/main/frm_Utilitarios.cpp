@@ -14,6 +14,9 @@
 #include "db/ui/frm_ManutEmpr.h"
 #include "files/ui/frm_selfic.h"
 #include "files/ui/frm_validacao.h"
+#include "orders/OrdemPS2.h"
+#include "orders/ui/frm_rec_ord_pag.h"
+#include "orders/ui/frm_rec_ord_sal.h"
 #include "parties/ui/frm_manforn.h"
 #include "parties/ui/frm_manpes.h"
 
@@ -515,12 +518,20 @@ void frm_Utilitarios::abre_contas() {
     cursor_normal();
 }
 
-void frm_Utilitarios::abre_criacao(const QString&) {
+void frm_Utilitarios::abre_criacao(const QString& nome) {
     cursor_ocupado();
     fecha_janela_activa();
-    estado().moeda = QStringLiteral("EUR");
+    estado().moeda = orders::moeda_corrente();
+    QWidget* ecra = nullptr;
+    if (nome.endsWith(QLatin1String("_fornecedores")))
+        ecra = orders::abre_frm_rec_ord_pag();
+    else if (nome.endsWith(QLatin1String("_salarios")))
+        ecra = orders::abre_frm_rec_ord_sal();
+    if (ecra)
+        centra_janela(ecra, this);
     cursor_normal();
-    ainda_nao_disponivel();
+    if (!ecra)
+        ainda_nao_disponivel();
 }
 
 void frm_Utilitarios::ainda_nao_disponivel() {

@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace quorvel::orders {
@@ -77,6 +79,20 @@ QString texto_erro_escrita(int erro) {
     default:
         return QString::fromLocal8Bit(std::strerror(erro));
     }
+}
+
+bool cria_pasta(const QString& pasta, QString& motivo) {
+    if (QFileInfo(pasta).isDir())
+        return true;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(pasta).toStdString()), ec);
+    if (!ec && QFileInfo(pasta).isDir())
+        return true;
+    const int erro = ec ? ec.value() : EEXIST;
+    // A file where the folder, or one above it, should be.
+    motivo = erro == EEXIST || erro == ENOTDIR ? QStringLiteral("existe um ficheiro com esse nome no caminho")
+                                               : texto_erro_escrita(erro);
+    return false;
 }
 
 GravaOrdem::GravaOrdem(const QString& pasta, const QString& extensao, const QString& pasta_copia)

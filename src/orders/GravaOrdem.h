@@ -63,4 +63,8 @@ private:
 // The user's words for a system error number met while writing in a folder.
 QString texto_erro_escrita(int erro);
 
+// Creates a folder and the folders above it that are missing. True when it is there
+// afterwards; false with the reason, in the user's words, in motivo.
+bool cria_pasta(const QString& pasta, QString& motivo);
+
 } // namespace quorvel::orders

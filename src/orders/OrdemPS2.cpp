@@ -75,6 +75,19 @@ void sobrepoe(const DescricaoOrdem& d, const LinhaOrdem& l, parties::Registo& r)
     r.chdgt = n.chdgt;
 }
 
+// Where a refused NIB sends the focus on the order screens: a bank that does not exist to
+// the bank, a missing account to the account; the other refusals leave it where it is.
+FocoOrdem foco_nib(banking::ResultadoNib r) {
+    switch (r) {
+    case banking::ResultadoNib::BancoInexistente:
+        return FocoOrdem::Banco;
+    case banking::ResultadoNib::ContaVazia:
+        return FocoOrdem::Conta;
+    default:
+        return FocoOrdem::Nenhum;
+    }
+}
+
 // VerificaOldNew: the line equal to the stored record, values trimmed, amounts as values,
 // names (salaries) without regard to case.
 bool igual_ao_registo(const DescricaoOrdem& d, const LinhaOrdem& l, const parties::Registo& r) {
@@ -93,6 +106,32 @@ bool igual_ao_registo(const DescricaoOrdem& d, const LinhaOrdem& l, const partie
 QString para_ficheiro(const QString& texto) {
     QString t = texto.trimmed();
     return parties::limpa_texto(t);
+}
+
+// A new supplier or employee from a line: only the line's columns, the others left without
+// a value (a name is not required of a record the user was told would be incomplete).
+bool insere_novo(db::clsBaseDados& bd, const DescricaoOrdem& d, const LinhaOrdem& l) {
+    const parties::Tabela& t = tabela_de(d);
+    const parties::Registo r = registo_da_linha(l);
+    const auto texto = [](const QString& v) { return v.isEmpty() ? QVariant() : QVariant(v); };
+    QString colunas = QStringLiteral("codigo,");
+    QVariantList valores{r.codigo};
+    if (d.com_nome) {
+        colunas += QStringLiteral("nome,");
+        valores << texto(r.nome);
+    }
+    colunas +=
+        t.coluna_montante + QStringLiteral(",banco,balcao,conta,chdgt,referencia1,referencia2,codigoEmpr");
+    valores << static_cast<double>(std::max<qint64>(centimos_de_texto(r.importancia), 0)) / 100.0 << r.banco
+            << r.balcao << r.conta << r.chdgt << texto(r.referencia1) << texto(r.referencia2)
+            << app::estado().codigo_empresa.toLongLong();
+    const QString sql = QStringLiteral("insert into ") + t.nome + QStringLiteral(" (") + colunas +
+                        QStringLiteral(") Values (") +
+                        QString(QStringLiteral("?,")).repeated(valores.size()).chopped(1) + u')';
+    if (bd.ExecutarCmd(sql, valores))
+        return true;
+    app::regista_log(QStringLiteral("Erro ao inserir o registo! <") + db::texto_comando(sql, valores) + u'>');
+    return false;
 }
 
 } // namespace
@@ -247,14 +286,8 @@ VerificacaoOrdem verifica_linha(const DescricaoOrdem& d, LinhaOrdem& l) {
     l.banco = nib.banco;
     l.balcao = nib.balcao;
     l.conta = nib.conta;
-    switch (nib.resultado) {
-    case banking::ResultadoNib::Correcto:
-        break;
-    case banking::ResultadoNib::BancoInexistente:
-        return {false, banking::mensagem_nib(nib.resultado), FocoOrdem::Banco};
-    default:
-        return {false, banking::mensagem_nib(nib.resultado), FocoOrdem::Nenhum};
-    }
+    if (nib.resultado != banking::ResultadoNib::Correcto)
+        return {false, banking::mensagem_nib(nib.resultado), foco_nib(nib.resultado)};
     l.chdgt = nib.ckdg;
 
     l.nome = l.nome.trimmed();
@@ -286,10 +319,8 @@ VerificacaoOrdem verifica_ordenante(const DescricaoOrdem& d, CabecalhoOrdem& c) 
         c.banco = nib.banco;
         c.balcao = nib.balcao;
         c.conta = nib.conta;
-        if (nib.resultado == banking::ResultadoNib::BancoInexistente)
-            return {false, banking::mensagem_nib(nib.resultado), FocoOrdem::Banco};
         if (nib.resultado != banking::ResultadoNib::Correcto)
-            return {false, banking::mensagem_nib(nib.resultado), FocoOrdem::Nenhum};
+            return {false, banking::mensagem_nib(nib.resultado), foco_nib(nib.resultado)};
         if (c.nome.isEmpty())
             return {false, QStringLiteral("Especifique o nome do ordenante."), FocoOrdem::Nome};
     } else {
@@ -350,8 +381,12 @@ Carregamento carrega_terceiros(db::clsBaseDados& bd, const DescricaoOrdem& d, Li
                     l.codigo = QStringLiteral("0");
                 l.nome = rs->texto(QStringLiteral("nome")).trimmed().left(27);
             }
+            // References as the line panel leaves them: accented letters are refused by the
+            // bank in reference 1, so a loaded line is written as a typed one would be.
             l.referencia1 = rs->texto(QStringLiteral("referencia1")).trimmed();
-            l.referencia2 = rs->texto(QStringLiteral("referencia2")).trimmed().left(15);
+            l.referencia2 = rs->texto(QStringLiteral("referencia2")).trimmed();
+            parties::limpa_texto(l.referencia1);
+            l.referencia2 = parties::limpa_texto(l.referencia2).left(15);
             l.importancia = montante_de(rs->field(QStringLiteral("montante")));
             l.banco = app::lpad(rs->texto(QStringLiteral("banco")).trimmed(), 4, u"0");
             l.balcao = app::lpad(rs->texto(QStringLiteral("balcao")).trimmed(), 4, u"0");
@@ -400,14 +435,13 @@ PerguntaDevolucao pergunta_devolucao(db::clsBaseDados& bd, const DescricaoOrdem&
     const bool troca = operacao == parties::op_alterar && !lido.trimmed().isEmpty() &&
                        parties::chave_codigo(lido) != parties::chave_codigo(codigo);
     if (troca) {
+        // The line is compared with the record it was read from, code included: a new code
+        // always differs, so moving the record is always offered.
         parties::Registo antigo;
         const int le = parties::le_registo(bd, t, lido.trimmed(), antigo);
         if (le == parties::resultado_erro)
             return PerguntaDevolucao::Nenhuma;
-        // The line stands as the record it came from: nothing to write.
-        LinhaOrdem como_antes = l;
-        como_antes.codigo = lido.trimmed();
-        if (le == parties::resultado_ok && igual_ao_registo(d, como_antes, antigo))
+        if (le == parties::resultado_ok && igual_ao_registo(d, l, antigo))
             return PerguntaDevolucao::Nenhuma;
         return PerguntaDevolucao::Alterar;
     }
@@ -421,37 +455,20 @@ bool devolve_linha(db::clsBaseDados& bd, const DescricaoOrdem& d, const LinhaOrd
     if (p == PerguntaDevolucao::Nenhuma)
         return true;
     try {
+        if (p == PerguntaDevolucao::Novo)
+            return insere_novo(bd, d, l);
         const parties::Tabela& t = tabela_de(d);
         const QString codigo = l.codigo.trimmed();
         const bool troca = p == PerguntaDevolucao::Alterar && !lido.trimmed().isEmpty() &&
                            parties::chave_codigo(lido) != parties::chave_codigo(codigo);
         parties::Registo r;
-        const int existe = p == PerguntaDevolucao::Novo
-                               ? parties::resultado_inexistente
-                               : parties::le_registo(bd, t, troca ? lido.trimmed() : codigo, r);
+        const int existe = parties::le_registo(bd, t, troca ? lido.trimmed() : codigo, r);
         if (existe == parties::resultado_erro)
             return false;
-        if (existe == parties::resultado_inexistente) {
-            // Only what the line knows; the other columns stay without a value until the
-            // record is completed on the master screen.
-            const parties::Registo n = registo_da_linha(l);
-            const auto valor = [](const QString& v) { return v.isEmpty() ? QVariant() : QVariant(v); };
-            const QString sql =
-                QStringLiteral("insert into ") + t.nome + QStringLiteral(" (codigo,") +
-                (d.com_nome ? QStringLiteral("nome,") : QString()) + t.coluna_montante +
-                QStringLiteral(",banco,balcao,conta,chdgt,referencia1,referencia2,codigoEmpr) Values (") +
-                (d.com_nome ? QStringLiteral("?,") : QString()) + QStringLiteral("?,?,?,?,?,?,?,?,?)");
-            QVariantList valores{n.codigo};
-            if (d.com_nome)
-                valores << valor(n.nome);
-            valores << static_cast<double>(std::max<qint64>(centimos_de_texto(n.importancia), 0)) / 100.0 << n.banco
-                    << n.balcao << n.conta << n.chdgt << n.referencia1 << n.referencia2
-                    << app::estado().codigo_empresa.toLongLong();
-            if (bd.ExecutarCmd(sql, valores))
-                return true;
-            app::regista_log(QStringLiteral("Erro ao inserir o registo! <") + db::texto_comando(sql, valores) + u'>');
-            return false;
-        }
+        // No stored record to change (the line's code or the one it moved from is unknown):
+        // a new one with the line's columns.
+        if (existe == parties::resultado_inexistente)
+            return insere_novo(bd, d, l);
         // The record keeps its other columns (name, address, ...), also when it moves to a
         // new code; the old row goes only once the new one is in.
         sobrepoe(d, l, r);

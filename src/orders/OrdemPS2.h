@@ -142,7 +142,8 @@ struct Carregamento {
     bool falhou = false; // the query failed (already shown and logged)
 };
 // PROCESSA_FORNECEDORES / PROCESSA_SALARIOS: appends one line per row of the active
-// company (as the database returns them) to an empty list.
+// company (as the database returns them) to an empty list, the references through
+// replace_por (apostrophes kept) as the line panel leaves typed ones.
 Carregamento carrega_terceiros(db::clsBaseDados& bd, const DescricaoOrdem& d, ListaOrdem& lista);
 
 // A line read from the master table into the line panel; false when the code has no row
@@ -155,10 +156,10 @@ enum class PerguntaDevolucao { Nenhuma, Novo, Alterar };
 // being the code last read into the panel (fornecedor_lido).
 PerguntaDevolucao pergunta_devolucao(db::clsBaseDados& bd, const DescricaoOrdem& d, const LinhaOrdem& l,
                                      const QString& operacao, const QString& lido);
-// Applies the answer Yes: a new row (Novo), the line's values on its row, or, after a
-// change of code, the row moved to the line's code (the other columns of the old row
-// kept) and the old row removed once the new one is in. A statement that fails is logged
-// ("Erro ao inserir o registo! <...>"); false then.
+// Applies the answer Yes: a new row with the line's columns only (Novo), the line's values
+// on its row, or, after a change of code, the row moved to the line's code (the other
+// columns of the old row kept) and the old row removed once the new one is in. A statement
+// that fails is logged ("Erro ao inserir o registo! <...>"); false then.
 bool devolve_linha(db::clsBaseDados& bd, const DescricaoOrdem& d, const LinhaOrdem& l, PerguntaDevolucao p,
                    const QString& lido);
 

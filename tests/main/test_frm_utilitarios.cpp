@@ -313,9 +313,16 @@ TEST_F(MainWindowScreens, EveryScreenOpensFromItsEntryAndCloses) {
         const char* entrada;
         const char* ecra;
     } casos[] = {
-        {"mnu_manut_empresas", "frm_ManutEmpr"}, {"mnu_manut_contas", "frm_ManutConta"},
-        {"mnu_fornecedores", "frm_manforn"},     {"tlb_fornecedores", "frm_manforn"},
-        {"mnu_pessoal", "frm_manpes"},           {"tlb_pessoal", "frm_manpes"},
+        {"mnu_manut_empresas", "frm_ManutEmpr"},
+        {"mnu_manut_contas", "frm_ManutConta"},
+        {"mnu_fornecedores", "frm_manforn"},
+        {"tlb_fornecedores", "frm_manforn"},
+        {"mnu_pessoal", "frm_manpes"},
+        {"tlb_pessoal", "frm_manpes"},
+        {"mnu_criar_fornecedores", "frm_rec_ord_pag"},
+        {"tlb_criar_fornecedores", "frm_rec_ord_pag"},
+        {"mnu_criar_salarios", "frm_rec_ord_sal"},
+        {"tlb_criar_salarios", "frm_rec_ord_sal"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.entrada);
@@ -345,6 +352,11 @@ TEST_F(MainWindowScreens, EveryScreenOpensFromItsEntryAndCloses) {
     }
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel - Empresa D'Almeida"));
     EXPECT_TRUE(ui.mensagens.empty()) << ui.textos().join(u'|').toStdString();
+
+    // The collection orders are not there yet.
+    w.findChild<QAction*>(QStringLiteral("mnu_criar_cobrancas"))->trigger();
+    EXPECT_EQ(ui.textos(),
+              QStringList{QStringLiteral("Esta função ainda não está disponível nesta versão da Quorvel.")});
 }
 
 } // namespace

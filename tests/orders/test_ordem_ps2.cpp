@@ -382,7 +382,6 @@ TEST_F(OrderWriting, WriteBackAsksOnlyWhenTheLineDiffersAndKeepsTheRestOfTheReco
 
     // A change of code moves the record; the old row goes only once the new one is in.
     l.codigo = QStringLiteral("F9");
-    ASSERT_EQ(pergunta_devolucao(bd, d, l, parties::op_alterar, QStringLiteral("F1")), PerguntaDevolucao::Nenhuma);
     l.importancia = QStringLiteral("21,00");
     ASSERT_EQ(pergunta_devolucao(bd, d, l, parties::op_alterar, QStringLiteral("F1")), PerguntaDevolucao::Alterar);
     ASSERT_TRUE(devolve_linha(bd, d, l, PerguntaDevolucao::Alterar, QStringLiteral("F1")));

@@ -28,6 +28,35 @@ void ModeloGrelha::define_linhas(std::vector<QStringList> linhas) {
     endResetModel();
 }
 
+void ModeloGrelha::define_linha(int linha, QStringList valores) {
+    if (linha < 0 || linha >= rowCount())
+        return;
+    m_linhas[size_t(linha)] = std::move(valores);
+    emit dataChanged(index(linha, 0), index(linha, columnCount() - 1));
+}
+
+void ModeloGrelha::acrescenta_linha(QStringList valores) {
+    beginInsertRows({}, rowCount(), rowCount());
+    m_linhas.push_back(std::move(valores));
+    endInsertRows();
+}
+
+void ModeloGrelha::define_numerada(bool numerada) {
+    beginResetModel();
+    m_numerada = numerada;
+    endResetModel();
+}
+
+QString ModeloGrelha::texto(int linha, int coluna) const {
+    if (linha < 0 || linha >= rowCount() || coluna < 0)
+        return {};
+    if (m_numerada)
+        return m_linhas[size_t(linha)].value(coluna);
+    if (coluna == 0)
+        return linha == m_marcada ? QStringLiteral("X") : QStringLiteral(" ");
+    return m_linhas[size_t(linha)].value(coluna - 1);
+}
+
 void ModeloGrelha::define_marcada(int linha) {
     const int antes = m_marcada;
     m_marcada = linha >= 0 && linha < rowCount() ? linha : -1;
@@ -51,9 +80,7 @@ QVariant ModeloGrelha::data(const QModelIndex& i, int papel) const {
     const bool marcada = i.row() == m_marcada;
     switch (papel) {
     case Qt::DisplayRole:
-        if (i.column() == 0)
-            return marcada ? QStringLiteral("X") : QStringLiteral(" ");
-        return m_linhas[size_t(i.row())].value(i.column() - 1);
+        return texto(i.row(), i.column());
     case Qt::BackgroundRole:
         return marcada ? cor_marcada : cor_normal;
     case Qt::ForegroundRole:
@@ -121,12 +148,14 @@ void GrelhaMarcavel::define_colunas(const QStringList& cabecalhos) {
 void GrelhaMarcavel::define_linhas(std::vector<QStringList> linhas) {
     // Widths from the first rows only: measuring 10 000 rows would take longer than showing them.
     m_modelo.define_linhas(std::move(linhas));
-    setColumnWidth(0, largura_marcador);
-    for (int c = 1; c < m_modelo.columnCount(); ++c) {
+    const bool numerada = m_modelo.numerada();
+    if (!numerada)
+        setColumnWidth(0, largura_marcador);
+    for (int c = numerada ? 0 : 1; c < m_modelo.columnCount(); ++c) {
         int largura = fontMetrics().horizontalAdvance(
             m_modelo.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
         for (int l = 0; l < std::min(m_modelo.rowCount(), 50); ++l)
-            largura = std::max(largura, fontMetrics().horizontalAdvance(m_modelo.linha(l).value(c - 1)));
+            largura = std::max(largura, fontMetrics().horizontalAdvance(m_modelo.texto(l, c)));
         setColumnWidth(c, largura + 24);
     }
 }
@@ -140,9 +169,10 @@ void GrelhaMarcavel::define_cor_cabecalho(const QColor& cor) {
 }
 
 QString GrelhaMarcavel::valor(int linha, int coluna) const {
-    if (linha < 0 || linha >= m_modelo.rowCount() || coluna < 1)
+    // The marker column holds no value.
+    if (coluna < 1 && !m_modelo.numerada())
         return {};
-    return m_modelo.linha(linha).value(coluna - 1);
+    return m_modelo.texto(linha, coluna);
 }
 
 void GrelhaMarcavel::MarcaLinha(int linha) {

@@ -59,8 +59,10 @@ void PainelSelBanco::carrega(const QStringList& tabela, bool ordenada) {
 
 void PainelSelBanco::ok() {
     const QListWidgetItem* item = m_lista->currentItem();
-    if (!item || item->text() == excedeu_limite)
+    if (!item || item->text() == excedeu_limite) {
+        emit sem_escolha();
         return;
+    }
     emit escolhido(item->text());
 }
 

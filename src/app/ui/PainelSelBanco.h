@@ -25,6 +25,8 @@ public:
 signals:
     // The whole text of the chosen row (it starts with the 4-digit bank code).
     void escolhido(const QString& linha);
+    // "&Ok" with no row that can be chosen (none, or one beyond the limit).
+    void sem_escolha();
     void cancelado();
 
 private:

@@ -44,6 +44,16 @@ void pinta_texto(QWidget* w, const QColor& cor) {
     w->setPalette(p);
 }
 
+void pinta_fundo(QWidget* w, const QColor& cor) {
+    if (!w)
+        return;
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, cor);
+    p.setColor(QPalette::WindowText, Qt::white);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
 void activa_painel(QWidget* painel, QAbstractButton* botao_por_omissao, QWidget* controlo_com_foco) {
     if (!painel)
         return;

@@ -33,4 +33,7 @@ void centra_janela(QWidget* janela, const QWidget* sobre = nullptr);
 // Paints a label or a frame caption in the given colour.
 void pinta_texto(QWidget* w, const QColor& cor);
 
+// Paints a label white on the given colour, as the captions of the NIB fields are.
+void pinta_fundo(QWidget* w, const QColor& cor);
+
 } // namespace quorvel::app

@@ -197,13 +197,8 @@ void EcraTerceiros::configura_cores() {
     for (QGroupBox* g : {m_painel_lista, m_painel_registo, m_painel_sel})
         app::pinta_texto(g, titulos);
     m_grelha->define_cor_cabecalho(titulos);
-    for (QLabel* l : m_etiquetas_nib) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::Window, titulos);
-        p.setColor(QPalette::WindowText, Qt::white);
-        l->setPalette(p);
-        l->setAutoFillBackground(true);
-    }
+    for (QLabel* l : m_etiquetas_nib)
+        app::pinta_fundo(l, titulos);
     for (QLabel* l : m_etiquetas)
         app::pinta_texto(l, etiquetas);
 }

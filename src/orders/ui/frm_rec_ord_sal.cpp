@@ -1,0 +1,38 @@
+#include "orders/ui/frm_rec_ord_sal.h"
+
+#include "app/CodigosEcra.h"
+
+namespace quorvel::orders {
+
+namespace {
+
+DescricaoEcraOrdem descricao() {
+    return {
+        &ordem_salarios(),
+        QStringLiteral("frm_rec_ord_sal"),
+        QStringLiteral("recsal2"),
+        app::codigo_ecra::ordens_salarios,
+        QStringLiteral("Ordens de Salários"),
+        QStringLiteral("Ordens de Salários - Formato PS2"),
+        QStringLiteral("Processamento de todos os Empregados"),
+        QStringLiteral("Empregado"),
+        QStringLiteral("Empregados"),
+        {QStringLiteral("Empregado"), QStringLiteral("Nome"), QStringLiteral("Referência 1"),
+         QStringLiteral("Referência 2"), QStringLiteral("Importância"), QStringLiteral("Banco"),
+         QStringLiteral("Balcão"), QStringLiteral("Conta"), QStringLiteral("Cd")},
+        QStringLiteral("Posicione o cursor no registo a alterar."),
+        QStringLiteral("\\Transfer\\Salarios :"),
+    };
+}
+
+} // namespace
+
+frm_rec_ord_sal::frm_rec_ord_sal(QWidget* parent) : EcraOrdem(descricao(), parent) {}
+
+frm_rec_ord_sal* abre_frm_rec_ord_sal() {
+    auto* ecra = new frm_rec_ord_sal;
+    mostra_ecra_ordem(ecra);
+    return ecra;
+}
+
+} // namespace quorvel::orders
