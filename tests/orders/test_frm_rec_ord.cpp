@@ -238,7 +238,7 @@ TEST_F(OrderScreens, OpensOnTheBasePanelAndACompanyWithoutSuppliersLoadsNothing)
     EXPECT_TRUE(todos->isVisibleTo(w()));
     EXPECT_EQ(filho<QLabel>(QStringLiteral("lbl_moeda_recpag"))->text(), QStringLiteral("EUR"));
     EXPECT_EQ(filho<QLabel>(QStringLiteral("lbl_recomendado_recpag"))->text(),
-              QStringLiteral("Local recomendado ") + app() + QStringLiteral("\\Transfer\\Forneced:"));
+              QStringLiteral("Local recomendado ") + app() + QStringLiteral("/TRANSFER/FORNECED:"));
     captura_ecra(QStringLiteral("base_vazia"));
 
     todos->click();
@@ -868,7 +868,7 @@ TEST_F(OrderScreens, SalaryFile) {
     EXPECT_EQ(filho<QRadioButton>(QStringLiteral("opt_todos_recsal2"))->text(),
               QStringLiteral("Processamento de todos os Empregados"));
     EXPECT_EQ(filho<QLabel>(QStringLiteral("lbl_recomendado_recsal2"))->text(),
-              QStringLiteral("Local recomendado ") + app() + QStringLiteral("\\Transfer\\Salarios :"));
+              QStringLiteral("Local recomendado ") + app() + QStringLiteral("/TRANSFER/SALARIOS :"));
     EXPECT_EQ(grelha()->model()->columnCount(), 10);
     const QString longo = QStringLiteral("Maria da Conceição Gonçalves d'Oliveira");
     terceiro(QStringLiteral("E1"), longo, QStringLiteral("1500"), QStringLiteral("Salário Dezembro"));

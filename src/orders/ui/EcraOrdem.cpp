@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -55,7 +56,9 @@ EcraOrdem::EcraOrdem(DescricaoEcraOrdem descricao, QWidget* parent)
     app::regista_ecra_dados(m_d.codigo_ecra, this);
     app::cursor_ocupado();
     monta();
-    m_recomendado->setText(QStringLiteral("Local recomendado ") + e.path_aplicacao + m_d.pasta_mostrada);
+    // The folder the file really goes to, as this system writes paths.
+    m_recomendado->setText(QStringLiteral("Local recomendado ") +
+                           QDir::toNativeSeparators(QDir::cleanPath(pasta_recomendada(m_d.ordem->tipo))) + m_d.fim_pasta);
     cfg();
     m_cab.moeda = moeda_corrente();
     m_moeda->setText(m_cab.moeda);

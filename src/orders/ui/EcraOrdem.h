@@ -57,7 +57,7 @@ struct DescricaoEcraOrdem {
     QString titulo_lista;   // the party list's caption
     QStringList colunas;    // headings of the order list's columns 1..n
     QString msg_sem_linha;  // "&Alterar" without a line ("Posicione o cursor no registo a alterar")
-    QString pasta_mostrada; // "\Transfer\Forneced:" after the installation directory
+    QString fim_pasta;      // what follows the recommended folder in its label (":" or " :")
 };
 
 // One order being composed: its lines live only here until the file is written.

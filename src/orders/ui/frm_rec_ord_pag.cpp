@@ -21,7 +21,7 @@ DescricaoEcraOrdem descricao() {
          QStringLiteral("Importância"), QStringLiteral("Banco"), QStringLiteral("Balcão"),
          QStringLiteral("Conta"), QStringLiteral("Cd")},
         QStringLiteral("Posicione o cursor no registo a alterar"),
-        QStringLiteral("\\Transfer\\Forneced:"),
+        QStringLiteral(":"),
     };
 }
 

@@ -21,7 +21,7 @@ DescricaoEcraOrdem descricao() {
          QStringLiteral("Referência 2"), QStringLiteral("Importância"), QStringLiteral("Banco"),
          QStringLiteral("Balcão"), QStringLiteral("Conta"), QStringLiteral("Cd")},
         QStringLiteral("Posicione o cursor no registo a alterar."),
-        QStringLiteral("\\Transfer\\Salarios :"),
+        QStringLiteral(" :"),
     };
 }
 
