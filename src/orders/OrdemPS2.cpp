@@ -290,9 +290,8 @@ VerificacaoOrdem verifica_linha(const DescricaoOrdem& d, LinhaOrdem& l) {
         return {false, banking::mensagem_nib(nib.resultado), foco_nib(nib.resultado)};
     l.chdgt = nib.ckdg;
 
+    // The employee's name never reaches the file: it is kept as typed.
     l.nome = l.nome.trimmed();
-    if (d.com_nome)
-        parties::limpa_texto(l.nome);
     l.referencia1 = l.referencia1.trimmed();
     l.referencia2 = l.referencia2.trimmed();
     parties::limpa_texto(l.referencia1);

@@ -264,6 +264,14 @@ TEST_F(OrderWriting, LineChecksInTheirOrder) {
     }
     LinhaOrdem s = linha(QString(), QStringLiteral("1"));
     EXPECT_EQ(verifica_linha(ordem_salarios(), s).mensagem, QStringLiteral("Introduza o código do Pessoal."));
+
+    // The references are made fit for the bank; the employee's name, never written to the
+    // file, is kept as typed for the staff table.
+    LinhaOrdem e = linha(QStringLiteral("7"), QStringLiteral("1"), QStringLiteral("Salário"));
+    e.nome = QStringLiteral(" Ana Sá D'Ávila ");
+    ASSERT_TRUE(verifica_linha(ordem_salarios(), e).ok);
+    EXPECT_EQ(e.nome, QStringLiteral("Ana Sá D'Ávila"));
+    EXPECT_EQ(e.referencia1, QStringLiteral("Salario"));
 }
 
 TEST_F(OrderWriting, OrderingPanelChecksForSuppliersAndSalaries) {
