@@ -4,22 +4,9 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$ROOT/scripts/setup.sh"
-instala_pacotes
-compila build/bench -DCMAKE_BUILD_TYPE=Release -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=ON >/dev/null
-B="$ROOT/build/bench"
+bancada
 N="${1:-9998}"
-tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
-export QT_QPA_PLATFORM=offscreen
-export QUORVEL_HOME="$tmp/app" QUORVEL_DBPATH="$tmp/bd" XDG_CONFIG_HOME="$tmp/config" XDG_CONFIG_DIRS="$tmp/etc"
-mkdir -p "$tmp/app" "$tmp/bd" "$tmp/config/Quorvel"
-cp -r "$ROOT/data/." "$tmp/app/"
-mkdir -p "$tmp/app/TMP" "$tmp/app/LOG"
-printf '[Config]\nRede=VRZ\n' > "$tmp/config/Quorvel/Quorvel.conf"
 "$B/bench/terceiros" prepara
-
-ms() { local s e; s=$(date +%s%N); "$@" >/dev/null 2>&1; e=$(date +%s%N); echo $(( (e - s) / 1000000 )); }
-mediana() { printf '%s\n' "$@" | sort -n | sed -n "$(( ($# + 1) / 2 ))p"; }
 
 # Every line credits the same account, with the check digits the program computes.
 cd_linha=$("$B/quorvel-cli" nib 35 1 12345678901)

@@ -5,12 +5,7 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$ROOT/scripts/setup.sh"
-instala_pacotes
-compila build/bench -DCMAKE_BUILD_TYPE=Release -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=ON >/dev/null
-B="$ROOT/build/bench"
+bancada
 N="${1:-10000}"
-tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
-arvore_bancada "$tmp"
 
 "$B/bench/ordem_ecra" "$N"

@@ -5,16 +5,8 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$ROOT/scripts/setup.sh"
-instala_pacotes
-compila build/bench -DCMAKE_BUILD_TYPE=Release -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=ON >/dev/null
-B="$ROOT/build/bench"
+bancada
 N="${1:-10000}"
-tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
-arvore_bancada "$tmp"
-
-ms() { local s e; s=$(date +%s%N); "$@" >/dev/null 2>&1; e=$(date +%s%N); echo $(( (e - s) / 1000000 )); }
-mediana() { printf '%s\n' "$@" | sort -n | sed -n "$(( ($# + 1) / 2 ))p"; }
 
 "$B/bench/terceiros" gera "$N" "$tmp/fornecedores.csv"
 imp=(); lst=(); csv=()

@@ -5,15 +5,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$ROOT/scripts/setup.sh"
 PACKAGES+=(time)
-instala_pacotes
-compila build/bench -DCMAKE_BUILD_TYPE=Release -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=ON >/dev/null
-B="$ROOT/build/bench"
-tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
-arvore_bancada "$tmp"
-
-segundos() { local s e; s=$(date +%s%N); "$@" >/dev/null 2>&1 || true; e=$(date +%s%N); echo $(( (e - s) / 1000000 )); }
-mediana() { printf '%s\n' "$@" | sort -n | sed -n "$(( ($# + 1) / 2 ))p"; }
+bancada
 
 for n in 100000 1000000; do
   f="$tmp/ps2_$n.for"
@@ -22,8 +14,8 @@ for n in 100000 1000000; do
   "$B/bench/validacao" nucleo "$f"
   cats=(); clis=()
   for i in 1 2 3 4 5; do
-    cats+=("$(segundos cat "$f")")
-    clis+=("$(segundos "$B/quorvel-cli" validar "$f")")
+    cats+=("$(ms cat "$f")")
+    clis+=("$(ms "$B/quorvel-cli" validar "$f")")
   done
   c=$(mediana "${cats[@]}"); v=$(mediana "${clis[@]}")
   echo "cat: ${c} ms; quorvel-cli validar: ${v} ms; razão: $(awk -v a="$v" -v b="$c" 'BEGIN { printf "%.1f", (b > 0 ? a / b : 0) }')"

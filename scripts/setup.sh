@@ -47,3 +47,20 @@ arvore_bancada() {
   mkdir -p "$dir/app/TMP" "$dir/app/LOG"
   printf '[Config]\nRede=VRZ\n' > "$dir/config/Quorvel/Quorvel.conf"
 }
+
+# bancada: what every benchmark script starts with. The Release build with the benchmark
+# programs ($B), and a working tree for the benchmarks in a temporary folder ($tmp, removed
+# when the script ends).
+bancada() {
+  instala_pacotes
+  compila build/bench -DCMAKE_BUILD_TYPE=Release -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=ON >/dev/null
+  B="$ROOT/build/bench"
+  tmp="$(mktemp -d)"
+  trap 'rm -rf "$tmp"' EXIT
+  arvore_bancada "$tmp"
+}
+
+# ms COMMAND...: how long the command took, in milliseconds (its output and status dropped).
+ms() { local s e; s=$(date +%s%N); "$@" >/dev/null 2>&1 || true; e=$(date +%s%N); echo $(( (e - s) / 1000000 )); }
+# mediana N...: the middle of the numbers given.
+mediana() { printf '%s\n' "$@" | sort -n | sed -n "$(( ($# + 1) / 2 ))p"; }
