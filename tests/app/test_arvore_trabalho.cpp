@@ -1,17 +1,13 @@
+#include "support/Copias.h"
 #include "support/Fixture.h"
 
 #include "app/Config.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <memory>
 #include <vector>
@@ -20,10 +16,6 @@ using namespace quorvel;
 using quorvel::testes::QuorvelTest;
 
 namespace {
-
-// Set by the test that starts several copies of this test binary on one folder.
-const char* const pasta_partilhada = "QUORVEL_TESTE_ARVORE_PARTILHADA";
-const char* const sinal_partida = "QUORVEL_TESTE_ARVORE_PARTIDA";
 
 // Trees each copy makes one after the other: the copies race on every one of them.
 constexpr int rondas = 20;
@@ -64,15 +56,12 @@ void confere_arvore(const QString& arvore) {
 TEST(WorkingTree, NewTreeHoldsEveryDeliveredFile) {
     QTemporaryDir propria;
     QStringList arvores{propria.path() + QStringLiteral("/arvore")};
-    if (qEnvironmentVariableIsSet(pasta_partilhada)) {
+    const QString partilhada = testes::pasta_das_copias();
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    if (!partilhada.isEmpty()) {
         arvores.clear();
         for (int i = 0; i < rondas; ++i)
-            arvores << qEnvironmentVariable(pasta_partilhada) + u'/' + QString::number(i);
-        const QString sinal = qEnvironmentVariable(sinal_partida);
-        QDeadlineTimer prazo(120000);
-        while (!QFileInfo::exists(sinal) && !prazo.hasExpired())
-            QThread::usleep(200);
-        ASSERT_TRUE(QFileInfo::exists(sinal)) << "no starting signal";
+            arvores << partilhada + u'/' + QString::number(i);
     }
     for (const QString& arvore : arvores)
         ASSERT_TRUE(app::prepara_arvore_trabalho(arvore, entregues)) << arvore.toStdString();
@@ -84,30 +73,7 @@ TEST(WorkingTree, SeveralProgramsMakingOneTreeAtOnceAllSucceed) {
     constexpr int copias = 6;
     QTemporaryDir raiz;
     const QString arvores = raiz.path() + QStringLiteral("/arvores");
-    const QString sinal = raiz.path() + QStringLiteral("/partida");
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QLatin1String(pasta_partilhada), arvores);
-    env.insert(QLatin1String(sinal_partida), sinal);
-
-    std::vector<std::unique_ptr<QProcess>> processos;
-    for (int i = 0; i < copias; ++i) {
-        auto p = std::make_unique<QProcess>();
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::MergedChannels);
-        p->start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_filter=WorkingTree.NewTreeHoldsEveryDeliveredFile")});
-        ASSERT_TRUE(p->waitForStarted(60000));
-        processos.push_back(std::move(p));
-    }
-    // Every copy is up and waiting: let them all go at once.
-    QuorvelTest::escreve(sinal, "");
-    for (auto& p : processos) {
-        ASSERT_TRUE(p->waitForFinished(180000));
-        const QByteArray saida = p->readAll();
-        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit) << saida.toStdString();
-        EXPECT_EQ(p->exitCode(), 0) << saida.toStdString();
-        EXPECT_TRUE(saida.contains("[  PASSED  ] 1 test")) << saida.toStdString();
-    }
+    testes::corre_copias(QStringLiteral("WorkingTree.NewTreeHoldsEveryDeliveredFile"), arvores, copias);
     for (int i = 0; i < rondas; ++i)
         confere_arvore(arvores + u'/' + QString::number(i));
 }

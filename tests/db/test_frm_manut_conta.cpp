@@ -1,4 +1,5 @@
 #include "db/BaseEmpresas.h"
+#include "support/Ecras.h"
 
 #include "app/ui/GrelhaMarcavel.h"
 #include "banking/Nib.h"
@@ -29,11 +30,6 @@ protected:
                 {outra.toInt()});
         app::estado().codigo_empresa = m_empresa;
         app::estado().designacao_empresa = QStringLiteral("Sapataria D'Almeida");
-    }
-    template <typename T = QWidget> static T* filho(QWidget* w, const char* nome) {
-        auto* c = w->findChild<T*>(QLatin1String(nome));
-        EXPECT_NE(c, nullptr) << nome;
-        return c;
     }
     static void clica(QWidget* w, const char* nome) {
         QTest::mouseClick(filho<QPushButton>(w, nome), Qt::LeftButton);

@@ -1,4 +1,5 @@
 #include "db/BaseEmpresas.h"
+#include "support/Ecras.h"
 
 #include "db/ui/frm_ManutConta.h"
 #include "db/ui/frm_ManutEmpr.h"
@@ -22,20 +23,13 @@ namespace {
 
 class CompaniesScreen : public BaseEmpresas {
 protected:
-    template <typename T = QWidget> static T* filho(QWidget* w, const char* nome) {
-        auto* c = w->findChild<T*>(QLatin1String(nome));
-        EXPECT_NE(c, nullptr) << nome;
-        return c;
-    }
     static void clica(QWidget* w, const char* nome) {
         QTest::mouseClick(filho<QPushButton>(w, nome), Qt::LeftButton);
     }
     static void escreve_campo(QWidget* w, const char* nome, const QString& texto) {
         auto* c = filho<QLineEdit>(w, nome);
         c->clear();
-        // Non-ASCII characters go one by one (keyClicks aborts on them).
-        for (const QChar ch : texto)
-            QTest::sendKeyEvent(QTest::Click, c, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        testes::escreve_teclas(c, texto);
     }
     // Clicks the text of a line (not its check box).
     static void clica_linha(QWidget* w, int linha) {

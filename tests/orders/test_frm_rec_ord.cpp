@@ -1,4 +1,5 @@
 #include "parties/TerceirosTeste.h"
+#include "support/Ecras.h"
 
 #include "app/ContextoValidacao.h"
 #include "app/Texto.h"
@@ -91,11 +92,7 @@ protected:
     }
     orders::EcraOrdem* w() const { return m_w.get(); }
 
-    template <class T = QWidget> T* filho(const QString& nome) const {
-        auto* c = m_w->findChild<T*>(nome);
-        EXPECT_NE(c, nullptr) << nome.toStdString();
-        return c;
-    }
+    template <class T = QWidget> T* filho(const QString& nome) const { return testes::filho<T>(m_w.get(), nome); }
     // Controls by the part of their name around the screen's suffix.
     QPushButton* botao(const char* nome) const {
         return filho<QPushButton>(QStringLiteral("cmd_") + QLatin1String(nome) + u'_' + m_s);

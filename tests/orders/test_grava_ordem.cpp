@@ -1,18 +1,15 @@
+#include "support/Copias.h"
 #include "support/Fixture.h"
 
 #include "orders/GravaOrdem.h"
 #include "orders/NomesFicheiro.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <cerrno>
 #include <csignal>
@@ -26,9 +23,6 @@ using quorvel::testes::QuorvelTest;
 
 namespace {
 
-// Set by the test that starts several copies of this test binary on one pair of folders.
-const char* const pasta_partilhada = "QUORVEL_TESTE_ORDENS_PARTILHADAS";
-const char* const sinal_partida = "QUORVEL_TESTE_ORDENS_PARTIDA";
 // Enough orders that names are contested: a writer that probes and then renames loses orders here.
 constexpr int ordens_por_copia = 60;
 
@@ -203,14 +197,11 @@ TEST_F(OrderWriter, ReasonsInTheUsersWords) {
 // the other copies for every name.
 TEST_F(OrderWriter, WritesAnOrderSeries) {
     QString alvo = outra, copia = recomendada;
-    if (qEnvironmentVariableIsSet(pasta_partilhada)) {
-        alvo = qEnvironmentVariable(pasta_partilhada) + QStringLiteral("/alvo/");
-        copia = qEnvironmentVariable(pasta_partilhada) + QStringLiteral("/copia/");
-        const QString sinal = qEnvironmentVariable(sinal_partida);
-        QDeadlineTimer prazo(120000);
-        while (!QFileInfo::exists(sinal) && !prazo.hasExpired())
-            QThread::usleep(200);
-        ASSERT_TRUE(QFileInfo::exists(sinal)) << "no starting signal";
+    const QString partilhada = testes::pasta_das_copias();
+    ASSERT_FALSE(HasFailure());
+    if (!partilhada.isEmpty()) {
+        alvo = partilhada + QStringLiteral("/alvo/");
+        copia = partilhada + QStringLiteral("/copia/");
     }
     const QByteArray marca = QByteArray::number(QCoreApplication::applicationPid());
     for (int i = 0; i < ordens_por_copia; ++i) {
@@ -219,7 +210,7 @@ TEST_F(OrderWriter, WritesAnOrderSeries) {
         ASSERT_TRUE(g.escreve(registos(marca + '-' + QByteArray::number(i) + '-', 3)));
         ASSERT_TRUE(g.conclui()) << g.motivo().toStdString();
     }
-    if (!qEnvironmentVariableIsSet(pasta_partilhada)) {
+    if (partilhada.isEmpty()) {
         EXPECT_EQ(conteudo(alvo).size(), ordens_por_copia);
         EXPECT_EQ(conteudo(copia).size(), ordens_por_copia);
     }
@@ -229,30 +220,9 @@ TEST(OrderWriterRace, SeveralProgramsWritingAtOnceNeverShareAName) {
     constexpr int copias = 6;
     QTemporaryDir raiz;
     const QString partilhada = raiz.path() + QStringLiteral("/ordens");
-    const QString sinal = raiz.path() + QStringLiteral("/partida");
     QDir().mkpath(partilhada + QStringLiteral("/alvo"));
     QDir().mkpath(partilhada + QStringLiteral("/copia"));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QLatin1String(pasta_partilhada), partilhada);
-    env.insert(QLatin1String(sinal_partida), sinal);
-
-    std::vector<std::unique_ptr<QProcess>> processos;
-    for (int i = 0; i < copias; ++i) {
-        auto p = std::make_unique<QProcess>();
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::MergedChannels);
-        p->start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_filter=OrderWriter.WritesAnOrderSeries")});
-        ASSERT_TRUE(p->waitForStarted(60000));
-        processos.push_back(std::move(p));
-    }
-    QuorvelTest::escreve(sinal, "");
-    for (auto& p : processos) {
-        ASSERT_TRUE(p->waitForFinished(180000));
-        const QByteArray saida = p->readAll();
-        EXPECT_EQ(p->exitCode(), 0) << saida.toStdString();
-        EXPECT_TRUE(saida.contains("[  PASSED  ] 1 test")) << saida.toStdString();
-    }
+    testes::corre_copias(QStringLiteral("OrderWriter.WritesAnOrderSeries"), partilhada, copias);
     // Every order whole, under a name of its own, the numbers without a gap; the copies too.
     for (const char* sub : {"/alvo", "/copia"}) {
         SCOPED_TRACE(sub);

@@ -1,4 +1,5 @@
 #include "parties/TerceirosTeste.h"
+#include "support/Ecras.h"
 
 #include "app/ui/GrelhaMarcavel.h"
 #include "app/ui/Servicos.h"
@@ -18,6 +19,7 @@
 
 using namespace quorvel;
 using quorvel::testes::TerceirosTest;
+using quorvel::testes::filho;
 
 namespace {
 
@@ -28,11 +30,6 @@ protected:
         w->show();
         QApplication::setActiveWindow(w.get());
         return w;
-    }
-    template <class T = QWidget> static T* filho(QWidget* w, const QString& nome) {
-        auto* c = w->findChild<T*>(nome);
-        EXPECT_NE(c, nullptr) << nome.toStdString();
-        return c;
     }
     static QLineEdit* campo(QWidget* w, const char* nome) { return filho<QLineEdit>(w, QLatin1String(nome)); }
     static void clica(QWidget* w, const char* nome) { filho<QPushButton>(w, QLatin1String(nome))->click(); }
@@ -162,8 +159,7 @@ TEST_F(PartiesScreens, FieldBehaviour) {
     QTest::keyClick(codigo, Qt::Key_Return);
     QLineEdit* nome = campo(w.get(), "slb_manforn_nome");
     EXPECT_EQ(QApplication::focusWidget(), nome);
-    for (const QChar c : QStringLiteral("Conceição d'Ávila"))
-        QTest::sendKeyEvent(QTest::Click, nome, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    testes::escreve_teclas(nome, QStringLiteral("Conceição d'Ávila"));
     QTest::keyClick(nome, Qt::Key_Return);
     EXPECT_EQ(nome->text(), QStringLiteral("Conceicao d'Avila"));
     EXPECT_EQ(QApplication::focusWidget(), campo(w.get(), "slb_manforn_morada"));
