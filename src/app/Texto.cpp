@@ -577,4 +577,32 @@ bool e_numerico(QStringView texto) {
     return true;
 }
 
+qint64 centimos_de_texto(const QString& texto) {
+    QString n = texto;
+    n.remove(u' ');
+    n.replace(u',', u'.');
+    const qsizetype ponto = n.indexOf(u'.');
+    const QString inteiros = ponto < 0 ? n : n.left(ponto);
+    const QString decimais = ponto < 0 ? QString() : n.mid(ponto + 1);
+    // Up to 15 integer digits: the total check then refuses what does not fit the file.
+    if ((inteiros.isEmpty() && decimais.isEmpty()) || inteiros.size() > 15 || decimais.contains(u'.'))
+        return -1;
+    if ((!inteiros.isEmpty() && !e_numerico(inteiros)) || (!decimais.isEmpty() && !e_numerico(decimais)))
+        return -1;
+    qint64 centimos = inteiros.isEmpty() ? 0 : inteiros.toLongLong() * 100;
+    if (!decimais.isEmpty()) {
+        centimos += QStringView(decimais).left(2).toString().leftJustified(2, u'0').toLongLong();
+        // A third decimal of 5 or more rounds up, as the amount is shown.
+        if (decimais.size() > 2 && decimais.at(2) >= u'5')
+            ++centimos;
+    }
+    return centimos;
+}
+
+QString texto_de_centimos(qint64 centimos) {
+    const QString sinal = centimos < 0 ? QStringLiteral("-") : QString();
+    const qint64 a = centimos < 0 ? -centimos : centimos;
+    return sinal + QString::number(a / 100) + u',' + lpad(QString::number(a % 100), 2, u"0");
+}
+
 } // namespace quorvel::app

@@ -98,4 +98,11 @@ qint64 divide_arredondado(qint64 comprimento, qint64 registo);
 // call "numeric").
 bool e_numerico(QStringView texto);
 
+// An amount as typed in an amount field ("12,5", "12.5", " 3 ") in cents, the third decimal
+// rounding half up; -1 when it is not one the field lets be typed (digits and one "," or ".",
+// at most 15 integer digits): "1.234,56" is refused rather than read as 1,23.
+qint64 centimos_de_texto(const QString& texto);
+// Cents as the screens show amounts: "1234,50".
+QString texto_de_centimos(qint64 centimos);
+
 } // namespace quorvel::app

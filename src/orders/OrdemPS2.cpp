@@ -18,6 +18,9 @@
 
 namespace quorvel::orders {
 
+using app::centimos_de_texto;
+using app::texto_de_centimos;
+
 namespace {
 
 // Run-time failures of the routines are reported under this number, as elsewhere.
@@ -25,15 +28,6 @@ constexpr int erro_execucao = 5;
 
 const parties::Tabela& tabela_de(const DescricaoOrdem& d) {
     return d.com_nome ? parties::tabela_pessoal() : parties::tabela_fornecedores();
-}
-
-QString montante_de(const QVariant& v) {
-    if (v.isNull())
-        return texto_de_centimos(0);
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
-        return app::formata_eur(v.toDouble());
-    const QString n = normaliza_importancia(v.toString());
-    return centimos_de_texto(n) < 0 ? texto_de_centimos(0) : n;
 }
 
 void falha_execucao(const QString& rotina, const std::exception& ex) {
@@ -88,6 +82,18 @@ FocoOrdem foco_nib(banking::ResultadoNib r) {
     }
 }
 
+// The NIB check of a panel (bank in rows 1 to 499 of the bank table, check digits as typed):
+// bank, branch and account padded in place; the refusal with its message and focus.
+VerificacaoOrdem verifica_nib_painel(QString& banco, QString& balcao, QString& conta, const QString& ckdg) {
+    const banking::NibVerificado nib = banking::verifica_nib(banco, balcao, conta, ckdg, true);
+    banco = nib.banco;
+    balcao = nib.balcao;
+    conta = nib.conta;
+    if (nib.resultado != banking::ResultadoNib::Correcto)
+        return {false, banking::mensagem_nib(nib.resultado), foco_nib(nib.resultado)};
+    return {};
+}
+
 // VerificaOldNew: the line equal to the stored record, values trimmed, amounts as values,
 // names (salaries) without regard to case.
 bool igual_ao_registo(const DescricaoOrdem& d, const LinhaOrdem& l, const parties::Registo& r) {
@@ -108,30 +114,9 @@ QString para_ficheiro(const QString& texto) {
     return parties::limpa_texto(t);
 }
 
-// A new supplier or employee from a line: only the line's columns, the others left without
-// a value (a name is not required of a record the user was told would be incomplete).
+// A new supplier or employee from a line, holding only what the line knows.
 bool insere_novo(db::clsBaseDados& bd, const DescricaoOrdem& d, const LinhaOrdem& l) {
-    const parties::Tabela& t = tabela_de(d);
-    const parties::Registo r = registo_da_linha(l);
-    const auto texto = [](const QString& v) { return v.isEmpty() ? QVariant() : QVariant(v); };
-    QString colunas = QStringLiteral("codigo,");
-    QVariantList valores{r.codigo};
-    if (d.com_nome) {
-        colunas += QStringLiteral("nome,");
-        valores << texto(r.nome);
-    }
-    colunas +=
-        t.coluna_montante + QStringLiteral(",banco,balcao,conta,chdgt,referencia1,referencia2,codigoEmpr");
-    valores << static_cast<double>(std::max<qint64>(centimos_de_texto(r.importancia), 0)) / 100.0 << r.banco
-            << r.balcao << r.conta << r.chdgt << texto(r.referencia1) << texto(r.referencia2)
-            << app::estado().codigo_empresa.toLongLong();
-    const QString sql = QStringLiteral("insert into ") + t.nome + QStringLiteral(" (") + colunas +
-                        QStringLiteral(") Values (") +
-                        QString(QStringLiteral("?,")).repeated(valores.size()).chopped(1) + u')';
-    if (bd.ExecutarCmd(sql, valores))
-        return true;
-    app::regista_log(QStringLiteral("Erro ao inserir o registo! <") + db::texto_comando(sql, valores) + u'>');
-    return false;
+    return parties::insere_incompleto(bd, tabela_de(d), registo_da_linha(l), d.com_nome);
 }
 
 } // namespace
@@ -196,36 +181,6 @@ int ListaOrdem::primeira_sem_montante() const {
 
 // --- amounts ---
 
-qint64 centimos_de_texto(const QString& texto) {
-    QString n = texto;
-    n.remove(u' ');
-    n.replace(u',', u'.');
-    const qsizetype ponto = n.indexOf(u'.');
-    const QString inteiros = ponto < 0 ? n : n.left(ponto);
-    const QString decimais = ponto < 0 ? QString() : n.mid(ponto + 1);
-    // Up to 15 integer digits: the total check then refuses what does not fit the file.
-    if ((inteiros.isEmpty() && decimais.isEmpty()) || inteiros.size() > 15 || decimais.contains(u'.'))
-        return -1;
-    for (const QString* parte : {&inteiros, &decimais})
-        for (const QChar c : *parte)
-            if (c < u'0' || c > u'9')
-                return -1;
-    qint64 centimos = inteiros.isEmpty() ? 0 : inteiros.toLongLong() * 100;
-    if (!decimais.isEmpty()) {
-        centimos += QStringView(decimais).left(2).toString().leftJustified(2, u'0').toLongLong();
-        // A third decimal of 5 or more rounds up, as the amount is shown.
-        if (decimais.size() > 2 && decimais.at(2) >= u'5')
-            ++centimos;
-    }
-    return centimos;
-}
-
-QString texto_de_centimos(qint64 centimos) {
-    const QString sinal = centimos < 0 ? QStringLiteral("-") : QString();
-    const qint64 a = centimos < 0 ? -centimos : centimos;
-    return sinal + QString::number(a / 100) + u',' + app::lpad(QString::number(a % 100), 2, u"0");
-}
-
 QString normaliza_importancia(const QString& texto) {
     const qint64 c = centimos_de_texto(texto);
     return c < 0 ? texto : texto_de_centimos(c);
@@ -282,13 +237,9 @@ VerificacaoOrdem verifica_linha(const DescricaoOrdem& d, LinhaOrdem& l) {
     if (l.codigo.isEmpty())
         return {false, d.msg_sem_codigo, FocoOrdem::Codigo};
 
-    const banking::NibVerificado nib = banking::verifica_nib(l.banco, l.balcao, l.conta, l.chdgt, true);
-    l.banco = nib.banco;
-    l.balcao = nib.balcao;
-    l.conta = nib.conta;
-    if (nib.resultado != banking::ResultadoNib::Correcto)
-        return {false, banking::mensagem_nib(nib.resultado), foco_nib(nib.resultado)};
-    l.chdgt = nib.ckdg;
+    if (const VerificacaoOrdem v = verifica_nib_painel(l.banco, l.balcao, l.conta, l.chdgt); !v.ok)
+        return v;
+    l.chdgt = app::lpad(l.chdgt.trimmed(), 2, u"0");
 
     // The employee's name never reaches the file: it is kept as typed.
     l.nome = l.nome.trimmed();
@@ -314,12 +265,8 @@ VerificacaoOrdem verifica_ordenante(const DescricaoOrdem& d, CabecalhoOrdem& c) 
     if (d.codope_fixo.isEmpty()) {
         if (c.codope.trimmed().isEmpty())
             return {false, QStringLiteral("Especifique um código operativo."), FocoOrdem::Nenhum};
-        const banking::NibVerificado nib = banking::verifica_nib(c.banco, c.balcao, c.conta, c.chdgt, true);
-        c.banco = nib.banco;
-        c.balcao = nib.balcao;
-        c.conta = nib.conta;
-        if (nib.resultado != banking::ResultadoNib::Correcto)
-            return {false, banking::mensagem_nib(nib.resultado), foco_nib(nib.resultado)};
+        if (const VerificacaoOrdem v = verifica_nib_painel(c.banco, c.balcao, c.conta, c.chdgt); !v.ok)
+            return v;
         if (c.nome.isEmpty())
             return {false, QStringLiteral("Especifique o nome do ordenante."), FocoOrdem::Nome};
     } else {
@@ -386,7 +333,7 @@ Carregamento carrega_terceiros(db::clsBaseDados& bd, const DescricaoOrdem& d, Li
             l.referencia2 = rs->texto(QStringLiteral("referencia2")).trimmed();
             parties::limpa_texto(l.referencia1);
             l.referencia2 = parties::limpa_texto(l.referencia2).left(15);
-            l.importancia = montante_de(rs->field(QStringLiteral("montante")));
+            l.importancia = app::formata_eur(parties::valor_montante(rs->field(QStringLiteral("montante"))));
             l.banco = app::lpad(rs->texto(QStringLiteral("banco")).trimmed(), 4, u"0");
             l.balcao = app::lpad(rs->texto(QStringLiteral("balcao")).trimmed(), 4, u"0");
             l.conta = app::lpad(rs->texto(QStringLiteral("conta")).trimmed(), 11, u"0");

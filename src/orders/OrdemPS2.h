@@ -72,11 +72,6 @@ private:
 // The line number of row index i ("001" for 0); more digits from 1 000 on.
 QString numero_linha(int i);
 
-// Amount text of a line ("12,50", "12.5", " 3 ") in cents; -1 when it is not an amount
-// that the amount field lets be typed (digits and one "," or ".").
-qint64 centimos_de_texto(const QString& texto);
-// Cents as the list shows them: "1234,50".
-QString texto_de_centimos(qint64 centimos);
 // An amount field's text after it is left: "," read as ".", blanks removed, two decimals
 // with ","; the text unchanged when it is not an amount.
 QString normaliza_importancia(const QString& texto);

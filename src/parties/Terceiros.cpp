@@ -47,17 +47,6 @@ QString chave(const QString& codigo) {
     return chave_codigo(codigo);
 }
 
-// The value of a stored amount: a number, or a text whose "," is a decimal point.
-double valor_montante(const QVariant& v) {
-    if (v.isNull())
-        return 0.0;
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
-        return v.toDouble();
-    QString t = v.toString();
-    t.replace(u',', u'.');
-    return app::le_numero(t);
-}
-
 void falha_execucao(const QString& rotina, const std::exception& ex) {
     const QString texto = QStringLiteral("FUNCAO ") + rotina + QStringLiteral(" : ERRO N. ") +
                           QString::number(erro_execucao) + QStringLiteral(" - ") +
@@ -215,17 +204,8 @@ QString limpa_texto(QString& texto) {
 }
 
 QString normaliza_montante(const QString& texto) {
-    QString n = texto;
-    n.remove(u' ');
-    n.replace(u',', u'.');
-    // Only what the field lets be typed, with one decimal mark: "1.234,56" would otherwise be
-    // read as 1.234.
-    if (n.isEmpty() || n.count(u'.') > 1 || n == QStringLiteral("."))
-        return {};
-    for (const QChar c : n)
-        if (c != u'.' && (c < u'0' || c > u'9'))
-            return {};
-    return app::formata_eur(app::le_numero(n));
+    const qint64 c = app::centimos_de_texto(texto);
+    return c < 0 ? QString() : app::texto_de_centimos(c);
 }
 
 QString verifica_entrada(const Tabela& t, const Registo& r) {
@@ -509,6 +489,36 @@ std::vector<QStringList> lista_registos(db::clsBaseDados& bd, const Tabela& t, b
         linhas.push_back(std::move(l));
     }
     return linhas;
+}
+
+double valor_montante(const QVariant& v) {
+    if (v.isNull())
+        return 0.0;
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+        return v.toDouble();
+    QString t = v.toString();
+    t.replace(u',', u'.');
+    return app::le_numero(t);
+}
+
+bool insere_incompleto(db::clsBaseDados& bd, const Tabela& t, const Registo& r, bool com_nome) {
+    const auto texto = [](const QString& v) { return v.trimmed().isEmpty() ? QVariant() : QVariant(v.trimmed()); };
+    QString colunas = QStringLiteral("codigo,");
+    QVariantList valores{r.codigo.trimmed()};
+    if (com_nome) {
+        colunas += QStringLiteral("nome,");
+        valores << texto(r.nome);
+    }
+    colunas += t.coluna_montante + QStringLiteral(",banco,balcao,conta,chdgt,referencia1,referencia2,codigoEmpr");
+    valores << static_cast<double>(std::max<qint64>(app::centimos_de_texto(r.importancia), 0)) / 100.0 << r.banco
+            << r.balcao << r.conta << r.chdgt << texto(r.referencia1) << texto(r.referencia2) << empresa();
+    const QString sql = QStringLiteral("insert into ") + t.nome + QStringLiteral(" (") + colunas +
+                        QStringLiteral(") Values (") +
+                        QString(QStringLiteral("?,")).repeated(valores.size()).chopped(1) + u')';
+    if (bd.ExecutarCmd(sql, valores))
+        return true;
+    regista_falha_gravacao(sql, valores);
+    return false;
 }
 
 } // namespace quorvel::parties

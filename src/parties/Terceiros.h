@@ -107,6 +107,15 @@ QString limpa_texto(QString& texto);
 // An amount's text as the record panel rewrites it ("12,5" -> "12,50"); "" when it is not one.
 QString normaliza_montante(const QString& texto);
 
+// The value of a stored amount (importancia, vencimento): a number, or a text whose "," is
+// a decimal point; 0 for none.
+double valor_montante(const QVariant& v);
+
+// A record the user was told would be incomplete (a line of an order written back): only
+// its code, name (when com_nome), amount, NIB and references; the other columns get no
+// value, the name none either when it is empty. A refused statement is logged; false then.
+bool insere_incompleto(db::clsBaseDados& bd, const Tabela& t, const Registo& r, bool com_nome);
+
 // Whether the code is used by the active company. False also when the query failed.
 bool existe_codigo(db::clsBaseDados& bd, const Tabela& t, const QString& codigo);
 

@@ -3,6 +3,7 @@
 #include "app/ContextoValidacao.h"
 #include "app/Datas.h"
 #include "app/Encoding.h"
+#include "app/Texto.h"
 #include "files/ValidaPS2.h"
 #include "orders/OrdemPS2.h"
 #include "support/FicheirosTeste.h"
@@ -97,9 +98,9 @@ TEST_F(OrderLines, AmountTextsInCents) {
         {"", -1},       {"12,3,4", -1},     {"99999999999,99", 9999999999999},       {"1e5", -1},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(centimos_de_texto(QString::fromUtf8(c.texto)), c.centimos) << c.texto;
-    EXPECT_EQ(texto_de_centimos(1250), QStringLiteral("12,50"));
-    EXPECT_EQ(texto_de_centimos(5), QStringLiteral("0,05"));
+        EXPECT_EQ(app::centimos_de_texto(QString::fromUtf8(c.texto)), c.centimos) << c.texto;
+    EXPECT_EQ(app::texto_de_centimos(1250), QStringLiteral("12,50"));
+    EXPECT_EQ(app::texto_de_centimos(5), QStringLiteral("0,05"));
     EXPECT_EQ(normaliza_importancia(QStringLiteral("7")), QStringLiteral("7,00"));
     EXPECT_EQ(normaliza_importancia(QStringLiteral("1.234,56")), QStringLiteral("1.234,56"));
 }
