@@ -2,6 +2,7 @@
 
 #include "app/Estado.h"
 #include "app/Mensagens.h"
+#include "app/Texto.h"
 #include "banking/Nib.h"
 #include "cli/Imprimir.h"
 #include "cli/Saida.h"
@@ -186,7 +187,7 @@ LeituraLinhas le_linhas(const orders::DescricaoOrdem& d, const QByteArray& bytes
             if (v.size() > c.limite)
                 erro = QString::fromUtf8(c.legenda) + QStringLiteral(": no máximo ") + QString::number(c.limite) +
                        QStringLiteral(" caracteres.");
-            else if (c.digitos && !std::all_of(v.begin(), v.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; }))
+            else if (c.digitos && !v.isEmpty() && !app::e_numerico(v))
                 erro = QString::fromUtf8(c.legenda) + QStringLiteral(": só são aceites algarismos.");
             l.*c.campo = v;
         }
@@ -215,8 +216,7 @@ bool le_conta(const QString& texto, orders::CabecalhoOrdem& c) {
     const int larguras[] = {4, 4, 11, 2};
     for (int i = 0; i < 4; ++i) {
         const QString& v = p[i];
-        if (v.isEmpty() || v.size() > larguras[i] ||
-            !std::all_of(v.begin(), v.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; }))
+        if (v.size() > larguras[i] || !app::e_numerico(v))
             return false;
     }
     c.banco = p[0];
@@ -266,7 +266,7 @@ int comando_ordem(const QStringList& args) {
         const QString codope = a.codope.rightJustified(2, u'0');
         if (a.codope.isEmpty())
             return erro_uso(QStringLiteral("ordem fornecedores precisa de --codigo-operacao NN (um código abaixo de 51)"));
-        if (a.codope.size() > 2 || !std::all_of(a.codope.begin(), a.codope.end(), [](QChar c) { return c.isDigit(); }) ||
+        if (a.codope.size() > 2 || !app::e_numerico(a.codope) ||
             codope.toInt() >= 51 || !codigo_na_tabela(codope))
             return erro_uso(QStringLiteral("código de operação ") + a.codope +
                             QStringLiteral(" não existe na tabela de códigos de pagamento (abaixo de 51)"));
