@@ -105,4 +105,10 @@ qint64 centimos_de_texto(const QString& texto);
 // Cents as the screens show amounts: "1234,50".
 QString texto_de_centimos(qint64 centimos);
 
+// Whether a value could have been typed into a field of that many characters (digits only
+// when asked): "" when it could, else the refusal named by the field's caption ("Banco: só
+// são aceites algarismos."). Control characters (below a blank, and DEL) are never accepted:
+// a tab or a line break read from a file must not reach a bank file or the database.
+QString verifica_valor_campo(const QString& legenda, const QString& valor, int limite, bool digitos);
+
 } // namespace quorvel::app

@@ -78,11 +78,10 @@ Argumentos le_argumentos(const QStringList& args) {
                                         : QStringLiteral("argumento a mais: ") + posicionais.at(2);
         return a;
     }
-    if (posicionais[0] == QStringLiteral("fornecedores"))
-        a.tipo = &orders::ordem_fornecedores();
-    else if (posicionais[0] == QStringLiteral("salarios"))
-        a.tipo = &orders::ordem_salarios();
-    else
+    for (const orders::DescricaoOrdem* d : orders::tipos_ordem())
+        if (posicionais[0] == d->nome_comando)
+            a.tipo = d;
+    if (!a.tipo)
         a.erro = QStringLiteral("tipo de ordem desconhecido: ") + posicionais[0] +
                  QStringLiteral(" (fornecedores ou salarios)");
     a.linhas = posicionais[1];
@@ -122,7 +121,7 @@ const std::vector<ColunaLinha>& colunas_linha(const orders::DescricaoOrdem& d) {
         c.insert(c.begin() + 1, {"nome", &L::nome, 35, false, false, "Nome"});
         return c;
     }();
-    return d.com_nome ? salarios : fornecedores;
+    return d.nome_na_linha ? salarios : fornecedores;
 }
 
 struct LeituraLinhas {
@@ -226,16 +225,6 @@ bool le_conta(const QString& texto, orders::CabecalhoOrdem& c) {
     return true;
 }
 
-// Whether the operation-code list of the ordering-account panel offers the code: the
-// table's first 499 rows.
-bool codigo_na_tabela(const QString& codope) {
-    const QStringList& tabela = app::estado().tabela_codope;
-    for (qsizetype i = 0; i < tabela.size() && i < 499; ++i)
-        if (tabela[i].left(2) == codope)
-            return true;
-    return false;
-}
-
 } // namespace
 
 int comando_ordem(const QStringList& args) {
@@ -258,7 +247,8 @@ int comando_ordem(const QStringList& args) {
     db::clsBaseDados bd;
     if (!prepara_empresa(bd))
         return saida_nao_executado;
-    cab.nome = a.nome.isEmpty() ? app::estado().designacao_empresa : a.nome;
+    // Without --nome the designation goes in as the screen's 20-character field takes it.
+    cab.nome = a.nome.isEmpty() ? app::estado().designacao_empresa.trimmed().left(20) : a.nome;
     if (cab.nome.trimmed().size() > 20)
         return erro_uso(QStringLiteral("--nome: no máximo 20 caracteres."));
 
@@ -266,8 +256,7 @@ int comando_ordem(const QStringList& args) {
         const QString codope = a.codope.rightJustified(2, u'0');
         if (a.codope.isEmpty())
             return erro_uso(QStringLiteral("ordem fornecedores precisa de --codigo-operacao NN (um código abaixo de 51)"));
-        if (a.codope.size() > 2 || !app::e_numerico(a.codope) ||
-            codope.toInt() >= 51 || !codigo_na_tabela(codope))
+        if (a.codope.size() > 2 || !app::e_numerico(a.codope) || !orders::codope_permitido(d, codope))
             return erro_uso(QStringLiteral("código de operação ") + a.codope +
                             QStringLiteral(" não existe na tabela de códigos de pagamento (abaixo de 51)"));
         cab.codope = codope;
@@ -300,8 +289,8 @@ int comando_ordem(const QStringList& args) {
         falha(QStringLiteral("Ficheiro sem registos de movimento"));
         return saida_com_errados;
     }
-    if (lidas.lista.total_centimos() == 0) {
-        falha(QStringLiteral("O valor total dos registos é 0€. O Ficheiro só pode ser gravado quando corrigir as importâncias."));
+    if (const QString recusa = orders::verifica_total(lidas.lista); !recusa.isEmpty()) {
+        falha(QString(recusa).replace(app::quebra, QStringLiteral(" ")));
         return saida_com_errados;
     }
 
@@ -326,17 +315,7 @@ int comando_ordem(const QStringList& args) {
     auto& e = app::estado();
     if (!QFileInfo::exists(e.base_dados_report))
         db::manutencaodeBD();
-    orders::DadosImpressao dados;
-    dados.ficheiro = g.destino;
-    dados.banco = cab.banco;
-    dados.balcao = cab.balcao;
-    dados.conta = cab.conta;
-    dados.nome = cab.nome.trimmed();
-    dados.codope = cab.codope;
-    dados.data = cab.data;
-    dados.detalhes = g.detalhes;
-    dados.total = static_cast<double>(g.total_centimos) / 100.0;
-    dados.moeda = cab.moeda;
+    orders::DadosImpressao dados = orders::dados_impressao(cab, g);
     QString erro;
     orders::abre_tabela_report();
     if (orders::imprime_carta_psc(dados) != 1 || destino.documentos().size() != 1 ||

@@ -4,7 +4,7 @@
 #include "app/Encoding.h"
 #include "app/Texto.h"
 
-#include <cmath>
+#include <limits>
 
 namespace quorvel::files {
 
@@ -38,16 +38,21 @@ QByteArray inicio(char tipo, const QString& codope) {
 
 } // namespace
 
-qint64 centimos_de(double valor) {
-    return std::llround(valor * 100.0);
+bool importancia_cabe_ps2(qint64 centimos) {
+    return centimos >= 0 && centimos <= total_maximo_centimos_ps2;
 }
 
-bool total_cabe_ps2(double total) {
-    return std::isfinite(total) && std::fabs(total) < 1e15 && centimos_de(total) <= total_maximo_centimos_ps2;
+QByteArray campo_importancia_ps2(qint64 centimos) {
+    if (!importancia_cabe_ps2(centimos))
+        return {};
+    return QByteArray::number(centimos).rightJustified(13, '0');
 }
 
-QByteArray campo_importancia_ps2(double valor) {
-    return app::importancia_to_str(valor, 11, 2).toLatin1();
+qint64 soma_centimos(qint64 a, qint64 b) {
+    qint64 r = 0;
+    if (__builtin_add_overflow(a, b, &r))
+        return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    return r;
 }
 
 QByteArray registo_cabecalho_ps2(const CabecalhoPS2& c) {

@@ -17,12 +17,19 @@ inline constexpr qint64 total_maximo_centimos_ps2 = 9999999999999LL;
 // The writers' refusal when the total does not fit the trailer.
 inline const QString total_excedido_ps2 = QStringLiteral("Total de importâncias maior que o permitido.");
 
-// Amount rounded to cents (a third decimal of 5 away from zero).
-qint64 centimos_de(double valor);
-// Whether a total, rounded to cents, fits the 13-digit trailer field.
-bool total_cabe_ps2(double total);
-// Amount as 13 digits in cents ("0000000123450" for 1 234,50).
-QByteArray campo_importancia_ps2(double valor);
+// The refusal of one amount that does not fit its field.
+inline const QString importancia_excedida_ps2 =
+    QStringLiteral("Importância superior ao máximo permitido (99 999 999 999,99).");
+
+// Whether an amount in cents fits a 13-digit amount field (0 to 99 999 999 999,99).
+bool importancia_cabe_ps2(qint64 centimos);
+// Amount in cents as 13 digits ("0000000123450" for 1 234,50); an amount that does not fit
+// (see importancia_cabe_ps2) gives an empty field, so a record built from it is short and
+// never passes for a good one.
+QByteArray campo_importancia_ps2(qint64 centimos);
+// a + b without overflow: past the largest qint64 it stays there (a total that large is
+// refused anyway).
+qint64 soma_centimos(qint64 a, qint64 b);
 
 // Field values of a header record as the screens give them (numbers already digits).
 struct CabecalhoPS2 {
@@ -42,7 +49,7 @@ struct DetalhePS2 {
     QString balcao;
     QString conta;
     QString ckdg;
-    double importancia = 0.0;
+    qint64 importancia = 0; // cents
     QString referencia1; // 20 characters, blank-padded
     QString referencia2; // 15 characters, blank-padded
 };
@@ -50,7 +57,7 @@ struct DetalhePS2 {
 struct TotalPS2 {
     QString codope;
     qint64 quantidade = 0; // detail records written
-    double total = 0.0;    // sum of their amounts
+    qint64 total = 0;      // sum of their amounts, in cents
 };
 
 // The 80 bytes (Windows-1252) of each record; numbers are left-padded with "0", texts

@@ -4,6 +4,7 @@
 #include "app/Estado.h"
 #include "app/Log.h"
 #include "app/Mensagens.h"
+#include "app/Texto.h"
 #include "banking/Nib.h"
 #include "banking/Tabelas.h"
 #include "db/clsBaseDados.h"
@@ -46,10 +47,17 @@ QString brancos(int n) {
     return QString(n, u' ');
 }
 
-QLocale locale_sem_grupos() {
-    QLocale l;
-    l.setNumberOptions(QLocale::OmitGroupSeparator);
-    return l;
+// A total as the order screens' listing shows it: no decimals when there are none, else
+// without trailing zeros ("7", "1234,5", "0,05"); always a decimal comma, whatever the
+// machine's language.
+QString total_curto(qint64 centimos) {
+    const QString inteiros = QString::number(centimos / 100);
+    const qint64 resto = centimos % 100;
+    if (resto == 0)
+        return inteiros;
+    if (resto % 10 == 0)
+        return inteiros + u',' + QString::number(resto / 10);
+    return inteiros + u',' + QString::number(resto).rightJustified(2, u'0');
 }
 
 void falha(const QString& rotina, int numero, const QString& texto) {
@@ -141,7 +149,7 @@ int imprime_carta_psc(DadosImpressao& d) {
 
     const QString tipo = tipo_ficheiro(d.ficheiro);
     const QString nib = nib_impresso(d.banco, d.balcao, d.conta);
-    const QString total = locale_sem_grupos().toString(d.total, 'f', 2);
+    const QString total = app::texto_de_centimos(d.total_centimos);
     QString l8, l10, l12;
     if (e_cobranca(tipo)) {
         l8 = brancos(7) +
@@ -249,7 +257,6 @@ int imprime_listagem(const DadosImpressao& d, bool editor) {
     // The order screens' heading puts a blank before each colon; the editor's does not.
     const QString dois = editor ? QStringLiteral(": ") : QStringLiteral(" : ");
     const QString conta = editor ? d.conta.right(11).trimmed().rightJustified(11, u'0') : d.conta;
-    const QLocale numeros = locale_sem_grupos();
     const QStringList textos{
         QStringLiteral("Detalhe de Ficheiro PS2 criado"),
         nome_cabecalho(QStringLiteral("    Nome") + dois, d.ficheiro),
@@ -259,7 +266,7 @@ int imprime_listagem(const DadosImpressao& d, bool editor) {
         QStringLiteral("    Nome Ordenante") + dois + d.nome,
         QStringLiteral("    Número de Registos") + dois + QString::number(d.detalhes),
         QStringLiteral("    Importância total") + dois +
-            (editor ? numeros.toString(d.total, 'f', 2) : numeros.toString(d.total, 'g', 15)) +
+            (editor ? app::texto_de_centimos(d.total_centimos) : total_curto(d.total_centimos)) +
             QStringLiteral(" ") + d.moeda,
         QStringLiteral("    Data de Processamento") + dois +
             (editor ? d.data.trimmed() : data.toString(QStringLiteral("yyyy-MM-dd"))),
@@ -320,7 +327,7 @@ bool dados_de_ficheiro(const QString& caminho, DadosImpressao& d, QString& erro)
     const QDate data = QDate::fromString(app::de_cp1252(c.data), QStringLiteral("yyyyMMdd"));
     d.data = data.isValid() ? data.toString(QStringLiteral("yyyy-MM-dd")) : app::de_cp1252(c.data);
     d.detalhes = files::valor_digitos_ps2(t.quantidade);
-    d.total = static_cast<double>(files::valor_digitos_ps2(t.total)) / 100.0;
+    d.total_centimos = files::valor_digitos_ps2(t.total);
     return true;
 }
 

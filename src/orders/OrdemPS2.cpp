@@ -27,7 +27,7 @@ namespace {
 constexpr int erro_execucao = 5;
 
 const parties::Tabela& tabela_de(const DescricaoOrdem& d) {
-    return d.com_nome ? parties::tabela_pessoal() : parties::tabela_fornecedores();
+    return *d.tabela;
 }
 
 void falha_execucao(const QString& rotina, const std::exception& ex) {
@@ -58,7 +58,7 @@ parties::Registo registo_da_linha(const LinhaOrdem& l) {
 void sobrepoe(const DescricaoOrdem& d, const LinhaOrdem& l, parties::Registo& r) {
     const parties::Registo n = registo_da_linha(l);
     r.codigo = n.codigo;
-    if (d.com_nome)
+    if (d.nome_na_linha)
         r.nome = n.nome;
     r.referencia1 = n.referencia1;
     r.referencia2 = n.referencia2;
@@ -99,7 +99,7 @@ VerificacaoOrdem verifica_nib_painel(QString& banco, QString& balcao, QString& c
 bool igual_ao_registo(const DescricaoOrdem& d, const LinhaOrdem& l, const parties::Registo& r) {
     const parties::Registo n = registo_da_linha(l);
     const auto igual = [](const QString& a, const QString& b) { return a.trimmed() == b.trimmed(); };
-    if (d.com_nome && n.nome.toUpper() != r.nome.trimmed().toUpper())
+    if (d.nome_na_linha && n.nome.toUpper() != r.nome.trimmed().toUpper())
         return false;
     return parties::chave_codigo(n.codigo) == parties::chave_codigo(r.codigo) && igual(n.banco, r.banco) &&
            igual(n.balcao, r.balcao) && igual(n.conta, r.conta) && igual(n.chdgt, r.chdgt) &&
@@ -116,7 +116,7 @@ QString para_ficheiro(const QString& texto) {
 
 // A new supplier or employee from a line, holding only what the line knows.
 bool insere_novo(db::clsBaseDados& bd, const DescricaoOrdem& d, const LinhaOrdem& l) {
-    return parties::insere_incompleto(bd, tabela_de(d), registo_da_linha(l), d.com_nome);
+    return parties::insere_incompleto(bd, tabela_de(d), registo_da_linha(l), d.nome_na_linha);
 }
 
 } // namespace
@@ -168,13 +168,13 @@ qint64 ListaOrdem::total_centimos() const {
     qint64 total = 0;
     for (const LinhaOrdem& l : m_linhas)
         if (!l.eliminada())
-            total += std::max<qint64>(centimos_de_texto(l.importancia), 0);
+            total = files::soma_centimos(total, std::max<qint64>(l.centimos(), 0));
     return total;
 }
 
 int ListaOrdem::primeira_sem_montante() const {
     for (int i = 0; i < tamanho(); ++i)
-        if (!linha(i).eliminada() && centimos_de_texto(linha(i).importancia) <= 0)
+        if (!linha(i).eliminada() && linha(i).centimos() <= 0)
             return i;
     return -1;
 }
@@ -188,46 +188,6 @@ QString normaliza_importancia(const QString& texto) {
 
 QString moeda_corrente() {
     return app::hoje().year() >= 2002 ? QStringLiteral("EUR") : QStringLiteral("PTE");
-}
-
-// --- the two kinds ---
-
-const DescricaoOrdem& ordem_fornecedores() {
-    static const DescricaoOrdem d{
-        TipoOrdem::Fornecedores,
-        QStringLiteral("fornecedores"),
-        QStringLiteral("Preencha o código do fornecedor."),
-        QStringLiteral("Excedeu o limite de fornecedores."),
-        QStringLiteral("PROCESSA_FORNECEDORES"),
-        QStringLiteral("grava_ordpag_ps2"),
-        QStringLiteral("frm_rec_ord_pag.Inserefornecedores"),
-        QStringLiteral("Pretende gravar este novo fornecedor na sua Base de Dados (sabendo que a "
-                       "informação sobre este ficará incompleta)?"),
-        QStringLiteral("Pretende alterar o registo deste fornecedor na sua Base de Dados?"),
-        QStringLiteral("Gravar Fornecedor"),
-        false,
-        QString(),
-    };
-    return d;
-}
-
-const DescricaoOrdem& ordem_salarios() {
-    static const DescricaoOrdem d{
-        TipoOrdem::Salarios,
-        QStringLiteral("pessoal"),
-        QStringLiteral("Introduza o código do Pessoal."),
-        QStringLiteral("Excedeu o limite de empregados."),
-        QStringLiteral("PROCESSA_SALARIOS"),
-        QStringLiteral("grava_ordsal_ps2"),
-        QStringLiteral("frm_rec_ord_sal.inserePessoal"),
-        QStringLiteral("Pretende gravar este novo funcionário na sua Base de Dados (sabendo que a "
-                       "informação sobre este ficará incompleta)?"),
-        QStringLiteral("Pretende alterar o registo deste funcionário na sua Base de Dados?"),
-        QStringLiteral("Gravar Funcionário"),
-        true,
-        QStringLiteral("08"),
-    };
-    return d;
 }
 
 // --- checks ---
@@ -256,13 +216,15 @@ VerificacaoOrdem verifica_linha(const DescricaoOrdem& d, LinhaOrdem& l) {
     if (c < 0)
         return {false, QStringLiteral("Importância incorrecta: use só algarismos e uma vírgula decimal."),
                 FocoOrdem::Importancia};
+    if (!files::importancia_cabe_ps2(c))
+        return {false, files::importancia_excedida_ps2, FocoOrdem::Importancia};
     l.importancia = texto_de_centimos(c);
     return {};
 }
 
 VerificacaoOrdem verifica_ordenante(const DescricaoOrdem& d, CabecalhoOrdem& c) {
     c.nome = c.nome.trimmed();
-    if (d.codope_fixo.isEmpty()) {
+    if (d.regra_ordenante == RegraOrdenante::Pagamento) {
         if (c.codope.trimmed().isEmpty())
             return {false, QStringLiteral("Especifique um código operativo."), FocoOrdem::Nenhum};
         if (const VerificacaoOrdem v = verifica_nib_painel(c.banco, c.balcao, c.conta, c.chdgt); !v.ok)
@@ -322,10 +284,10 @@ Carregamento carrega_terceiros(db::clsBaseDados& bd, const DescricaoOrdem& d, Li
             }
             LinhaOrdem l;
             l.codigo = rs->texto(QStringLiteral("codigo")).trimmed();
-            if (d.com_nome) {
+            if (d.nome_na_linha) {
                 if (rs->isNull(QStringLiteral("codigo")))
                     l.codigo = QStringLiteral("0");
-                l.nome = rs->texto(QStringLiteral("nome")).trimmed().left(27);
+                l.nome = rs->texto(QStringLiteral("nome")).trimmed().left(d.largura_nome_carregado);
             }
             // References as the line panel leaves them: accented letters are refused by the
             // bank in reference 1, so a loaded line is written as a typed one would be.
@@ -333,7 +295,7 @@ Carregamento carrega_terceiros(db::clsBaseDados& bd, const DescricaoOrdem& d, Li
             l.referencia2 = rs->texto(QStringLiteral("referencia2")).trimmed();
             parties::limpa_texto(l.referencia1);
             l.referencia2 = parties::limpa_texto(l.referencia2).left(15);
-            l.importancia = app::formata_eur(parties::valor_montante(rs->field(QStringLiteral("montante"))));
+            l.importancia = parties::texto_montante(rs->field(QStringLiteral("montante")));
             l.banco = app::lpad(rs->texto(QStringLiteral("banco")).trimmed(), 4, u"0");
             l.balcao = app::lpad(rs->texto(QStringLiteral("balcao")).trimmed(), 4, u"0");
             l.conta = app::lpad(rs->texto(QStringLiteral("conta")).trimmed(), 11, u"0");
@@ -354,7 +316,7 @@ bool le_terceiro(db::clsBaseDados& bd, const DescricaoOrdem& d, const QString& c
     if (parties::le_registo(bd, tabela_de(d), codigo.trimmed(), r) != parties::resultado_ok)
         return false;
     l.codigo = r.codigo.trimmed();
-    if (d.com_nome)
+    if (d.nome_na_linha)
         l.nome = r.nome.trimmed();
     l.referencia1 = r.referencia1;
     l.referencia2 = r.referencia2;
@@ -428,6 +390,35 @@ bool devolve_linha(db::clsBaseDados& bd, const DescricaoOrdem& d, const LinhaOrd
 
 // --- the file ---
 
+QString verifica_total(const ListaOrdem& lista) {
+    if (lista.total_centimos() == 0)
+        return QStringLiteral("O valor total dos registos é 0€.") + app::quebra +
+               QStringLiteral("O Ficheiro só pode ser gravado quando corrigir as importâncias.");
+    return {};
+}
+
+QString linha_fora_do_limite(const ListaOrdem& lista) {
+    for (const LinhaOrdem& l : lista.linhas())
+        if (!l.eliminada() && !l.codigo.trimmed().isEmpty() && !files::importancia_cabe_ps2(std::max<qint64>(l.centimos(), 0)))
+            return QStringLiteral("linha ") + l.numero + QStringLiteral(": ") + files::importancia_excedida_ps2;
+    return {};
+}
+
+DadosImpressao dados_impressao(const CabecalhoOrdem& c, const GravacaoOrdem& g) {
+    DadosImpressao d;
+    d.ficheiro = g.destino;
+    d.banco = c.banco;
+    d.balcao = c.balcao;
+    d.conta = c.conta;
+    d.nome = c.nome.trimmed().left(20);
+    d.codope = c.codope;
+    d.data = c.data;
+    d.detalhes = g.detalhes;
+    d.total_centimos = g.total_centimos;
+    d.moeda = c.moeda;
+    return d;
+}
+
 QByteArray registos_ordem(const DescricaoOrdem& d, const CabecalhoOrdem& c, const ListaOrdem& lista,
                           qint64* detalhes, qint64* total) {
     const QByteArray fim_linha("\r\n");
@@ -451,25 +442,25 @@ QByteArray registos_ordem(const DescricaoOrdem& d, const CabecalhoOrdem& c, cons
     for (const LinhaOrdem& l : lista.linhas()) {
         if (l.eliminada() || l.codigo.trimmed().isEmpty())
             continue;
-        const qint64 centimos = std::max<qint64>(centimos_de_texto(l.importancia), 0);
+        const qint64 centimos = std::max<qint64>(l.centimos(), 0);
         files::DetalhePS2 det;
         det.codope = codope;
         det.banco = app::lpad(l.banco.trimmed(), 4, u"0");
         det.balcao = app::lpad(l.balcao.trimmed(), 4, u"0");
         det.conta = app::lpad(l.conta.trimmed(), 11, u"0");
         det.ckdg = app::lpad(l.chdgt.trimmed(), 2, u"0");
-        det.importancia = static_cast<double>(centimos) / 100.0;
+        det.importancia = centimos;
         det.referencia1 = para_ficheiro(l.referencia1).left(20);
         det.referencia2 = para_ficheiro(l.referencia2).left(15);
         bytes += files::registo_detalhe_ps2(det) + fim_linha;
         ++n;
-        soma += centimos;
+        soma = files::soma_centimos(soma, centimos);
     }
 
     files::TotalPS2 tot;
     tot.codope = codope;
     tot.quantidade = n;
-    tot.total = static_cast<double>(soma) / 100.0;
+    tot.total = soma;
     bytes += files::registo_total_ps2(tot) + fim_linha;
     if (detalhes)
         *detalhes = n;
@@ -482,8 +473,12 @@ GravacaoOrdem grava_ordem_ps2(const DescricaoOrdem& d, const CabecalhoOrdem& c, 
                               const QString& pasta) {
     GravacaoOrdem g;
     try {
+        // Every refusal comes before anything is created: no file, no copy.
+        if (const QString fora = linha_fora_do_limite(lista); !fora.isEmpty()) {
+            g.mensagem = fora;
+            return g;
+        }
         const QByteArray bytes = registos_ordem(d, c, lista, &g.detalhes, &g.total_centimos);
-        // Both refusals come before anything is created: no file, no copy.
         if (g.total_centimos > files::total_maximo_centimos_ps2) {
             g.mensagem = files::total_excedido_ps2;
             return g;

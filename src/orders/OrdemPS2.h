@@ -1,6 +1,7 @@
 #pragma once
 
-#include "orders/NomesFicheiro.h"
+#include "orders/DescricaoOrdem.h"
+#include "orders/ImpressaoPS2.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,24 +20,6 @@ namespace quorvel::orders {
 
 // The list has 9 999 rows, the first holding the headings.
 inline constexpr int max_linhas_ordem = 9998;
-// The code of a deleted line.
-inline const QString marca_eliminada = QStringLiteral("***");
-
-// One order line as the screen's list shows it.
-struct LinhaOrdem {
-    QString numero;      // "001", "002", ... (the row's number, kept after a deletion)
-    QString codigo;      // supplier or employee code, trimmed; "***" once deleted
-    QString nome;        // employee name (salaries only; never written to the file)
-    QString referencia1; // at most 20 characters
-    QString referencia2; // at most 15 characters
-    QString importancia; // two decimals, "," as decimal separator ("12,50")
-    QString banco;       // 4 digits
-    QString balcao;      // 4
-    QString conta;       // 11
-    QString chdgt;       // 2
-
-    bool eliminada() const { return codigo == marca_eliminada; }
-};
 
 // The lines of one order, deleted ones included (they keep their rows and numbers).
 class ListaOrdem {
@@ -59,7 +42,8 @@ public:
     Eliminacao elimina(int i);
     void limpa();
 
-    // Sum of the live lines' amounts, in cents.
+    // Sum of the live lines' amounts, in cents (a negative or unreadable amount counts 0; the
+    // sum stops at the largest qint64 instead of wrapping).
     qint64 total_centimos() const;
     // Index of the first live line whose amount is not above zero; -1 when none.
     int primeira_sem_montante() const;
@@ -79,24 +63,6 @@ QString normaliza_importancia(const QString& texto);
 // "EUR" from 2002 on (by today's date), else "PTE".
 QString moeda_corrente();
 
-// Supplier or employee behaviour of the order screens and writers.
-struct DescricaoOrdem {
-    TipoOrdem tipo;
-    QString tabela;              // "fornecedores" / "pessoal"
-    QString msg_sem_codigo;      // "Preencha o código do fornecedor." / "Introduza o código do Pessoal."
-    QString msg_limite;          // "Excedeu o limite de fornecedores." / "... de empregados."
-    QString rotina_processa;     // "PROCESSA_FORNECEDORES" / "PROCESSA_SALARIOS"
-    QString rotina_grava;        // "grava_ordpag_ps2" / "grava_ordsal_ps2"
-    QString rotina_devolve;      // "frm_rec_ord_pag.Inserefornecedores" / "frm_rec_ord_sal.inserePessoal"
-    QString pergunta_novo;       // the write-back questions
-    QString pergunta_alterar;
-    QString titulo_pergunta;     // "Gravar Fornecedor" / "Gravar Funcionário"
-    bool com_nome;               // salaries: the line has the employee's name
-    QString codope_fixo;         // "08" for salaries, "" when chosen
-};
-const DescricaoOrdem& ordem_fornecedores();
-const DescricaoOrdem& ordem_salarios();
-
 // The field a refused check sends the focus to.
 enum class FocoOrdem { Nenhum, Codigo, Banco, Conta, Importancia, Codope, Nome, Data };
 
@@ -108,7 +74,7 @@ struct VerificacaoOrdem {
 
 // The line panel's "&Ok" checks in their order: a code, the NIB (bank in rows 1 to 499 of
 // the bank table, check digits as typed), the references through replace_por (apostrophes
-// kept) and the amount present and not negative. Normalises l as the panel writes it back
+// kept) and the amount present, not negative and within the file's 13 digits. Normalises l as the panel writes it back
 // (code and references trimmed, NIB parts padded, the amount with two decimals).
 VerificacaoOrdem verifica_linha(const DescricaoOrdem& d, LinhaOrdem& l);
 
@@ -124,8 +90,7 @@ struct CabecalhoOrdem {
     QString moeda = QStringLiteral("EUR");
 };
 
-// The ordering-account panel's "&Ok" checks in their order, the supplier or the salary
-// variant; normalises c (bank, branch and account padded, the name through replace_por).
+// The ordering-account panel's "&Ok" checks in their order, by the kind's RegraOrdenante; normalises c (bank, branch and account padded, the name through replace_por).
 // The processing date goes through app::validadata, which shows its own messages and may
 // ask about a weekend, so this needs the user interface; its refusal has no mensagem.
 VerificacaoOrdem verifica_ordenante(const DescricaoOrdem& d, CabecalhoOrdem& c);
@@ -158,6 +123,11 @@ PerguntaDevolucao pergunta_devolucao(db::clsBaseDados& bd, const DescricaoOrdem&
 bool devolve_linha(db::clsBaseDados& bd, const DescricaoOrdem& d, const LinhaOrdem& l, PerguntaDevolucao p,
                    const QString& lido);
 
+// Why the order cannot be written as it stands, before the ordering account is asked for
+// (a total of zero); "" when it can. The text holds app::quebra between its sentences. A
+// total too large for the trailer is refused by the writer.
+QString verifica_total(const ListaOrdem& lista);
+
 // Outcome of writing an order file.
 struct GravacaoOrdem {
     int resultado = 0;  // 1 written, 0 not
@@ -169,15 +139,22 @@ struct GravacaoOrdem {
     qint64 total_centimos = 0;
 };
 
+// The first live line whose amount does not fit its 13-digit field (lines loaded from the
+// tables never went through the line panel), as "linha NNN: <message>"; "" when none.
+QString linha_fora_do_limite(const ListaOrdem& lista);
+
 // The records of an order file, in the order they are written (CR LF after each).
 QByteArray registos_ordem(const DescricaoOrdem& d, const CabecalhoOrdem& c, const ListaOrdem& lista,
                           qint64* detalhes = nullptr, qint64* total = nullptr);
 
 // grava_ordpag_ps2 / grava_ordsal_ps2: writes the order into pasta under the first free
 // name of the day, and a copy into the kind's recommended folder when pasta is another
-// one. Nothing is written without a live line ("Ficheiro sem registos de movimento") or
-// with a total above 99 999 999 999,99; the file and its copy appear whole or not at all.
+// one. Nothing is written without a live line ("Ficheiro sem registos de movimento"), with
+// a line whose amount does not fit or with a total above 99 999 999 999,99; the file and its copy appear whole or not at all.
 GravacaoOrdem grava_ordem_ps2(const DescricaoOrdem& d, const CabecalhoOrdem& c, const ListaOrdem& lista,
                               const QString& pasta);
+
+// What the covering letter and the listing print for a file just written.
+DadosImpressao dados_impressao(const CabecalhoOrdem& c, const GravacaoOrdem& g);
 
 } // namespace quorvel::orders

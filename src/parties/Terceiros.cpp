@@ -9,11 +9,14 @@
 #include "app/Texto.h"
 #include "banking/Nib.h"
 #include "db/clsBaseDados.h"
+#include "files/RegistoPS2.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <cmath>
 #include <exception>
+#include <limits>
 
 namespace quorvel::parties {
 
@@ -57,12 +60,8 @@ void falha_execucao(const QString& rotina, const std::exception& ex) {
 
 QVariant valor_coluna(const Tabela& t, const Coluna& c, const Registo& r) {
     const QString v = (r.*c.campo).trimmed();
-    if (c.nome == t.coluna_montante) {
-        QString n = v;
-        n.remove(u' ');
-        n.replace(u',', u'.');
-        return app::le_numero(n);
-    }
+    if (c.nome == t.coluna_montante)
+        return valor_montante(std::max<qint64>(app::centimos_de_texto(v), 0));
     if (c.campo == &Registo::cpostal2 && v.isEmpty() && t.cpostal2_por_omissao)
         return QStringLiteral("000");
     // An empty field is stored as an empty text, not as a missing value.
@@ -210,14 +209,10 @@ QString normaliza_montante(const QString& texto) {
 
 QString verifica_entrada(const Tabela& t, const Registo& r) {
     for (const Coluna& c : t.colunas) {
-        const QString v = (r.*c.campo).trimmed();
-        if (v.size() > c.limite)
-            return c.legenda + QStringLiteral(": no máximo ") + QString::number(c.limite) +
-                   QStringLiteral(" caracteres.");
-        if (c.tipo == TipoCampo::Digitos)
-            for (const QChar ch : v)
-                if (ch < u'0' || ch > u'9')
-                    return c.legenda + QStringLiteral(": só são aceites algarismos.");
+        const QString erro =
+            app::verifica_valor_campo(c.legenda, (r.*c.campo).trimmed(), c.limite, c.tipo == TipoCampo::Digitos);
+        if (!erro.isEmpty())
+            return erro;
     }
     return {};
 }
@@ -251,6 +246,9 @@ Verificacao verifica(const Tabela& t, Registo& r, const QString& operacao, const
     const QString montante = normaliza_montante(r.importancia);
     if (montante.isEmpty() || montante.startsWith(u'-'))
         return {msg_montante, CampoFoco::Importancia};
+    // Whatever is stored may become an order line: it must fit the bank file's field.
+    if (!files::importancia_cabe_ps2(app::centimos_de_texto(montante)))
+        return {files::importancia_excedida_ps2, CampoFoco::Importancia};
     r.importancia = montante;
 
     const banking::NibVerificado nib = banking::verifica_nib(r.banco, r.balcao, r.conta, r.chdgt, true);
@@ -290,7 +288,7 @@ int le_registo(db::clsBaseDados& bd, const Tabela& t, const QString& codigo, Reg
             return resultado_inexistente;
         for (const Coluna& c : t.colunas) {
             if (c.nome == t.coluna_montante)
-                r.*c.campo = app::formata_eur(valor_montante(rs->field(c.nome)));
+                r.*c.campo = texto_montante(rs->field(c.nome));
             else
                 r.*c.campo = rs->texto(c.nome).trimmed();
         }
@@ -481,7 +479,7 @@ std::vector<QStringList> lista_registos(db::clsBaseDados& bd, const Tabela& t, b
         l.reserve(static_cast<qsizetype>(t.colunas.size()) + 1);
         for (const Coluna& c : t.colunas) {
             if (c.nome == t.coluna_montante)
-                l << app::formata_eur(valor_montante(cursor->field(c.nome)));
+                l << texto_montante(cursor->field(c.nome));
             else
                 l << cursor->texto(c.nome).trimmed();
         }
@@ -491,14 +489,32 @@ std::vector<QStringList> lista_registos(db::clsBaseDados& bd, const Tabela& t, b
     return linhas;
 }
 
-double valor_montante(const QVariant& v) {
+qint64 centimos_montante(const QVariant& v) {
     if (v.isNull())
-        return 0.0;
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
-        return v.toDouble();
-    QString t = v.toString();
-    t.replace(u',', u'.');
-    return app::le_numero(t);
+        return 0;
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+        return v.toLongLong() * 100;
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble() * 100.0;
+        // Far beyond any amount a field admits: kept as the largest, never wrapped.
+        if (!std::isfinite(d) || std::fabs(d) >= 9e18)
+            return d < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+        return std::llround(d);
+    }
+    const QString t = v.toString().trimmed();
+    const bool negativo = t.startsWith(u'-');
+    const qint64 c = app::centimos_de_texto(negativo ? t.mid(1) : t);
+    return c < 0 ? 0 : (negativo ? -c : c);
+}
+
+QVariant valor_montante(qint64 centimos) {
+    // The column holds a REAL: cents / 100 reads back as the same cents for every amount of
+    // up to 15 digits.
+    return static_cast<double>(centimos) / 100.0;
+}
+
+QString texto_montante(const QVariant& v) {
+    return app::texto_de_centimos(centimos_montante(v));
 }
 
 bool insere_incompleto(db::clsBaseDados& bd, const Tabela& t, const Registo& r, bool com_nome) {
@@ -510,7 +526,7 @@ bool insere_incompleto(db::clsBaseDados& bd, const Tabela& t, const Registo& r, 
         valores << texto(r.nome);
     }
     colunas += t.coluna_montante + QStringLiteral(",banco,balcao,conta,chdgt,referencia1,referencia2,codigoEmpr");
-    valores << static_cast<double>(std::max<qint64>(app::centimos_de_texto(r.importancia), 0)) / 100.0 << r.banco
+    valores << valor_montante(std::max<qint64>(app::centimos_de_texto(r.importancia), 0)) << r.banco
             << r.balcao << r.conta << r.chdgt << texto(r.referencia1) << texto(r.referencia2) << empresa();
     const QString sql = QStringLiteral("insert into ") + t.nome + QStringLiteral(" (") + colunas +
                         QStringLiteral(") Values (") +

@@ -107,9 +107,14 @@ QString limpa_texto(QString& texto);
 // An amount's text as the record panel rewrites it ("12,5" -> "12,50"); "" when it is not one.
 QString normaliza_montante(const QString& texto);
 
-// The value of a stored amount (importancia, vencimento): a number, or a text whose "," is
-// a decimal point; 0 for none.
-double valor_montante(const QVariant& v);
+// The amount columns (importancia, vencimento) keep a number; these two are the only way
+// amounts travel between cents and the column. centimos_montante reads a stored value (a
+// number, or a text whose "," is a decimal point) as cents: 0 for none or for a text that is
+// no amount. valor_montante is what is written for an amount in cents.
+qint64 centimos_montante(const QVariant& v);
+QVariant valor_montante(qint64 centimos);
+// A stored amount as the screens show it ("1234,50").
+QString texto_montante(const QVariant& v);
 
 // A record the user was told would be incomplete (a line of an order written back): only
 // its code, name (when com_nome), amount, NIB and references; the other columns get no

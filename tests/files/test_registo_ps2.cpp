@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace quorvel::files {
 namespace {
 
@@ -15,11 +17,11 @@ TEST(RegistoPS2, RecordsOfAnOrderWithTheFieldsInPlace) {
     EXPECT_EQ(cab, QByteArray("PS2101000090100001234567890107EUR20261210EMPRESA DE NOME MUIT0000000000000000000"));
 
     const QByteArray det = registo_detalhe_ps2({QStringLiteral("01"), QStringLiteral("0033"), QStringLiteral("0001"),
-                                                QStringLiteral("00000000001"), QStringLiteral("45"), 0.05,
+                                                QStringLiteral("00000000001"), QStringLiteral("45"), 5,
                                                 QStringLiteral("REF01"), QStringLiteral("Conceição")});
     EXPECT_EQ(det, QByteArray("PS22010000033000100000000001450000000000005REF01               Concei\xe7\xe3o      00"));
 
-    const QByteArray tot = registo_total_ps2({QStringLiteral("01"), 1, 0.05});
+    const QByteArray tot = registo_total_ps2({QStringLiteral("01"), 1, 5});
     EXPECT_EQ(tot, QByteArray("PS2901000000000000000000000010000000000005") + QByteArray(38, '0'));
 
     for (const QByteArray& r : {cab, det, tot})
@@ -38,14 +40,14 @@ TEST(RegistoPS2, AnOrderMatchesItsCommittedBytes) {
                        "\r\n";
     const DetalhePS2 detalhes[] = {
         {QStringLiteral("01"), QStringLiteral("0035"), QStringLiteral("0001"), QStringLiteral("00000001001"),
-         QStringLiteral("62"), 1234.56, QStringLiteral("João D'Almeida"), QStringLiteral("Fact. 12/2026")},
+         QStringLiteral("62"), 123456, QStringLiteral("João D'Almeida"), QStringLiteral("Fact. 12/2026")},
         {QStringLiteral("01"), QStringLiteral("0033"), QStringLiteral("0200"), QStringLiteral("00000001002"),
-         QStringLiteral("44"), 0.01, QStringLiteral("CONCEIÇÃO"), QStringLiteral("PAGAMENTO PS2")},
+         QStringLiteral("44"), 1, QStringLiteral("CONCEIÇÃO"), QStringLiteral("PAGAMENTO PS2")},
         {QStringLiteral("01"), QStringLiteral("0901"), QStringLiteral("0000"), QStringLiteral("00000001003"),
-         QStringLiteral("80"), 99999999999.99, QStringLiteral("Nome comprido demais para o campo"),
+         QStringLiteral("80"), 9999999000000, QStringLiteral("Nome comprido demais para o campo"),
          QStringLiteral("Referência comprida")},
     };
-    double total = 0;
+    qint64 total = 0;
     for (const DetalhePS2& d : detalhes) {
         ordem += registo_detalhe_ps2(d) + "\r\n";
         total += d.importancia;
@@ -55,13 +57,20 @@ TEST(RegistoPS2, AnOrderMatchesItsCommittedBytes) {
 }
 
 TEST(RegistoPS2, AmountsInCentsAndTheTotalsLimit) {
-    EXPECT_EQ(campo_importancia_ps2(0.05), QByteArray("0000000000005"));
-    EXPECT_EQ(campo_importancia_ps2(1234.5), QByteArray("0000000123450"));
-    EXPECT_EQ(campo_importancia_ps2(99999999999.99), QByteArray("9999999999999"));
-    EXPECT_TRUE(total_cabe_ps2(99999999999.99));
-    EXPECT_TRUE(total_cabe_ps2(0.0));
-    EXPECT_FALSE(total_cabe_ps2(100000000000.00));
-    EXPECT_FALSE(total_cabe_ps2(1e300));
+    EXPECT_EQ(campo_importancia_ps2(5), QByteArray("0000000000005"));
+    EXPECT_EQ(campo_importancia_ps2(123450), QByteArray("0000000123450"));
+    EXPECT_EQ(campo_importancia_ps2(9999999999999), QByteArray("9999999999999"));
+    // What does not fit gives no field at all, never 14 digits or a sign.
+    EXPECT_EQ(campo_importancia_ps2(10000000000000), QByteArray());
+    EXPECT_EQ(campo_importancia_ps2(-1), QByteArray());
+    EXPECT_TRUE(importancia_cabe_ps2(9999999999999));
+    EXPECT_TRUE(importancia_cabe_ps2(0));
+    EXPECT_FALSE(importancia_cabe_ps2(10000000000000));
+    EXPECT_FALSE(importancia_cabe_ps2(-1));
+    const qint64 maior = std::numeric_limits<qint64>::max();
+    EXPECT_EQ(soma_centimos(maior - 1, 5), maior);
+    EXPECT_EQ(soma_centimos(9000000000000000000LL, 9000000000000000000LL), maior);
+    EXPECT_EQ(soma_centimos(9998 * 9999999999999LL, 9999999999999LL), 9999 * 9999999999999LL);
     EXPECT_EQ(total_excedido_ps2, QStringLiteral("Total de importâncias maior que o permitido."));
 }
 

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cctype>
 #include <functional>
 #include <memory>
@@ -51,15 +53,20 @@ QByteArray cabecalho(const char* moeda = "EUR", const char* data = "20261210", c
                                   QString::fromLatin1(moeda), QString::fromLatin1(data), QStringLiteral("EMPRESA")});
 }
 
+// Amounts in euros here, for readable cases; the records take cents.
+qint64 centimos(double euros) {
+    return std::llround(euros * 100);
+}
+
 QByteArray detalhe(double valor = 12.34, const QString& ref1 = QStringLiteral("FORNECEDOR"),
                    const char* banco = "0033") {
     return registo_detalhe_ps2({QStringLiteral("01"), QString::fromLatin1(banco), QStringLiteral("0001"),
-                                QStringLiteral("00000000001"), nib(banco, "0001", "00000000001"), valor, ref1,
+                                QStringLiteral("00000000001"), nib(banco, "0001", "00000000001"), centimos(valor), ref1,
                                 QStringLiteral("REF2")});
 }
 
 QByteArray total(qint64 quantidade, double soma) {
-    return registo_total_ps2({QStringLiteral("01"), quantidade, soma});
+    return registo_total_ps2({QStringLiteral("01"), quantidade, centimos(soma)});
 }
 
 QByteArray junta(const QList<QByteArray>& registos, const QByteArray& fim = "\r\n") {
@@ -365,7 +372,7 @@ TEST_F(ValidaPS2, CancelStops) {
 // "PS2" is a legal text in a name or a reference: it does not start a record.
 TEST_F(ValidaPS2, PS2InsideANameOrReferenceIsText) {
     QByteArray d = registo_detalhe_ps2({QStringLiteral("01"), QStringLiteral("0033"), QStringLiteral("0001"),
-                                        QStringLiteral("00000000001"), nib("0033", "0001", "00000000001"), 12.34,
+                                        QStringLiteral("00000000001"), nib("0033", "0001", "00000000001"), 1234,
                                         QStringLiteral("PAGAMENTO PS2 JAN"), QStringLiteral("FACT PS2")});
     for (const QByteArray& fim : {QByteArray("\r\n"), QByteArray()}) {
         SCOPED_TRACE(fim.size());

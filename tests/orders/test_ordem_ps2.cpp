@@ -4,6 +4,7 @@
 #include "app/Datas.h"
 #include "app/Encoding.h"
 #include "app/Texto.h"
+#include "files/RegistoPS2.h"
 #include "files/ValidaPS2.h"
 #include "orders/OrdemPS2.h"
 #include "support/FicheirosTeste.h"
@@ -218,6 +219,29 @@ TEST_F(OrderWriting, RefusedOrdersLeaveNoFileAnywhere) {
     EXPECT_EQ(grava_ordem_ps2(ordem_fornecedores(), cabecalho(), grande, outra).resultado, 1);
 }
 
+// Lines loaded from the tables never went through the line panel: an amount there that does
+// not fit is named by its line, and many large lines never wrap the total.
+TEST_F(OrderWriting, AmountsThatDoNotFitAreRefusedWithoutWrappingTheTotal) {
+    const QString outra = app("outra/");
+    ASSERT_TRUE(QDir().mkpath(outra));
+    ListaOrdem fora;
+    fora.insere(linha(QStringLiteral("F1"), QStringLiteral("1")));
+    fora.insere(linha(QStringLiteral("F2"), QStringLiteral("9999999999999")));
+    GravacaoOrdem g = grava_ordem_ps2(ordem_fornecedores(), cabecalho(), fora, outra);
+    EXPECT_EQ(g.resultado, 0);
+    EXPECT_EQ(g.mensagem, QStringLiteral("linha 002: Importância superior ao máximo permitido (99 999 999 999,99)."));
+
+    ListaOrdem muitas;
+    for (int i = 0; i < 9300; ++i)
+        muitas.insere(linha(QStringLiteral("F%1").arg(i), QStringLiteral("99999999999,99")));
+    EXPECT_GT(muitas.total_centimos(), files::total_maximo_centimos_ps2);
+    g = grava_ordem_ps2(ordem_fornecedores(), cabecalho(), muitas, outra);
+    EXPECT_EQ(g.resultado, 0);
+    EXPECT_EQ(g.mensagem, QStringLiteral("Total de importâncias maior que o permitido."));
+    EXPECT_TRUE(ficheiros(outra).isEmpty());
+    EXPECT_TRUE(ficheiros(pasta_recomendada(TipoOrdem::Fornecedores)).isEmpty());
+}
+
 TEST_F(OrderWriting, AFolderThatCannotBeWrittenIsNamedAndNothingIsLeft) {
     escreve(app("ficheiro"), "x");
     ListaOrdem l;
@@ -245,6 +269,11 @@ TEST_F(OrderWriting, LineChecksInTheirOrder) {
         {"F", "0035", "ok", "", "Importância não preenchida ou de valor negativo!", FocoOrdem::Importancia},
         {"F", "0035", "ok", "-5", "Importância não preenchida ou de valor negativo!", FocoOrdem::Importancia},
         {"F", "0035", "ok", "1.234,56", "Importância incorrecta: use só algarismos e uma vírgula decimal.",
+         FocoOrdem::Importancia},
+        // 13 characters of whole euros are 15 digits in cents: they do not fit the record.
+        {"F", "0035", "ok", "9999999999999", "Importância superior ao máximo permitido (99 999 999 999,99).",
+         FocoOrdem::Importancia},
+        {"F", "0035", "ok", "100000000000", "Importância superior ao máximo permitido (99 999 999 999,99).",
          FocoOrdem::Importancia},
         {" F ", "35", "ok", "12,5", "", FocoOrdem::Nenhum},
     };
@@ -430,3 +459,55 @@ TEST_F(OrderWriting, EmployeeWriteBackComparesTheNameWithoutRegardToCase) {
 }
 
 } // namespace
+
+// The kinds differ only by their descriptions: the operation codes each offers and accepts,
+// and what a field of a line admits.
+TEST_F(OrderWriting, OperationCodesAndFieldsComeFromTheKind) {
+    app::estado().tabela_codope = {QStringLiteral("01Pagamento a fornecedores"), QStringLiteral("08Salários"),
+                                   QStringLiteral("50Último de pagamentos"), QStringLiteral("51Cobrança"),
+                                   QStringLiteral("xxSem número")};
+    EXPECT_EQ(codigos_operacao(ordem_fornecedores()).size(), 3);
+    EXPECT_TRUE(codigos_operacao(ordem_salarios()).isEmpty());
+    const struct {
+        const DescricaoOrdem* d;
+        const char* codope;
+        bool permitido;
+    } codigos[] = {
+        {&ordem_fornecedores(), "01", true},  {&ordem_fornecedores(), "50", true},
+        {&ordem_fornecedores(), "51", false}, {&ordem_fornecedores(), "02", false},
+        {&ordem_salarios(), "08", true},      {&ordem_salarios(), "01", false},
+    };
+    for (const auto& c : codigos)
+        EXPECT_EQ(codope_permitido(*c.d, QLatin1String(c.codope)), c.permitido) << c.d->nome_comando.toStdString() << c.codope;
+    // The selection list shows no row past the 499th of those it offers.
+    QStringList muitos;
+    for (int i = 0; i < 600; ++i)
+        muitos << QStringLiteral("01Repetido");
+    muitos << QStringLiteral("02Depois do limite");
+    app::estado().tabela_codope = muitos;
+    EXPECT_FALSE(codope_permitido(ordem_fornecedores(), QStringLiteral("02")));
+
+    const struct {
+        const char* campo;
+        QString valor;
+        const char* mensagem;
+    } campos[] = {
+        {"codigo", QStringLiteral("1234567890"), "Código: no máximo 9 caracteres."},
+        {"banco", QStringLiteral("00a5"), "Banco: só são aceites algarismos."},
+        {"referencia1", QStringLiteral("A\tB"),
+         "Referência 1: não são aceites caracteres de controlo."},
+        {"referencia2", QStringLiteral("A") + QChar(0x7f), "Referência 2: não são aceites caracteres de controlo."},
+        {"referencia1", QStringLiteral("A") + QChar(0) + QStringLiteral("B"),
+         "Referência 1: não são aceites caracteres de controlo."},
+        {"referencia1", QStringLiteral("Conceição D'Ávila"), ""},
+    };
+    for (const auto& c : campos) {
+        LinhaOrdem l = linha(QStringLiteral("F1"), QStringLiteral("1"));
+        l.*(ordem_fornecedores().campo(QLatin1String(c.campo))->campo) = c.valor;
+        EXPECT_EQ(verifica_campos(ordem_fornecedores(), l), QString::fromUtf8(c.mensagem)) << c.campo;
+    }
+    // The employee's name is a field of salary lines only.
+    EXPECT_EQ(ordem_fornecedores().campo(QStringLiteral("nome")), nullptr);
+    ASSERT_NE(ordem_salarios().campo(QStringLiteral("NOME")), nullptr);
+    EXPECT_EQ(ordem_salarios().cabecalhos().value(1), QStringLiteral("Nome"));
+}

@@ -313,7 +313,7 @@ TEST_F(Reports, LetterLinesFollowTheKindOfFile) {
     };
     for (const Caso& c : casos) {
         auto d = dados(QString::fromUtf8(c.nome), testes::ficheiro_ps2(3, c.operacao));
-        d.total = 1234.5;
+        d.total_centimos = 123450;
         ASSERT_EQ(imprime_carta_psc(d), 1) << c.nome;
         const auto l = linhas_encenadas();
         EXPECT_EQ(linha_de(l, 8), c.l8) << c.nome;
@@ -360,7 +360,7 @@ TEST_F(Reports, LetterWithProcessingDateThatIsNotADateFails) {
 
 TEST_F(Reports, ListingHeadingAndLines) {
     auto d = dados(QStringLiteral("ORDEM.for"), ordem_fixa());
-    d.total = 1234.5;
+    d.total_centimos = 123450;
     ASSERT_EQ(imprime_detlh_ps2(d), 1);
     const QStringList cab = cabecalho_encenado();
     ASSERT_EQ(cab.size(), colunas_cabecalho);
@@ -385,7 +385,7 @@ TEST_F(Reports, ListingHeadingAndLines) {
 
 TEST_F(Reports, EditorListingHasItsOwnHeadingAndFinalLine) {
     auto d = dados(QStringLiteral("ORDEM.for"), testes::ficheiro_ps2(1));
-    d.total = 1234.5;
+    d.total_centimos = 123450;
     d.conta = QStringLiteral("  12345678");
     ASSERT_EQ(imprime_detlhps2(d), 1);
     const QStringList cab = cabecalho_encenado();

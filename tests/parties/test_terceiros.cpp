@@ -3,6 +3,8 @@
 #include "db/Gravacao.h"
 #include "parties/Terceiros.h"
 
+#include <limits>
+
 using namespace quorvel;
 using parties::CampoFoco;
 using parties::Registo;
@@ -53,6 +55,9 @@ TEST_F(PartiesCore, ChecksInOrderWithTheirMessages) {
          CampoFoco::Importancia},
         {"two decimal marks", false, [](Registo& r) { r.importancia = QStringLiteral("1.234,56"); }, montante,
          CampoFoco::Importancia},
+        {"amount beyond the bank file's field", false,
+         [](Registo& r) { r.importancia = QStringLiteral("100000000000"); },
+         QStringLiteral("Importância superior ao máximo permitido (99 999 999 999,99)."), CampoFoco::Importancia},
         {"letters in the salary", true, [](Registo& r) { r.importancia = QStringLiteral("12a"); }, montante,
          CampoFoco::Importancia},
         {"no bank", false, [](Registo& r) { r.banco.clear(); }, QStringLiteral("Introduza código do banco"),
@@ -222,3 +227,27 @@ TEST_F(PartiesCore, StatementsInTheLogCarryTheirValues) {
 }
 
 } // namespace
+
+// Amount columns are read and written through one conversion in cents, exact for every
+// amount a field admits, whatever form an older row stored it in.
+TEST(PartiesAmounts, StoredAmountsInCents) {
+    const struct {
+        QVariant valor;
+        qint64 centimos;
+    } casos[] = {
+        {QVariant(), 0},
+        {QVariant(12.5), 1250},
+        {QVariant(0.1 + 0.2), 30},
+        {QVariant(99999999999.99), 9999999999999},
+        {QVariant(qint64(7)), 700},
+        {QVariant(QStringLiteral("12,5")), 1250},
+        {QVariant(QStringLiteral("-3,10")), -310},
+        {QVariant(QStringLiteral("abc")), 0},
+        {QVariant(1e300), std::numeric_limits<qint64>::max()},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(parties::centimos_montante(c.valor), c.centimos) << c.valor.toString().toStdString();
+    for (const qint64 c : {0LL, 1LL, 1250LL, 123456789LL, 9999999999999LL})
+        EXPECT_EQ(parties::centimos_montante(parties::valor_montante(c)), c);
+    EXPECT_EQ(parties::texto_montante(QVariant(1234.5)), QStringLiteral("1234,50"));
+}

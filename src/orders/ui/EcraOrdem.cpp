@@ -94,10 +94,9 @@ void EcraOrdem::mostra_botoes() {
 }
 
 QStringList EcraOrdem::valores(const LinhaOrdem& l) const {
-    QStringList v{l.numero, l.codigo};
-    if (m_o.com_nome)
-        v << l.nome;
-    v << l.referencia1 << l.referencia2 << l.importancia << l.banco << l.balcao << l.conta << l.chdgt;
+    QStringList v{l.numero};
+    for (const CampoLinha& c : m_o.campos)
+        v << l.*c.campo;
     return v;
 }
 
@@ -249,14 +248,16 @@ void EcraOrdem::le_codigo(bool com_enter) {
             // The supplier screen also empties the references; the salary screen keeps them.
             for (QLineEdit* c : {m_banco, m_balcao, m_conta, m_ckdg})
                 c->clear();
-            if (!m_o.com_nome) {
+            if (m_o.limpa_referencias_sem_registo) {
                 m_ref1->clear();
                 m_ref2->clear();
             }
         }
     }
     if (com_enter)
-        app::foca_controlo(encontrado && m_o.com_nome ? m_importancia : m_banco);
+        app::foca_controlo(encontrado && m_o.foco_apos_codigo == FocoAposCodigo::ImportanciaSeEncontrado
+                               ? m_importancia
+                               : m_banco);
 }
 
 QWidget* EcraOrdem::controlo_de(FocoOrdem f) const {
@@ -332,7 +333,7 @@ void EcraOrdem::devolve(const LinhaOrdem& l) {
 }
 
 void EcraOrdem::abre_lista() {
-    const parties::Tabela& t = m_o.com_nome ? parties::tabela_pessoal() : parties::tabela_fornecedores();
+    const parties::Tabela& t = *m_o.tabela;
     std::vector<QStringList> linhas;
     {
         db::clsBaseDados bd;
@@ -375,12 +376,7 @@ void EcraOrdem::abre_sel(Selecao s) {
         tabela = e.tabela_bancos_grupo;
         break;
     case Selecao::Codope:
-        // Payment operations only: the codes below 51.
-        for (const QString& linha : e.tabela_codope) {
-            const QString codigo = linha.left(2);
-            if (app::e_numerico(codigo) && codigo.toInt() < 51)
-                tabela << linha;
-        }
+        tabela = codigos_operacao(m_o);
         break;
     }
     m_sel->carrega(tabela, false);

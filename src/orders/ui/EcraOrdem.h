@@ -55,7 +55,6 @@ struct DescricaoEcraOrdem {
     QString opcao_todos;    // "Processamento de todos os fornecedores"
     QString legenda_codigo; // "Código do Fornecedor"
     QString titulo_lista;   // the party list's caption
-    QStringList colunas;    // headings of the order list's columns 1..n
     QString msg_sem_linha;  // "&Alterar" without a line ("Posicione o cursor no registo a alterar")
     QString fim_pasta;      // what follows the recommended folder in its label (":" or " :")
 };

@@ -33,18 +33,14 @@ const QString op_gravar = QStringLiteral("GRAVAR");
 } // namespace
 
 void EcraOrdem::gravar() {
-    if (m_lista.total_centimos() == 0) {
-        app::mostra_mensagem(
-            0,
-            QStringLiteral("O valor total dos registos é 0€.") + app::quebra +
-                QStringLiteral("O Ficheiro só pode ser gravado quando corrigir as importâncias."),
-            0);
+    if (const QString recusa = verifica_total(m_lista); !recusa.isEmpty()) {
+        app::mostra_mensagem(0, recusa, 0);
         return;
     }
     app::estado().operacao_corrente = op_gravar;
     activa_botoes(false);
     // Salaries keep the ordering bank, branch and check digits of the last attempt.
-    if (m_o.codope_fixo.isEmpty()) {
+    if (m_o.regra_ordenante == RegraOrdenante::Pagamento) {
         for (QLineEdit* c : {m_codope, m_ord_banco, m_ord_balcao, m_ord_conta, m_ord_ckdg, m_data})
             c->clear();
     } else {
@@ -193,17 +189,7 @@ void EcraOrdem::grava_em(const QString& pasta, bool recomendada) {
 }
 
 void EcraOrdem::imprime(const GravacaoOrdem& g) {
-    DadosImpressao d;
-    d.ficheiro = g.destino;
-    d.banco = m_cab.banco;
-    d.balcao = m_cab.balcao;
-    d.conta = m_cab.conta;
-    d.nome = m_cab.nome.trimmed().left(20);
-    d.codope = m_cab.codope;
-    d.data = m_cab.data;
-    d.detalhes = g.detalhes;
-    d.total = static_cast<double>(g.total_centimos) / 100.0;
-    d.moeda = m_cab.moeda;
+    DadosImpressao d = dados_impressao(m_cab, g);
     if (imprime_carta_psc(d) != 1 || imprime_detlh_ps2(d) != 1)
         aviso(QStringLiteral("Erro na impressão das cartas. "));
 }

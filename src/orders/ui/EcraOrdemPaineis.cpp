@@ -99,14 +99,14 @@ QGroupBox* EcraOrdem::monta_base() {
     m_grelha = new app::GrelhaMarcavel(m_base);
     m_grelha->setObjectName(QStringLiteral("gd_") + s);
     m_grelha->define_numerada(true);
-    m_grelha->define_colunas(m_d.colunas);
-    // Columns as wide as what they hold: the line number, then the fields' limits.
-    QList<int> limites{4, 9};
-    if (m_o.com_nome)
-        limites << 27;
-    limites << 20 << 15 << 13 << 4 << 4 << 11 << 2;
+    const QStringList cabecalhos = m_o.cabecalhos();
+    m_grelha->define_colunas(cabecalhos);
+    // Columns as wide as what they hold: the line number, then the fields.
+    QList<int> limites{4};
+    for (const CampoLinha& c : m_o.campos)
+        limites << c.largura;
     for (int c = 0; c < limites.size(); ++c) {
-        const QString cabecalho = c == 0 ? QString() : m_d.colunas.value(c - 1);
+        const QString cabecalho = c == 0 ? QString() : cabecalhos.value(c - 1);
         const int texto = m_grelha->fontMetrics().horizontalAdvance(cabecalho) + 24;
         m_grelha->setColumnWidth(c, std::max(texto, largura_campo(m_grelha, limites[c])));
     }
@@ -130,21 +130,23 @@ QGroupBox* EcraOrdem::monta_linha() {
     m_painel_linha->setObjectName(QStringLiteral("fram_linha_") + s);
     QWidget* w = m_painel_linha;
 
-    m_codigo = campo(w, p + QStringLiteral("codigo"), 9);
+    // Each field takes what the kind's line field takes.
+    const auto limite = [this](const char* nome) { return m_o.campo(QLatin1String(nome))->limite; };
+    m_codigo = campo(w, p + QStringLiteral("codigo"), limite("codigo"));
     m_codigo_sel = botao(w, QStringLiteral("cmd_codigo_") + s, QStringLiteral("?"));
-    if (m_o.com_nome) {
+    if (m_o.nome_na_linha) {
         // The employee code reads "0" while nothing is typed.
         m_codigo->setPlaceholderText(QStringLiteral("0"));
-        m_nome = campo(w, p + QStringLiteral("nome"), 35);
+        m_nome = campo(w, p + QStringLiteral("nome"), limite("nome"));
     }
-    m_banco = campo(w, p + QStringLiteral("banco"), 4);
+    m_banco = campo(w, p + QStringLiteral("banco"), limite("banco"));
     m_banco_sel = botao(w, QStringLiteral("cmd_banco_") + s, QStringLiteral("?"));
-    m_balcao = campo(w, p + QStringLiteral("balcao"), 4);
-    m_conta = campo(w, p + QStringLiteral("conta"), 11);
-    m_ckdg = campo(w, p + QStringLiteral("ckdg"), 2);
-    m_ref1 = campo(w, p + QStringLiteral("ref1"), 20);
-    m_ref2 = campo(w, p + QStringLiteral("ref2"), 15);
-    m_importancia = campo(w, p + QStringLiteral("importancia"), 13);
+    m_balcao = campo(w, p + QStringLiteral("balcao"), limite("balcao"));
+    m_conta = campo(w, p + QStringLiteral("conta"), limite("conta"));
+    m_ckdg = campo(w, p + QStringLiteral("ckdg"), limite("chdgt"));
+    m_ref1 = campo(w, p + QStringLiteral("ref1"), limite("referencia1"));
+    m_ref2 = campo(w, p + QStringLiteral("ref2"), limite("referencia2"));
+    m_importancia = campo(w, p + QStringLiteral("importancia"), limite("importancia"));
     m_importancia->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), m_importancia));
     m_moeda = etiqueta(w, QStringLiteral("lbl_moeda_") + s, app::estado().moeda);
@@ -201,8 +203,8 @@ QGroupBox* EcraOrdem::monta_lista() {
         painel_grelha(QStringLiteral("lista"), m_d.titulo_lista, m_terceiros, m_ok_lista, m_cancelar_lista);
     m_terceiros->setObjectName(QStringLiteral("tbl_") + m_d.sufixo);
     // The master screen's columns; the company is not shown here.
-    const parties::Tabela& t = m_o.com_nome ? parties::tabela_pessoal() : parties::tabela_fornecedores();
-    m_terceiros->define_colunas(m_o.com_nome ? t.cabecalhos.mid(0, t.cabecalhos.size() - 1) : t.cabecalhos);
+    const parties::Tabela& t = *m_o.tabela;
+    m_terceiros->define_colunas(m_o.nome_na_linha ? t.cabecalhos.mid(0, t.cabecalhos.size() - 1) : t.cabecalhos);
     return m_painel_lista;
 }
 

@@ -17,9 +17,6 @@ DescricaoEcraOrdem descricao() {
         QStringLiteral("Processamento de todos os fornecedores"),
         QStringLiteral("Código do Fornecedor"),
         QStringLiteral("Fornecedores"),
-        {QStringLiteral("Fornecedor"), QStringLiteral("Referência 1"), QStringLiteral("Referência 2"),
-         QStringLiteral("Importância"), QStringLiteral("Banco"), QStringLiteral("Balcão"),
-         QStringLiteral("Conta"), QStringLiteral("Cd")},
         QStringLiteral("Posicione o cursor no registo a alterar"),
         QStringLiteral(":"),
     };

@@ -17,9 +17,6 @@ DescricaoEcraOrdem descricao() {
         QStringLiteral("Processamento de todos os Empregados"),
         QStringLiteral("Empregado"),
         QStringLiteral("Empregados"),
-        {QStringLiteral("Empregado"), QStringLiteral("Nome"), QStringLiteral("Referência 1"),
-         QStringLiteral("Referência 2"), QStringLiteral("Importância"), QStringLiteral("Banco"),
-         QStringLiteral("Balcão"), QStringLiteral("Conta"), QStringLiteral("Cd")},
         QStringLiteral("Posicione o cursor no registo a alterar."),
         QStringLiteral(" :"),
     };
