@@ -194,6 +194,14 @@ const Tabela& tabela_pessoal() {
     return t;
 }
 
+const Coluna& coluna_de(const Tabela& t, QString Registo::*campo) {
+    for (const Coluna& c : t.colunas)
+        if (c.campo == campo)
+            return c;
+    // A screen declared a field its table lacks: a programming fault caught by the first run.
+    qFatal("coluna_de: %s has no such column", qPrintable(t.nome));
+}
+
 QString limpa_texto(QString& texto) {
     QStringList partes = texto.split(u'\'');
     for (QString& p : partes)

@@ -68,6 +68,9 @@ struct Tabela {
 
 const Tabela& tabela_fornecedores();
 const Tabela& tabela_pessoal();
+// The column that keeps the given member of a record; every member a table's screen shows
+// has one.
+const Coluna& coluna_de(const Tabela& t, QString Registo::*campo);
 
 // The actions of operacao_corrente.
 inline const QString op_inserir = QStringLiteral("INSERIR");

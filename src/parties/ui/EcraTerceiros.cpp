@@ -53,8 +53,22 @@ QString EcraTerceiros::chave(QString Registo::*membro) {
     return QString::number(reinterpret_cast<quintptr>(&(r.*membro)) - reinterpret_cast<quintptr>(&r));
 }
 
+namespace {
+
+// The screen's fields take their limits and kinds from the table's columns.
+DescricaoEcra com_colunas(DescricaoEcra d) {
+    for (CampoEcra& c : d.campos) {
+        const Coluna& coluna = coluna_de(*d.tabela, c.campo);
+        c.limite = coluna.limite;
+        c.tipo = coluna.tipo;
+    }
+    return d;
+}
+
+} // namespace
+
 EcraTerceiros::EcraTerceiros(DescricaoEcra descricao, QWidget* parent)
-    : QWidget(parent), m_d(std::move(descricao)) {
+    : QWidget(parent), m_d(com_colunas(std::move(descricao))) {
     setObjectName(QStringLiteral("frm_") + m_d.sufixo);
     setWindowTitle(m_d.titulo);
     monta();

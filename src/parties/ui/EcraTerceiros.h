@@ -21,20 +21,22 @@ class PainelSelBanco;
 
 namespace quorvel::parties {
 
-// A field of the record panel, in the panel's order.
+// A field of the record panel, in the panel's order: how the screen presents a column of the
+// table. What the value may hold (its limit and kind) is the table's column's, filled in
+// when the screen is built.
 struct CampoEcra {
-    CampoEcra(QString Registo::*campo_, QString nome_, QString legenda_, int limite_, TipoCampo tipo_,
-              QString Registo::*proximo_ = nullptr, bool limpa_no_enter_ = false, QString dica_ = QString())
-        : campo(campo_), nome(std::move(nome_)), legenda(std::move(legenda_)), limite(limite_), tipo(tipo_),
-          proximo(proximo_), limpa_no_enter(limpa_no_enter_), dica(std::move(dica_)) {}
+    CampoEcra(QString Registo::*campo_, QString nome_, QString legenda_, QString Registo::*proximo_ = nullptr,
+              bool limpa_no_enter_ = false, QString dica_ = QString())
+        : campo(campo_), nome(std::move(nome_)), legenda(std::move(legenda_)), proximo(proximo_),
+          limpa_no_enter(limpa_no_enter_), dica(std::move(dica_)) {}
     QString Registo::*campo;
     QString nome;    // objectName "slb_<screen>_<nome>"
     QString legenda; // the caption beside it ("" for the town, which follows the postal code)
-    int limite;
-    TipoCampo tipo;
     QString Registo::*proximo; // where Enter moves the focus
     bool limpa_no_enter;       // Enter passes the text through replace_por
     QString dica;              // a hint beside the field
+    int limite = 0;            // from the table's column
+    TipoCampo tipo = TipoCampo::Texto;
 };
 
 // What a suppliers-like screen is made of; the behaviour is shared.

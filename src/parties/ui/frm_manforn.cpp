@@ -9,8 +9,6 @@ namespace {
 
 DescricaoEcra descricao() {
     using R = Registo;
-    const auto texto = TipoCampo::Texto;
-    const auto digitos = TipoCampo::Digitos;
     return {
         &tabela_fornecedores(),
         QStringLiteral("manforn"),
@@ -22,25 +20,24 @@ DescricaoEcra descricao() {
         true,
         false,
         {
-            {&R::codigo, QStringLiteral("codigo"), QStringLiteral("Código"), 9, texto, &R::nome},
-            {&R::nome, QStringLiteral("nome"), QStringLiteral("Nome"), 50, texto, &R::morada, true},
-            {&R::morada, QStringLiteral("morada"), QStringLiteral("Morada"), 50, texto, &R::cpostal, true},
-            {&R::cpostal, QStringLiteral("cpostal"), QStringLiteral("Código Postal"), 4, digitos},
-            {&R::cpostal2, QStringLiteral("cpostal2"), QStringLiteral("-"), 3, digitos},
-            {&R::localidade, QStringLiteral("localidade"), QString(), 35, texto, &R::pais, true},
-            {&R::pais, QStringLiteral("pais"), QStringLiteral("País"), 35, texto, &R::act_economica, true},
-            {&R::act_economica, QStringLiteral("act_economica"), QStringLiteral("Act. Económica"), 50, texto,
+            {&R::codigo, QStringLiteral("codigo"), QStringLiteral("Código"), &R::nome},
+            {&R::nome, QStringLiteral("nome"), QStringLiteral("Nome"), &R::morada, true},
+            {&R::morada, QStringLiteral("morada"), QStringLiteral("Morada"), &R::cpostal, true},
+            {&R::cpostal, QStringLiteral("cpostal"), QStringLiteral("Código Postal")},
+            {&R::cpostal2, QStringLiteral("cpostal2"), QStringLiteral("-")},
+            {&R::localidade, QStringLiteral("localidade"), QString(), &R::pais, true},
+            {&R::pais, QStringLiteral("pais"), QStringLiteral("País"), &R::act_economica, true},
+            {&R::act_economica, QStringLiteral("act_economica"), QStringLiteral("Act. Económica"),
              &R::referencia1},
-            {&R::referencia1, QStringLiteral("referencia1"), QStringLiteral("Referência 1"), 20, texto,
+            {&R::referencia1, QStringLiteral("referencia1"), QStringLiteral("Referência 1"),
              &R::referencia2},
-            {&R::referencia2, QStringLiteral("referencia2"), QStringLiteral("Referência 2"), 15, texto,
+            {&R::referencia2, QStringLiteral("referencia2"), QStringLiteral("Referência 2"),
              &R::importancia},
-            {&R::importancia, QStringLiteral("importancia"), QStringLiteral("Importância"), 13,
-             TipoCampo::Montante},
-            {&R::banco, QStringLiteral("banco"), QStringLiteral("Banco"), 4, digitos},
-            {&R::balcao, QStringLiteral("balcao"), QStringLiteral("Balcão"), 4, digitos},
-            {&R::conta, QStringLiteral("conta"), QStringLiteral("Conta"), 11, digitos},
-            {&R::chdgt, QStringLiteral("ckdg"), QStringLiteral("Ck.Dgt"), 2, digitos},
+            {&R::importancia, QStringLiteral("importancia"), QStringLiteral("Importância")},
+            {&R::banco, QStringLiteral("banco"), QStringLiteral("Banco")},
+            {&R::balcao, QStringLiteral("balcao"), QStringLiteral("Balcão")},
+            {&R::conta, QStringLiteral("conta"), QStringLiteral("Conta")},
+            {&R::chdgt, QStringLiteral("ckdg"), QStringLiteral("Ck.Dgt")},
         }};
 }
 

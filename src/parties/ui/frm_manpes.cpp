@@ -9,8 +9,6 @@ namespace {
 
 DescricaoEcra descricao() {
     using R = Registo;
-    const auto texto = TipoCampo::Texto;
-    const auto digitos = TipoCampo::Digitos;
     return {
         &tabela_pessoal(),
         QStringLiteral("manpes"),
@@ -22,24 +20,22 @@ DescricaoEcra descricao() {
         false,
         true,
         {
-            {&R::codigo, QStringLiteral("codigo"), QStringLiteral("Código"), 9, texto, &R::nome},
-            {&R::nome, QStringLiteral("nome"), QStringLiteral("Nome"), 50, texto, &R::morada, true},
-            {&R::morada, QStringLiteral("morada"), QStringLiteral("Morada"), 50, texto, &R::cpostal, true},
-            {&R::cpostal, QStringLiteral("cpostal"), QStringLiteral("Código Postal"), 4, digitos},
-            {&R::cpostal2, QStringLiteral("cpostal2"), QStringLiteral("-"), 3, digitos},
-            {&R::localidade, QStringLiteral("localidade"), QString(), 35, texto, &R::data_admissao, true},
-            {&R::data_admissao, QStringLiteral("data_admissao"), QStringLiteral("Data de Admissão"), 35,
-             TipoCampo::Data, &R::funcao, false, QStringLiteral("(yyyy-mm-dd)")},
-            {&R::funcao, QStringLiteral("funcao"), QStringLiteral("Função"), 20, texto, &R::importancia},
-            {&R::importancia, QStringLiteral("vencimento"), QStringLiteral("Vencimento"), 13,
-             TipoCampo::Montante, &R::banco},
-            {&R::banco, QStringLiteral("banco"), QStringLiteral("Banco"), 4, digitos},
-            {&R::balcao, QStringLiteral("balcao"), QStringLiteral("Balcão"), 4, digitos},
-            {&R::conta, QStringLiteral("conta"), QStringLiteral("Conta"), 11, digitos},
-            {&R::chdgt, QStringLiteral("ckdg"), QStringLiteral("Ck.Dgt"), 2, digitos},
-            {&R::referencia1, QStringLiteral("referencia1"), QStringLiteral("Referência 1"), 20, texto,
+            {&R::codigo, QStringLiteral("codigo"), QStringLiteral("Código"), &R::nome},
+            {&R::nome, QStringLiteral("nome"), QStringLiteral("Nome"), &R::morada, true},
+            {&R::morada, QStringLiteral("morada"), QStringLiteral("Morada"), &R::cpostal, true},
+            {&R::cpostal, QStringLiteral("cpostal"), QStringLiteral("Código Postal")},
+            {&R::cpostal2, QStringLiteral("cpostal2"), QStringLiteral("-")},
+            {&R::localidade, QStringLiteral("localidade"), QString(), &R::data_admissao, true},
+            {&R::data_admissao, QStringLiteral("data_admissao"), QStringLiteral("Data de Admissão"), &R::funcao, false, QStringLiteral("(yyyy-mm-dd)")},
+            {&R::funcao, QStringLiteral("funcao"), QStringLiteral("Função"), &R::importancia},
+            {&R::importancia, QStringLiteral("vencimento"), QStringLiteral("Vencimento"), &R::banco},
+            {&R::banco, QStringLiteral("banco"), QStringLiteral("Banco")},
+            {&R::balcao, QStringLiteral("balcao"), QStringLiteral("Balcão")},
+            {&R::conta, QStringLiteral("conta"), QStringLiteral("Conta")},
+            {&R::chdgt, QStringLiteral("ckdg"), QStringLiteral("Ck.Dgt")},
+            {&R::referencia1, QStringLiteral("referencia1"), QStringLiteral("Referência 1"),
              &R::referencia2},
-            {&R::referencia2, QStringLiteral("referencia2"), QStringLiteral("Referência 2"), 15, texto,
+            {&R::referencia2, QStringLiteral("referencia2"), QStringLiteral("Referência 2"),
              &R::banco},
         }};
 }
