@@ -1,8 +1,8 @@
 #include "app/Encoding.h"
 
 #include <QStringDecoder>
-#include <QStringEncoder>
 
+#include <algorithm>
 #include <array>
 
 namespace quorvel::app {
@@ -31,16 +31,23 @@ QByteArray para_cp1252(const QString& texto, bool* ok) {
     QByteArray out;
     out.reserve(texto.size());
     bool tudo_ok = true;
-    QStringEncoder enc("windows-1252", QStringConverter::Flag::Stateless);
-    for (const QChar c : texto) {
-        QByteArray b = enc.encode(QStringView(&c, 1));
-        if (enc.hasError() || b.size() != 1) {
-            enc.resetState();
-            tudo_ok = false;
-            out.append('?');
-        } else {
-            out.append(b);
+    const qsizetype n = texto.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = texto[i].unicode();
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out.append(static_cast<char>(c));
+            continue;
         }
+        const auto it = std::find(cp1252_80.begin(), cp1252_80.end(), c);
+        if (it != cp1252_80.end()) {
+            out.append(static_cast<char>(0x80 + (it - cp1252_80.begin())));
+            continue;
+        }
+        // One character, one '?': both halves of a surrogate pair are the same character.
+        if (QChar::isHighSurrogate(c) && i + 1 < n && texto[i + 1].isLowSurrogate())
+            ++i;
+        tudo_ok = false;
+        out.append('?');
     }
     if (ok)
         *ok = tudo_ok;

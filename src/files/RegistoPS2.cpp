@@ -14,10 +14,12 @@ QByteArray numero(const QString& valor, int n) {
     return app::para_cp1252(app::lpad(valor, n, u"0"));
 }
 
-// Trimmed only when asked, cut to n and blank-padded to n.
+// Trimmed only when asked, cut to n bytes and blank-padded to n: counted in bytes, so a
+// character that becomes '?' never leaves the record short or long.
 QByteArray texto(const QString& valor, int n, bool apara) {
-    const QString t = apara ? valor.trimmed() : valor;
-    return app::para_cp1252(app::rpad(t.left(n), n, u" "));
+    QByteArray b = app::para_cp1252(apara ? valor.trimmed() : valor).left(n);
+    b.append(n - b.size(), ' ');
+    return b;
 }
 
 QByteArray completa(QByteArray r) {

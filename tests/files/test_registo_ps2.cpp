@@ -101,5 +101,24 @@ TEST(RegistoPS2, ReadersByPosition) {
     EXPECT_FALSE(ok);
 }
 
+
+// A name or reference with characters the bank's code page lacks keeps the record at 80
+// bytes: each such character is one '?' and the rest of the field is written.
+TEST(RegistoPS2, ForeignCharactersKeepTheRecordsWidth) {
+    const QByteArray det = registo_detalhe_ps2({QStringLiteral("01"), QStringLiteral("0033"), QStringLiteral("0001"),
+                                                QStringLiteral("00000000001"), QStringLiteral("45"), 5,
+                                                QString::fromUtf8("a\xf0\x9f\x98\x80" "b\xc5\x91x"),
+                                                QString::fromUtf8("\xf0\x9f\x98\x80\xf0\x9f\x98\x80" "0123456789abcdefgh")});
+    ASSERT_EQ(det.size(), tamanho_registo_ps2);
+    EXPECT_EQ(campo_ps2(det, 44, 20), QByteArrayView("a?b?x               "));
+    EXPECT_EQ(campo_ps2(det, 64, 15), QByteArrayView("??0123456789abc"));
+    const QByteArray cab = registo_cabecalho_ps2({QStringLiteral("01"), QStringLiteral("0901"), QStringLiteral("0000"),
+                                                  QStringLiteral("12345678901"), QStringLiteral("07"),
+                                                  QStringLiteral("EUR"), QStringLiteral("20261210"),
+                                                  QString(25, QChar(0x0416))});
+    ASSERT_EQ(cab.size(), tamanho_registo_ps2);
+    EXPECT_EQ(campo_ps2(cab, 42, 20), QByteArrayView(QByteArray(20, '?')));
+}
+
 } // namespace
 } // namespace quorvel::files
