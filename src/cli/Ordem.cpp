@@ -16,6 +16,7 @@
 #include "orders/Renderizador.h"
 #include "parties/CsvTerceiros.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -268,6 +269,12 @@ int comando_ordem(const QStringList& args) {
     const banking::NibVerificado nib = banking::verifica_nib(cab.banco, cab.balcao, cab.conta, cab.chdgt, true);
     if (nib.resultado != banking::ResultadoNib::Correcto)
         return erro_uso(QStringLiteral("--conta: ") + banking::mensagem_nib(nib.resultado));
+    // The screen asks whether a weekend date is meant; a command is told beforehand.
+    if (const QDate dia = QDate::fromString(a.data.trimmed(), QStringLiteral("yyyy-MM-dd"));
+        dia.isValid() && dia.dayOfWeek() >= 6 && !a.fim_de_semana)
+        return erro_uso(QStringLiteral("--data: ") + a.data.trimmed() +
+                        (dia.dayOfWeek() == 6 ? QStringLiteral(" é um sábado") : QStringLiteral(" é um domingo")) +
+                        QStringLiteral("; para gravar com essa data acrescente --fim-de-semana."));
     const orders::VerificacaoOrdem vo = orders::verifica_ordenante(d, cab);
     if (!vo.ok)
         return erro_uso(vo.mensagem.isEmpty() ? QStringLiteral("--data recusada") : vo.mensagem);

@@ -22,6 +22,14 @@ QString dia_util() {
     return d.toString(Qt::ISODate);
 }
 
+// A Saturday between one and two weeks from now.
+QString sabado() {
+    QDate d = QDate::currentDate().addDays(7);
+    while (d.dayOfWeek() != 6)
+        d = d.addDays(1);
+    return d.toString(Qt::ISODate);
+}
+
 QByteArray cd(const QByteArray& banco, const QByteArray& balcao, const QByteArray& conta) {
     return banking::calcula_nib(QString::fromLatin1(banco + balcao + conta)).toLatin1();
 }
@@ -162,11 +170,18 @@ TEST_F(CliOrdem, OrdersTheScreenWouldRefuse) {
         {fornecedores(csv(QByteArray(cabecalho) + linha("F1", "99999999999,9") + linha("F2", "0,1"))), 1,
          "Total de importâncias maior que o permitido."},
         {fornecedores(csv("codigo;importancia\r\nF1;1\r\n")), 1, "linha 1: falta a coluna banco."},
+        // 13 characters of whole euros fit the field but not the record's 13 digits of cents.
+        {fornecedores(csv(QByteArray(cabecalho) + linha("F1", "1") + linha("F2", "9999999999999"))), 1,
+         "linha 3: Importância superior ao máximo permitido (99 999 999 999,99)."},
+        // A command cannot answer the screen's weekend question: it is told how to ask.
+        {fornecedores(boa, {QStringLiteral("--data"), sabado()}), 64,
+         "é um sábado; para gravar com essa data acrescente --fim-de-semana."},
     };
     for (const auto& c : casos) {
         const Saida s = corre(c.args);
         EXPECT_EQ(s.codigo, c.codigo) << c.erro << "\n" << s.err.toStdString();
         EXPECT_TRUE(s.err.contains(QString::fromUtf8(c.erro))) << c.erro << "\n" << s.err.toStdString();
+        EXPECT_FALSE(s.err.contains(QStringLiteral("Pretende continuar"))) << s.err.toStdString();
     }
     EXPECT_TRUE(conteudo(orders::pasta_recomendada(orders::TipoOrdem::Fornecedores)).isEmpty());
 }
