@@ -1,0 +1,151 @@
+#include "app/Destino.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quorvel::app {
+
+namespace {
+
+// Links followed before a path is taken for a loop.
+constexpr int maximo_ligacoes = 40;
+
+QString nativo(const QString& caminho) {
+    return QDir::toNativeSeparators(caminho);
+}
+
+QString motivo(const QString& caminho, int erro) {
+    return QStringLiteral("Não é possível gravar o ficheiro ") + nativo(caminho) + QStringLiteral(": ") +
+           texto_erro_sistema(erro) + u'.';
+}
+
+} // namespace
+
+QString texto_erro_sistema(int erro) {
+    QString pt;
+    switch (erro) {
+    case ENOSPC:
+    case EDQUOT:
+        pt = QStringLiteral("disco cheio");
+        break;
+    case EACCES:
+    case EPERM:
+        pt = QStringLiteral("sem permissão");
+        break;
+    case ENOENT:
+        pt = QStringLiteral("não existe");
+        break;
+    case ENOTDIR:
+        pt = QStringLiteral("um nome do caminho não é uma pasta");
+        break;
+    case EROFS:
+        pt = QStringLiteral("o sistema de ficheiros só pode ser lido");
+        break;
+    case ENAMETOOLONG:
+        pt = QStringLiteral("nome demasiado comprido");
+        break;
+    case EFBIG:
+        pt = QStringLiteral("ficheiro demasiado grande");
+        break;
+    case EISDIR:
+        pt = QStringLiteral("é uma pasta");
+        break;
+    case EIO:
+        pt = QStringLiteral("erro de leitura ou escrita no disco");
+        break;
+    case ELOOP:
+        pt = QStringLiteral("ligações simbólicas em ciclo");
+        break;
+    default:
+        return QString::fromLocal8Bit(std::strerror(erro));
+    }
+    return pt + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(erro)) + u')';
+}
+
+Destino resolve_destino(const QString& caminho) {
+    QString atual = QFileInfo(caminho).absoluteFilePath();
+    for (int i = 0; i <= maximo_ligacoes; ++i) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(atual).constData(), &st) != 0) {
+            if (errno == ENOENT)
+                return {atual, {}}; // a new name: the folder is checked when the file is made
+            return {atual, motivo(atual, errno)};
+        }
+        if (S_ISREG(st.st_mode))
+            return {atual, {}};
+        if (S_ISDIR(st.st_mode))
+            return {atual, motivo(atual, EISDIR)};
+        if (!S_ISLNK(st.st_mode))
+            return {atual, QStringLiteral("Não é possível gravar o ficheiro ") + nativo(atual) +
+                               QStringLiteral(": não é um ficheiro normal (um dispositivo, canal ou socket), "
+                                              "que não é substituído.")};
+        const QString alvo = QFile::symLinkTarget(atual);
+        if (alvo.isEmpty())
+            return {atual, motivo(atual, errno ? errno : ENOENT)};
+        atual = QFileInfo(alvo).absoluteFilePath();
+    }
+    return {atual, motivo(caminho, ELOOP)};
+}
+
+bool grava_destino(const QString& caminho, const std::function<bool(QFile&, QString&)>& escreve, QString& erro) {
+    const Destino d = resolve_destino(caminho);
+    if (!d.erro.isEmpty()) {
+        erro = d.erro;
+        return false;
+    }
+    const QFileInfo alvo(d.caminho);
+    const QString temporario =
+        alvo.absolutePath() + QStringLiteral("/.") + alvo.fileName() +
+        QStringLiteral(".%1.tmp").arg(static_cast<qulonglong>(QRandomGenerator::global()->generate64()), 16, 16,
+                                      QChar(u'0'));
+    QFile f(temporario);
+    errno = 0;
+    if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly)) {
+        erro = motivo(d.caminho, errno ? errno : EACCES);
+        return false;
+    }
+    bool ok = escreve(f, erro);
+    if (ok) {
+        errno = 0;
+        if (!f.flush() || f.error() != QFileDevice::NoError) {
+            erro = motivo(d.caminho, errno ? errno : EIO);
+            ok = false;
+        }
+    }
+    f.close();
+    if (ok && f.error() != QFileDevice::NoError) {
+        erro = motivo(d.caminho, errno ? errno : EIO);
+        ok = false;
+    }
+    // rename(2) puts the new file in place in one step; the old one stays until then.
+    if (ok && std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(d.caminho).constData()) != 0) {
+        erro = motivo(d.caminho, errno);
+        ok = false;
+    }
+    if (!ok)
+        QFile::remove(temporario);
+    return ok;
+}
+
+bool grava_destino(const QString& caminho, const QByteArray& bytes, QString& erro) {
+    return grava_destino(
+        caminho,
+        [&bytes, &caminho](QFile& f, QString& e) {
+            errno = 0;
+            if (f.write(bytes) == bytes.size() && f.flush())
+                return true;
+            e = motivo(caminho, errno ? errno : EIO);
+            return false;
+        },
+        erro);
+}
+
+} // namespace quorvel::app
