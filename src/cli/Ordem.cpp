@@ -288,7 +288,7 @@ int comando_ordem(const QStringList& args) {
     const LeituraLinhas lidas = le_linhas(d, entrada.readAll());
     if (!lidas.recusadas.empty()) {
         for (const parties::LinhaRecusada& r : lidas.recusadas)
-            escreve(stderr, QStringLiteral("linha ") + QString::number(r.linha) + QStringLiteral(": ") + r.mensagem + u'\n');
+            escreve(stderr, QStringLiteral("linha ") + QString::number(r.linha) + QStringLiteral(": ") + escapa(r.mensagem) + u'\n');
         falha(QStringLiteral("nada foi gravado."));
         return saida_com_errados;
     }

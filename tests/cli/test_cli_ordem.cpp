@@ -173,6 +173,8 @@ TEST_F(CliOrdem, OrdersTheScreenWouldRefuse) {
         // 13 characters of whole euros fit the field but not the record's 13 digits of cents.
         {fornecedores(csv(QByteArray(cabecalho) + linha("F1", "1") + linha("F2", "9999999999999"))), 1,
          "linha 3: Importância superior ao máximo permitido (99 999 999 999,99)."},
+        // What a file holds reaches the terminal escaped.
+        {fornecedores(csv("codigo;x\x1b[2J\r\nF1;1\r\n")), 1, "linha 1: coluna desconhecida: x\\x1b[2J."},
         // A command cannot answer the screen's weekend question: it is told how to ask.
         {fornecedores(boa, {QStringLiteral("--data"), sabado()}), 64,
          "é um sábado; para gravar com essa data acrescente --fim-de-semana."},
@@ -182,6 +184,7 @@ TEST_F(CliOrdem, OrdersTheScreenWouldRefuse) {
         EXPECT_EQ(s.codigo, c.codigo) << c.erro << "\n" << s.err.toStdString();
         EXPECT_TRUE(s.err.contains(QString::fromUtf8(c.erro))) << c.erro << "\n" << s.err.toStdString();
         EXPECT_FALSE(s.err.contains(QStringLiteral("Pretende continuar"))) << s.err.toStdString();
+        EXPECT_FALSE(s.err.contains(QChar(0x1b)));
     }
     EXPECT_TRUE(conteudo(orders::pasta_recomendada(orders::TipoOrdem::Fornecedores)).isEmpty());
 }
