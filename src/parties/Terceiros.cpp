@@ -334,6 +334,16 @@ QSet<QString> codigos_existentes(db::clsBaseDados& bd, const Tabela& t, bool* ok
     return codigos;
 }
 
+namespace {
+
+void falha_escrita(db::clsBaseDados& bd, Escrita& e) {
+    e.gravado = false;
+    e.recusado = (bd.numeroErroComando() & 0xff) == db::sqlite_constraint;
+    e.motivo = motivo_falha_escrita(bd);
+}
+
+} // namespace
+
 Escrita grava_registos(db::clsBaseDados& bd, const Tabela& t, const std::vector<Registo>& registos,
                        const std::vector<bool>& actualiza) {
     Escrita e;
@@ -353,14 +363,12 @@ Escrita grava_registos(db::clsBaseDados& bd, const Tabela& t, const std::vector<
                     continue;
                 regista_falha_gravacao(sql, valores);
                 bd.RollbackTrans();
-                e.gravado = false;
-                e.motivo = motivo_falha_escrita(bd);
+                falha_escrita(bd, e);
                 return e;
             }
         }
         if (!confirma(bd)) {
-            e.gravado = false;
-            e.motivo = motivo_falha_escrita(bd);
+            falha_escrita(bd, e);
         }
         return e;
     } catch (const std::exception& ex) {
@@ -371,6 +379,19 @@ Escrita grava_registos(db::clsBaseDados& bd, const Tabela& t, const std::vector<
 }
 
 QString motivo_falha_escrita(db::clsBaseDados& bd) {
+    switch (bd.numeroErroComando() & 0xff) {
+    case db::sqlite_full:
+        return QStringLiteral("o disco está cheio.");
+    case db::sqlite_busy:
+    case db::sqlite_locked:
+        return QStringLiteral("a Base de Dados está a ser utilizada por outro programa.");
+    case db::sqlite_constraint:
+        return msg_codigo_existente;
+    case db::sqlite_ioerr:
+        return QStringLiteral("erro de leitura ou escrita no disco (") + bd.erroComando() + QStringLiteral(").");
+    default:
+        break;
+    }
     const db::SondaEscrita sonda = bd.sondaEscrita();
     const int primario = sonda.numero & 0xff;
     if (primario == db::sqlite_busy || primario == db::sqlite_locked)
@@ -391,8 +412,7 @@ Escrita grava_registo(db::clsBaseDados& bd, const Tabela& t, const Registo& r, c
                                              QStringLiteral(" where codigo=?  and codigoempr=?"),
                                          {codigo, emp});
         if (!rs) {
-            e.gravado = false;
-            e.motivo = motivo_falha_escrita(bd);
+            falha_escrita(bd, e);
             return e;
         }
 
@@ -428,8 +448,7 @@ Escrita grava_registo(db::clsBaseDados& bd, const Tabela& t, const Registo& r, c
             return e;
         }
         if (troca && !confirma(bd)) {
-            e.gravado = false;
-            e.motivo = motivo_falha_escrita(bd);
+            falha_escrita(bd, e);
         }
         return e;
     } catch (const std::exception& ex) {
@@ -446,8 +465,7 @@ Escrita elimina_registo(db::clsBaseDados& bd, const Tabela& t, const QString& co
                                              QStringLiteral(" where codigo=?  and codigoempr=?"),
                                          chaves);
         if (!rs) {
-            e.gravado = false;
-            e.motivo = motivo_falha_escrita(bd);
+            falha_escrita(bd, e);
             return e;
         }
         if (rs->eof())
@@ -457,8 +475,7 @@ Escrita elimina_registo(db::clsBaseDados& bd, const Tabela& t, const QString& co
         if (!bd.ExecutarCmd(sql, chaves)) {
             app::regista_log(QStringLiteral("Erro ao eliminar o registo: <") +
                              db::texto_comando(sql, chaves) + QStringLiteral(" >"));
-            e.gravado = false;
-            e.motivo = motivo_falha_escrita(bd);
+            falha_escrita(bd, e);
         }
         return e;
     } catch (const std::exception& ex) {

@@ -135,7 +135,8 @@ int le_registo(db::clsBaseDados& bd, const Tabela& t, const QString& codigo, Reg
 struct Escrita {
     int resultado = resultado_ok;
     bool gravado = true;
-    QString motivo; // why nothing was written, in the user's words
+    QString motivo;        // why nothing was written, in the user's words
+    bool recusado = false; // the data was refused (a code taken meanwhile), not the database
 };
 
 // Saves a checked record of the active company: insertion of a new code, update of an
@@ -166,7 +167,9 @@ QSet<QString> codigos_existentes(db::clsBaseDados& bd, const Tabela& t, bool* ok
 Escrita grava_registos(db::clsBaseDados& bd, const Tabela& t, const std::vector<Registo>& registos,
                        const std::vector<bool>& actualiza);
 
-// The user's words for why the last change on bd failed, found by probing the database.
+// The user's words for why the last change on bd failed: read from the failed statement's
+// own result (a full disk, a lock held past the wait, a code another program took first),
+// else found by probing the database.
 QString motivo_falha_escrita(db::clsBaseDados& bd);
 
 } // namespace quorvel::parties
