@@ -1,5 +1,6 @@
 #include "cli/Ordem.h"
 
+#include "app/Csv.h"
 #include "app/Estado.h"
 #include "app/Mensagens.h"
 #include "app/Texto.h"
@@ -20,6 +21,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+
+#include <algorithm>
 
 namespace quorvel::cli {
 
@@ -127,68 +130,33 @@ const std::vector<ColunaLinha>& colunas_linha(const orders::DescricaoOrdem& d) {
 
 struct LeituraLinhas {
     orders::ListaOrdem lista;
-    std::vector<parties::LinhaRecusada> recusadas;
+    std::vector<app::LinhaRecusada> recusadas;
 };
 
 // Reads the lines file and puts every line through the line panel's checks.
 LeituraLinhas le_linhas(const orders::DescricaoOrdem& d, const QByteArray& bytes) {
     LeituraLinhas r;
-    const parties::TextoCsv texto = parties::decodifica_csv(bytes);
-    if (texto.erro.linha > 0) {
-        r.recusadas.push_back(texto.erro);
-        return r;
-    }
-    QStringList cabecalho;
-    if (texto.linhas.isEmpty() || !parties::separa_campos(texto.linhas.first(), cabecalho)) {
-        r.recusadas.push_back({1, QStringLiteral("falta o cabeçalho com os nomes das colunas.")});
-        return r;
-    }
     const auto& colunas = colunas_linha(d);
-    std::vector<const ColunaLinha*> posicao;
-    for (const QString& nome : cabecalho) {
-        const ColunaLinha* achada = nullptr;
-        for (const ColunaLinha& c : colunas)
-            if (nome.trimmed().compare(QLatin1String(c.nome), Qt::CaseInsensitive) == 0)
-                achada = &c;
-        if (!achada || std::find(posicao.begin(), posicao.end(), achada) != posicao.end()) {
-            r.recusadas.push_back({1, (achada ? QStringLiteral("coluna repetida: ")
-                                              : QStringLiteral("coluna desconhecida: ")) +
-                                          nome.trimmed() + u'.'});
-            return r;
-        }
-        posicao.push_back(achada);
-    }
+    std::vector<app::ColunaCsv> nomes;
     for (const ColunaLinha& c : colunas)
-        if (c.obrigatoria && std::find(posicao.begin(), posicao.end(), &c) == posicao.end()) {
-            r.recusadas.push_back({1, QStringLiteral("falta a coluna ") + QLatin1String(c.nome) + u'.'});
-            return r;
-        }
+        nomes.push_back({QLatin1String(c.nome), c.obrigatoria});
+    app::LeituraCsv csv = app::le_csv(bytes, nomes);
+    r.recusadas = std::move(csv.recusadas);
 
-    QStringList campos;
-    for (qsizetype i = 1; i < texto.linhas.size(); ++i) {
-        const int n = static_cast<int>(i) + 1;
-        if (texto.linhas[i].trimmed().isEmpty())
-            continue;
-        if (!parties::separa_campos(texto.linhas[i], campos)) {
-            r.recusadas.push_back({n, QStringLiteral("aspas por fechar.")});
-            continue;
-        }
-        if (campos.size() != cabecalho.size()) {
-            r.recusadas.push_back({n, QStringLiteral("a linha tem ") + QString::number(campos.size()) +
-                                          QStringLiteral(" campos e o cabeçalho ") +
-                                          QString::number(cabecalho.size()) + u'.'});
-            continue;
-        }
+    for (const app::RegistoCsv& lido : csv.registos) {
         orders::LinhaOrdem l;
         QString erro;
-        for (qsizetype k = 0; k < campos.size() && erro.isEmpty(); ++k) {
-            const ColunaLinha& c = *posicao[size_t(k)];
-            const QString v = campos[k].trimmed();
+        // The fields in the file's order: the first one refused is the one told.
+        for (const qsizetype k : csv.ordem) {
+            const ColunaLinha& c = colunas[size_t(k)];
+            const QString v = lido.campos[k].trimmed();
             if (v.size() > c.limite)
                 erro = QString::fromUtf8(c.legenda) + QStringLiteral(": no máximo ") + QString::number(c.limite) +
                        QStringLiteral(" caracteres.");
             else if (c.digitos && !v.isEmpty() && !app::e_numerico(v))
                 erro = QString::fromUtf8(c.legenda) + QStringLiteral(": só são aceites algarismos.");
+            if (!erro.isEmpty())
+                break;
             l.*c.campo = v;
         }
         if (erro.isEmpty()) {
@@ -196,15 +164,21 @@ LeituraLinhas le_linhas(const orders::DescricaoOrdem& d, const QByteArray& bytes
             erro = v.mensagem;
         }
         if (!erro.isEmpty()) {
-            r.recusadas.push_back({n, erro});
+            r.recusadas.push_back({lido.linha, erro});
             continue;
         }
         if (r.lista.insere(l) < 0) {
-            r.recusadas.push_back({n, QStringLiteral("uma ordem leva no máximo ") +
-                                          QString::number(orders::max_linhas_ordem) + QStringLiteral(" linhas.")});
+            // Nothing after the line that overflows the order is read.
+            std::erase_if(r.recusadas, [&](const app::LinhaRecusada& x) { return x.linha > lido.linha; });
+            r.recusadas.push_back({lido.linha, QStringLiteral("uma ordem leva no máximo ") +
+                                                   QString::number(orders::max_linhas_ordem) +
+                                                   QStringLiteral(" linhas.")});
             break;
         }
     }
+    // The reader's refusals and the checks' in the file's order.
+    std::stable_sort(r.recusadas.begin(), r.recusadas.end(),
+                     [](const app::LinhaRecusada& a, const app::LinhaRecusada& b) { return a.linha < b.linha; });
     return r;
 }
 
