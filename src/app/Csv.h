@@ -21,8 +21,8 @@ struct ColunaCsv {
 };
 
 // One record of a CSV file: the line it starts on (1 = the header) and its fields as read,
-// untrimmed, indexed like the caller's columns; a null QString for an optional column the
-// header does not name.
+// untrimmed, indexed like the caller's columns; "" for an optional column the header does not
+// name (LeituraCsv::ordem tells which it names).
 struct RegistoCsv {
     int linha = 0;
     QStringList campos;
