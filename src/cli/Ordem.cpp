@@ -5,12 +5,10 @@
 #include "app/Mensagens.h"
 #include "app/Texto.h"
 #include "banking/Nib.h"
+#include "cli/Ambiente.h"
 #include "cli/Imprimir.h"
 #include "cli/Saida.h"
-#include "cli/Terceiros.h"
 #include "cli/Validar.h"
-#include "db/Esquema.h"
-#include "db/clsBaseDados.h"
 #include "orders/ImpressaoPS2.h"
 #include "orders/OrdemPS2.h"
 #include "orders/Relatorios.h"
@@ -229,10 +227,13 @@ int comando_ordem(const QStringList& args) {
     cab.data = a.data;
     cab.moeda = orders::moeda_corrente();
 
-    db::clsBaseDados bd;
-    if (!prepara_empresa(bd))
-        return saida_nao_executado;
-    cab.nome = a.nome.isEmpty() ? app::estado().designacao_empresa : a.nome;
+    // With --pdf the letter's templates and report database are needed too: a fault there
+    // stops the command before anything is written.
+    const bool pdf = !a.pdf.isEmpty();
+    const Ambiente ambiente = prepara_ambiente({.rede = pdf, .empresa = true, .relatorios = pdf});
+    if (!ambiente.pronto())
+        return recusa_ambiente(ambiente);
+    cab.nome = a.nome.isEmpty() ? ambiente.empresa.designacao : a.nome;
     if (cab.nome.trimmed().size() > 20)
         return erro_uso(QStringLiteral("--nome: no máximo 20 caracteres."));
 
@@ -297,9 +298,6 @@ int comando_ordem(const QStringList& args) {
         return saida_ok;
 
     // The letter and the listing, as the screen prints them after writing.
-    auto& e = app::estado();
-    if (!QFileInfo::exists(e.base_dados_report))
-        db::manutencaodeBD();
     orders::DadosImpressao dados;
     dados.ficheiro = g.destino;
     dados.banco = cab.banco;
