@@ -72,7 +72,7 @@ public:
         r.aspas_abertas = false;
         const qsizetype inicio = m_pos;
         QString actual;
-        bool aspas = false;          // inside a quoted field
+        bool aspas = false;           // inside a quoted field
         bool campo_com_aspas = false; // the field had its quotes already
         bool com_conteudo = false;    // the field holds more than blanks before any quote
         qsizetype fim = m_texto.size();
@@ -184,9 +184,9 @@ LeituraCsv le_csv(const QByteArray& bytes, const std::vector<ColunaCsv>& colunas
             continue;
         }
         if (lido.campos.size() != n) {
-            r.recusadas.push_back({lido.linha, QStringLiteral("a linha tem ") + QString::number(lido.campos.size()) +
-                                                   QStringLiteral(" campos e o cabeçalho ") + QString::number(n) +
-                                                   u'.'});
+            r.recusadas.push_back(
+                {lido.linha, QStringLiteral("a linha tem ") + QString::number(lido.campos.size()) +
+                                 QStringLiteral(" campos e o cabeçalho ") + QString::number(n) + u'.'});
             continue;
         }
         RegistoCsv registo{lido.linha, QStringList()};

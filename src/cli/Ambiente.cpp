@@ -4,8 +4,8 @@
 #include "app/Estado.h"
 #include "banking/Tabelas.h"
 #include "cli/Saida.h"
-#include "db/Esquema.h"
 #include "db/clsBaseDados.h"
+#include "db/Esquema.h"
 
 #include <QFileInfo>
 
@@ -23,7 +23,8 @@ QString abre_base(const Necessidades& n, Ambiente& a) {
         if (!obrigatoria)
             return {};
         return QStringLiteral("a Base de Dados ") + ficheiro +
-               QStringLiteral(" ainda não existe: inicie o programa e crie uma empresa em ") + selecao_empresas;
+               QStringLiteral(" ainda não existe: inicie o programa e crie uma empresa em ") +
+               selecao_empresas;
     }
     auto bd = std::make_unique<db::clsBaseDados>();
     if (!bd->AbrirSemAviso(ficheiro))

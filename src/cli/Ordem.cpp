@@ -149,8 +149,8 @@ LeituraLinhas le_linhas(const orders::DescricaoOrdem& d, const QByteArray& bytes
             const ColunaLinha& c = colunas[size_t(k)];
             const QString v = lido.campos[k].trimmed();
             if (v.size() > c.limite)
-                erro = QString::fromUtf8(c.legenda) + QStringLiteral(": no máximo ") + QString::number(c.limite) +
-                       QStringLiteral(" caracteres.");
+                erro = QString::fromUtf8(c.legenda) + QStringLiteral(": no máximo ") +
+                       QString::number(c.limite) + QStringLiteral(" caracteres.");
             else if (c.digitos && !v.isEmpty() && !app::e_numerico(v))
                 erro = QString::fromUtf8(c.legenda) + QStringLiteral(": só são aceites algarismos.");
             if (!erro.isEmpty())
@@ -175,8 +175,9 @@ LeituraLinhas le_linhas(const orders::DescricaoOrdem& d, const QByteArray& bytes
         }
     }
     // The reader's refusals and the checks' in the file's order.
-    std::stable_sort(r.recusadas.begin(), r.recusadas.end(),
-                     [](const app::LinhaRecusada& a, const app::LinhaRecusada& b) { return a.linha < b.linha; });
+    std::stable_sort(
+        r.recusadas.begin(), r.recusadas.end(),
+        [](const app::LinhaRecusada& a, const app::LinhaRecusada& b) { return a.linha < b.linha; });
     return r;
 }
 

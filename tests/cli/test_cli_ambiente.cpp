@@ -47,8 +47,8 @@ protected:
             return {comando, app("TRANSFER/ordem.for"), QStringLiteral("--pdf"), app("TMP/saida.pdf")};
         }
         const QByteArray cd = banking::calcula_nib(QStringLiteral("0035000112345678901")).toLatin1();
-        escreve(app("TMP/linhas.csv"), "codigo;importancia;banco;balcao;conta;chdgt\r\nF1;1;0035;0001;12345678901;" +
-                                           cd + "\r\n");
+        escreve(app("TMP/linhas.csv"),
+                "codigo;importancia;banco;balcao;conta;chdgt\r\nF1;1;0035;0001;12345678901;" + cd + "\r\n");
         QDate dia = QDate::currentDate().addDays(7);
         while (dia.dayOfWeek() >= 6)
             dia = dia.addDays(1);
@@ -56,7 +56,8 @@ protected:
                 QStringLiteral("fornecedores"),
                 app("TMP/linhas.csv"),
                 QStringLiteral("--conta"),
-                QStringLiteral("0035.0002.98765432109.") + banking::calcula_nib(QStringLiteral("0035000298765432109")),
+                QStringLiteral("0035.0002.98765432109.") +
+                    banking::calcula_nib(QStringLiteral("0035000298765432109")),
                 QStringLiteral("--data"),
                 dia.toString(Qt::ISODate),
                 QStringLiteral("--codigo-operacao"),
@@ -85,23 +86,32 @@ TEST_F(CliAmbiente, EveryCommandToldTheSameFaultTheSameWay) {
          [&] { m_ambiente.insert(QStringLiteral("QUORVEL_HOME"), app("nao-existe")); },
          "quorvel-cli: Directoria da aplicação não definida\n",
          {fornecedores, ordem, imprimir}},
-        {"bank table missing", [&] { ASSERT_TRUE(QFile::remove(app("tbcodban.dat"))); },
-         "não puderam ser carregadas\n", {fornecedores, ordem, imprimir}},
-        {"database not a database", [&] { escreve(bd("terminal.mdb"), QByteArray(4096, 'x')); },
-         "quorvel-cli: não foi possível abrir a Base de Dados ", {fornecedores, ordem}},
-        {"database not created yet", [&] { ASSERT_TRUE(QFile::remove(bd("terminal.mdb"))); },
-         " ainda não existe: inicie o programa e crie uma empresa em \"Selecção de Empresas\"\n", {fornecedores}},
+        {"bank table missing",
+         [&] { ASSERT_TRUE(QFile::remove(app("tbcodban.dat"))); },
+         "não puderam ser carregadas\n",
+         {fornecedores, ordem, imprimir}},
+        {"database not a database",
+         [&] { escreve(bd("terminal.mdb"), QByteArray(4096, 'x')); },
+         "quorvel-cli: não foi possível abrir a Base de Dados ",
+         {fornecedores, ordem}},
+        {"database not created yet",
+         [&] { ASSERT_TRUE(QFile::remove(bd("terminal.mdb"))); },
+         " ainda não existe: inicie o programa e crie uma empresa em \"Selecção de Empresas\"\n",
+         {fornecedores}},
         {"no active company",
          [&] {
              db::clsBaseDados b;
              ASSERT_TRUE(abre(b));
              ASSERT_TRUE(b.ExecutarCmd(QStringLiteral("update empresas set Activa = FALSE")));
          },
-         "quorvel-cli: não há empresa activa: escolha uma em \"Selecção de Empresas\"\n", {ordem}},
+         "quorvel-cli: não há empresa activa: escolha uma em \"Selecção de Empresas\"\n",
+         {ordem}},
         // The letter needs the network's templates and the report database: an order with
         // --pdf stops before writing its file.
-        {"no network chosen", [&] { m_config = "[Config]\n"; },
-         "quorvel-cli: a rede bancária ainda não foi escolhida (inicie o programa e escolha-a)\n", {ordem}},
+        {"no network chosen",
+         [&] { m_config = "[Config]\n"; },
+         "quorvel-cli: a rede bancária ainda não foi escolhida (inicie o programa e escolha-a)\n",
+         {ordem}},
         {"report database cannot be made",
          [&] {
              ASSERT_TRUE(QFile::remove(bd("report.mdb")));
@@ -110,7 +120,8 @@ TEST_F(CliAmbiente, EveryCommandToldTheSameFaultTheSameWay) {
              ini.replace("NomeR=report.mdb", "NomeR=bloqueio/report.mdb");
              escreve(app("CONFIG.INI"), ini);
          },
-         "não existe e não pôde ser criada\n", {ordem}},
+         "não existe e não pôde ser criada\n",
+         {ordem}},
     };
     for (const Caso& c : casos)
         for (const QString& comando : c.comandos) {

@@ -91,26 +91,30 @@ TEST_F(CliTerceiros, LineBreaksInAFieldSurviveTheRoundTrip) {
     {
         db::clsBaseDados bd;
         ASSERT_TRUE(abre(bd));
-        for (const auto& [codigo, morada] : {std::pair{"M1", "Rua 1\nAndar 2"}, std::pair{"M2", "Rua 2\r\n3.º Esq."}}) {
+        for (const auto& [codigo, morada] :
+             {std::pair{"M1", "Rua 1\nAndar 2"}, std::pair{"M2", "Rua 2\r\n3.º Esq."}}) {
             parties::Registo r = registo(QLatin1String(codigo));
             r.morada = QString::fromUtf8(morada);
             ASSERT_TRUE(
-                parties::verifica(parties::tabela_fornecedores(), r, parties::op_inserir, QString(), nullptr).ok());
+                parties::verifica(parties::tabela_fornecedores(), r, parties::op_inserir, QString(), nullptr)
+                    .ok());
             ASSERT_TRUE(parties::grava_registo(bd, parties::tabela_fornecedores(), r, QString()).gravado);
         }
     }
     QStringList colunas;
     for (const parties::Coluna& c : parties::tabela_fornecedores().colunas)
         colunas << QStringLiteral("quote(") + c.nome + u')';
-    const QStringList antes = linhas(QStringLiteral("fornecedores"), colunas.join(QStringLiteral(" || '|' || ")));
+    const QStringList antes =
+        linhas(QStringLiteral("fornecedores"), colunas.join(QStringLiteral(" || '|' || ")));
     ASSERT_EQ(antes.size(), 2);
     ASSERT_TRUE(antes[1].contains(QStringLiteral("'Rua 2\r\n3.º Esq.'"))) << antes[1].toStdString();
 
-    const auto exportado = corre({QStringLiteral("fornecedores"), QStringLiteral("listar"), QStringLiteral("--csv")});
+    const auto exportado =
+        corre({QStringLiteral("fornecedores"), QStringLiteral("listar"), QStringLiteral("--csv")});
     ASSERT_EQ(exportado.codigo, 0);
     EXPECT_TRUE(exportado.out.contains(";\"Rua 1\nAndar 2\";"));
-    const auto s = corre({QStringLiteral("fornecedores"), QStringLiteral("importar"), QStringLiteral("--actualizar"),
-                          ficheiro(exportado.out)});
+    const auto s = corre({QStringLiteral("fornecedores"), QStringLiteral("importar"),
+                          QStringLiteral("--actualizar"), ficheiro(exportado.out)});
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
     EXPECT_EQ(s.out, QByteArray("Inseridos: 0\nActualizados: 2\n"));
     EXPECT_EQ(linhas(QStringLiteral("fornecedores"), colunas.join(QStringLiteral(" || '|' || "))), antes);
