@@ -605,11 +605,12 @@ QString texto_de_centimos(qint64 centimos) {
     return sinal + QString::number(a / 100) + u',' + lpad(QString::number(a % 100), 2, u"0");
 }
 
-QString verifica_valor_campo(const QString& legenda, const QString& valor, int limite, bool digitos) {
+QString verifica_valor_campo(const QString& legenda, const QString& valor, int limite, bool digitos,
+                             bool quebras) {
     if (valor.size() > limite)
         return legenda + QStringLiteral(": no máximo ") + QString::number(limite) + QStringLiteral(" caracteres.");
     for (const QChar ch : valor)
-        if (ch.unicode() < 0x20 || ch.unicode() == 0x7f)
+        if ((ch.unicode() < 0x20 || ch.unicode() == 0x7f) && !(quebras && (ch == u'\n' || ch == u'\r')))
             return legenda + QStringLiteral(": não são aceites caracteres de controlo.");
     if (digitos)
         for (const QChar ch : valor)

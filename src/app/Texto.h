@@ -107,8 +107,11 @@ QString texto_de_centimos(qint64 centimos);
 
 // Whether a value could have been typed into a field of that many characters (digits only
 // when asked): "" when it could, else the refusal named by the field's caption ("Banco: só
-// são aceites algarismos."). Control characters (below a blank, and DEL) are never accepted:
-// a tab or a line break read from a file must not reach a bank file or the database.
-QString verifica_valor_campo(const QString& legenda, const QString& valor, int limite, bool digitos);
+// são aceites algarismos."). Control characters (below a blank, and DEL) are not accepted:
+// a tab or an escape read from a file must not reach a bank file or the database. Line
+// breaks (CR, LF) only where quebras allows them (an address written on two lines in a
+// spreadsheet).
+QString verifica_valor_campo(const QString& legenda, const QString& valor, int limite, bool digitos,
+                             bool quebras = false);
 
 } // namespace quorvel::app

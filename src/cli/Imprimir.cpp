@@ -1,12 +1,9 @@
 #include "cli/Imprimir.h"
 
-#include "app/Config.h"
-#include "app/Estado.h"
-#include "banking/Tabelas.h"
+#include "cli/Ambiente.h"
 #include "cli/CliInterface.h"
 #include "cli/Saida.h"
 #include "cli/Validar.h"
-#include "db/Esquema.h"
 #include "orders/ImpressaoPS2.h"
 #include "orders/Relatorios.h"
 #include "orders/Renderizador.h"
@@ -52,29 +49,10 @@ int comando_imprimir(const QStringList& args) {
     SessaoImpressao sessao(false);
     orders::DestinoPdf& destino = sessao.destino();
 
-    auto& e = app::estado();
-    app::LeConfig();
-    if (e.path_aplicacao.isEmpty())
-        return falha(saida_nao_executado, QStringLiteral("Directoria da aplicação não definida"));
     // The templates are the network's own: without one chosen nothing can be laid out.
-    const QString rede = app::le_rede_utilizador();
-    if (rede.isEmpty())
-        return falha(saida_nao_executado,
-                     QStringLiteral("a rede bancária ainda não foi escolhida (inicie o programa e escolha-a)"));
-    app::define_aplicacao(rede);
-    if (!banking::carrega_tabelas())
-        return falha(saida_nao_executado,
-                     QStringLiteral("as tabelas de bancos e de códigos de operação de ") + e.path_aplicacao +
-                         QStringLiteral(" não puderam ser carregadas"));
-    if (!QFileInfo::exists(e.base_dados_report)) {
-        // A home where the program never started: the databases are made as the program
-        // makes them at its start.
-        db::manutencaodeBD();
-        if (!QFileInfo::exists(e.base_dados_report))
-            return falha(saida_nao_executado, QStringLiteral("a Base de Dados de relatórios ") +
-                                                  e.base_dados_report +
-                                                  QStringLiteral(" não existe e não pôde ser criada"));
-    }
+    const Ambiente ambiente = prepara_ambiente({.rede = true, .relatorios = true});
+    if (!ambiente.pronto())
+        return recusa_ambiente(ambiente);
 
     orders::DadosImpressao dados;
     QString erro;

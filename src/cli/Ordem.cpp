@@ -1,15 +1,14 @@
 #include "cli/Ordem.h"
 
+#include "app/Csv.h"
 #include "app/Estado.h"
 #include "app/Mensagens.h"
 #include "app/Texto.h"
 #include "banking/Nib.h"
+#include "cli/Ambiente.h"
 #include "cli/Imprimir.h"
 #include "cli/Saida.h"
-#include "cli/Terceiros.h"
 #include "cli/Validar.h"
-#include "db/Esquema.h"
-#include "db/clsBaseDados.h"
 #include "orders/ImpressaoPS2.h"
 #include "orders/OrdemPS2.h"
 #include "orders/Relatorios.h"
@@ -21,6 +20,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+
+#include <algorithm>
 
 namespace quorvel::cli {
 
@@ -95,116 +96,53 @@ void falha(const QString& texto) {
     escreve(stderr, QStringLiteral("quorvel-cli: ") + texto + u'\n');
 }
 
-// The columns of a lines file and what the line panel lets be typed in each.
-struct ColunaLinha {
-    const char* nome;
-    QString orders::LinhaOrdem::*campo;
-    int limite;
-    bool digitos;
-    bool obrigatoria;
-    const char* legenda;
-};
-
-const std::vector<ColunaLinha>& colunas_linha(const orders::DescricaoOrdem& d) {
-    using L = orders::LinhaOrdem;
-    static const std::vector<ColunaLinha> fornecedores{
-        {"codigo", &L::codigo, 9, false, true, "Código"},
-        {"referencia1", &L::referencia1, 20, false, false, "Referência 1"},
-        {"referencia2", &L::referencia2, 15, false, false, "Referência 2"},
-        {"importancia", &L::importancia, 13, false, true, "Importância"},
-        {"banco", &L::banco, 4, true, true, "Banco"},
-        {"balcao", &L::balcao, 4, true, true, "Balcão"},
-        {"conta", &L::conta, 11, true, true, "Conta"},
-        {"chdgt", &L::chdgt, 2, true, true, "Ck.Dg."},
-    };
-    static const std::vector<ColunaLinha> salarios = [] {
-        std::vector<ColunaLinha> c = fornecedores;
-        c.insert(c.begin() + 1, {"nome", &L::nome, 35, false, false, "Nome"});
-        return c;
-    }();
-    return d.nome_na_linha ? salarios : fornecedores;
-}
-
 struct LeituraLinhas {
     orders::ListaOrdem lista;
-    std::vector<parties::LinhaRecusada> recusadas;
+    std::vector<app::LinhaRecusada> recusadas;
 };
 
 // Reads the lines file and puts every line through the line panel's checks.
 LeituraLinhas le_linhas(const orders::DescricaoOrdem& d, const QByteArray& bytes) {
     LeituraLinhas r;
-    const parties::TextoCsv texto = parties::decodifica_csv(bytes);
-    if (texto.erro.linha > 0) {
-        r.recusadas.push_back(texto.erro);
-        return r;
-    }
-    QStringList cabecalho;
-    if (texto.linhas.isEmpty() || !parties::separa_campos(texto.linhas.first(), cabecalho)) {
-        r.recusadas.push_back({1, QStringLiteral("falta o cabeçalho com os nomes das colunas.")});
-        return r;
-    }
-    const auto& colunas = colunas_linha(d);
-    std::vector<const ColunaLinha*> posicao;
-    for (const QString& nome : cabecalho) {
-        const ColunaLinha* achada = nullptr;
-        for (const ColunaLinha& c : colunas)
-            if (nome.trimmed().compare(QLatin1String(c.nome), Qt::CaseInsensitive) == 0)
-                achada = &c;
-        if (!achada || std::find(posicao.begin(), posicao.end(), achada) != posicao.end()) {
-            r.recusadas.push_back({1, (achada ? QStringLiteral("coluna repetida: ")
-                                              : QStringLiteral("coluna desconhecida: ")) +
-                                          nome.trimmed() + u'.'});
-            return r;
-        }
-        posicao.push_back(achada);
-    }
-    for (const ColunaLinha& c : colunas)
-        if (c.obrigatoria && std::find(posicao.begin(), posicao.end(), &c) == posicao.end()) {
-            r.recusadas.push_back({1, QStringLiteral("falta a coluna ") + QLatin1String(c.nome) + u'.'});
-            return r;
-        }
+    std::vector<app::ColunaCsv> nomes;
+    for (const orders::CampoLinha& c : d.campos)
+        nomes.push_back({c.nome, c.obrigatorio});
+    app::LeituraCsv csv = app::le_csv(bytes, nomes);
+    r.recusadas = std::move(csv.recusadas);
 
-    QStringList campos;
-    for (qsizetype i = 1; i < texto.linhas.size(); ++i) {
-        const int n = static_cast<int>(i) + 1;
-        if (texto.linhas[i].trimmed().isEmpty())
-            continue;
-        if (!parties::separa_campos(texto.linhas[i], campos)) {
-            r.recusadas.push_back({n, QStringLiteral("aspas por fechar.")});
-            continue;
-        }
-        if (campos.size() != cabecalho.size()) {
-            r.recusadas.push_back({n, QStringLiteral("a linha tem ") + QString::number(campos.size()) +
-                                          QStringLiteral(" campos e o cabeçalho ") +
-                                          QString::number(cabecalho.size()) + u'.'});
-            continue;
-        }
+    for (const app::RegistoCsv& lido : csv.registos) {
         orders::LinhaOrdem l;
+        // The fields in the file's order: the first one refused is the one told.
+        for (const qsizetype k : csv.ordem)
+            l.*(d.campos[size_t(k)].campo) = lido.campos[k].trimmed();
         QString erro;
-        for (qsizetype k = 0; k < campos.size() && erro.isEmpty(); ++k) {
-            const ColunaLinha& c = *posicao[size_t(k)];
-            const QString v = campos[k].trimmed();
-            if (v.size() > c.limite)
-                erro = QString::fromUtf8(c.legenda) + QStringLiteral(": no máximo ") + QString::number(c.limite) +
-                       QStringLiteral(" caracteres.");
-            else if (c.digitos && !v.isEmpty() && !app::e_numerico(v))
-                erro = QString::fromUtf8(c.legenda) + QStringLiteral(": só são aceites algarismos.");
-            l.*c.campo = v;
+        for (const qsizetype k : csv.ordem) {
+            const orders::CampoLinha& c = d.campos[size_t(k)];
+            erro = app::verifica_valor_campo(c.legenda, l.*c.campo, c.limite, c.digitos);
+            if (!erro.isEmpty())
+                break;
         }
         if (erro.isEmpty()) {
             const orders::VerificacaoOrdem v = orders::verifica_linha(d, l);
             erro = v.mensagem;
         }
         if (!erro.isEmpty()) {
-            r.recusadas.push_back({n, erro});
+            r.recusadas.push_back({lido.linha, erro});
             continue;
         }
         if (r.lista.insere(l) < 0) {
-            r.recusadas.push_back({n, QStringLiteral("uma ordem leva no máximo ") +
-                                          QString::number(orders::max_linhas_ordem) + QStringLiteral(" linhas.")});
+            // Nothing after the line that overflows the order is read.
+            std::erase_if(r.recusadas, [&](const app::LinhaRecusada& x) { return x.linha > lido.linha; });
+            r.recusadas.push_back({lido.linha, QStringLiteral("uma ordem leva no máximo ") +
+                                                   QString::number(orders::max_linhas_ordem) +
+                                                   QStringLiteral(" linhas.")});
             break;
         }
     }
+    // The reader's refusals and the checks' in the file's order.
+    std::stable_sort(
+        r.recusadas.begin(), r.recusadas.end(),
+        [](const app::LinhaRecusada& a, const app::LinhaRecusada& b) { return a.linha < b.linha; });
     return r;
 }
 
@@ -245,11 +183,14 @@ int comando_ordem(const QStringList& args) {
     cab.data = a.data;
     cab.moeda = orders::moeda_corrente();
 
-    db::clsBaseDados bd;
-    if (!prepara_empresa(bd))
-        return saida_nao_executado;
+    // With --pdf the letter's templates and report database are needed too: a fault there
+    // stops the command before anything is written.
+    const bool pdf = !a.pdf.isEmpty();
+    const Ambiente ambiente = prepara_ambiente({.rede = pdf, .empresa = true, .relatorios = pdf});
+    if (!ambiente.pronto())
+        return recusa_ambiente(ambiente);
     // Without --nome the designation goes in as the screen's 20-character field takes it.
-    cab.nome = a.nome.isEmpty() ? app::estado().designacao_empresa.trimmed().left(20) : a.nome;
+    cab.nome = a.nome.isEmpty() ? ambiente.empresa.designacao.trimmed().left(20) : a.nome;
     if (cab.nome.trimmed().size() > 20)
         return erro_uso(QStringLiteral("--nome: no máximo 20 caracteres."));
 
@@ -319,9 +260,6 @@ int comando_ordem(const QStringList& args) {
         return saida_ok;
 
     // The letter and the listing, as the screen prints them after writing.
-    auto& e = app::estado();
-    if (!QFileInfo::exists(e.base_dados_report))
-        db::manutencaodeBD();
     orders::DadosImpressao dados = orders::dados_impressao(cab, g);
     QString erro;
     orders::abre_tabela_report();

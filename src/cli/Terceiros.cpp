@@ -1,19 +1,15 @@
 #include "cli/Terceiros.h"
 
-#include "app/Config.h"
-#include "app/Estado.h"
-#include "banking/Tabelas.h"
+#include "cli/Ambiente.h"
 #include "cli/CliInterface.h"
 #include "cli/Saida.h"
 #include "cli/Validar.h"
 #include "db/Gravacao.h"
 #include "db/clsBaseDados.h"
-#include "db/EmpresaActiva.h"
 #include "parties/CsvTerceiros.h"
 #include "parties/Terceiros.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace quorvel::cli {
 
@@ -161,43 +157,10 @@ int comando_terceiros(bool fornecedores, const QStringList& args) {
     struct Repoe {
         ~Repoe() { app::instala_interface(nullptr); }
     } repoe;
-    db::clsBaseDados bd;
-    if (!prepara_empresa(bd))
-        return saida_nao_executado;
-    return a.importar ? importar(t, bd, a) : listar(t, bd, a.csv);
-}
-
-bool prepara_empresa(db::clsBaseDados& bd) {
-    auto& e = app::estado();
-    app::LeConfig();
-    if (e.path_aplicacao.isEmpty()) {
-        falha(QStringLiteral("Directoria da aplicação não definida"));
-        return false;
-    }
-    const QString rede = app::le_rede_utilizador();
-    if (!rede.isEmpty())
-        app::define_aplicacao(rede);
-    if (!banking::carrega_tabelas()) {
-        falha(QStringLiteral("as tabelas de bancos e de códigos de operação de ") + e.path_aplicacao +
-              QStringLiteral(" não puderam ser carregadas"));
-        return false;
-    }
-    if (!QFileInfo::exists(e.base_dados_terminal)) {
-        falha(QStringLiteral("a Base de Dados ") + e.base_dados_terminal +
-              QStringLiteral(" ainda não existe: inicie o programa e crie uma empresa em \"Selecção de Empresas\""));
-        return false;
-    }
-    if (!bd.AbrirSemAviso(e.base_dados_terminal)) {
-        falha(QStringLiteral("não foi possível abrir a Base de Dados ") + e.base_dados_terminal);
-        return false;
-    }
-    const db::EmpresaActiva activa = db::le_empresa_activa(bd);
-    if (!activa.existe) {
-        falha(QStringLiteral("não há empresa activa: escolha uma em \"Selecção de Empresas\""));
-        return false;
-    }
-    db::aplica_empresa_activa(activa);
-    return true;
+    const Ambiente ambiente = prepara_ambiente({.empresa = true});
+    if (!ambiente.pronto())
+        return recusa_ambiente(ambiente);
+    return a.importar ? importar(t, *ambiente.bd, a) : listar(t, *ambiente.bd, a.csv);
 }
 
 } // namespace quorvel::cli

@@ -1,14 +1,11 @@
 #include "cli/Validar.h"
 
-#include "app/Config.h"
 #include "app/ContextoValidacao.h"
 #include "app/Estado.h"
-#include "banking/Tabelas.h"
+#include "cli/Ambiente.h"
 #include "cli/Argumentos.h"
 #include "cli/CliInterface.h"
 #include "cli/Saida.h"
-#include "db/clsBaseDados.h"
-#include "db/EmpresaActiva.h"
 #include "files/Reconhecimento.h"
 #include "sdd/ValidaFicheiro.h"
 
@@ -34,43 +31,6 @@ public:
     QString m_total = QStringLiteral("0,00");
 };
 
-void falha_ambiente(const QString& texto) {
-    escreve(stderr, QStringLiteral("quorvel-cli: ") + texto + u'\n');
-}
-
-// The program's configuration without its window: paths, network, reference tables and
-// the active company. False, with the reason on standard error, when the validation
-// cannot be carried out with them.
-bool prepara(const ArgumentosValidar& a) {
-    auto& e = app::estado();
-    app::LeConfig();
-    if (e.path_aplicacao.isEmpty()) {
-        falha_ambiente(QStringLiteral("Directoria da aplicação não definida"));
-        return false;
-    }
-    const QString rede = app::le_rede_utilizador();
-    if (!rede.isEmpty())
-        app::define_aplicacao(rede);
-    if (!banking::carrega_tabelas()) {
-        falha_ambiente(QStringLiteral("as tabelas de bancos e de códigos de operação de ") +
-                       e.path_aplicacao + QStringLiteral(" não puderam ser carregadas"));
-        return false;
-    }
-    // A database not created yet only means no active company; one that is there but
-    // cannot be opened would validate EAN files against the wrong creditor.
-    if (QFileInfo::exists(e.base_dados_terminal)) {
-        db::clsBaseDados bd;
-        if (!bd.AbrirSemAviso(e.base_dados_terminal)) {
-            falha_ambiente(QStringLiteral("não foi possível abrir a Base de Dados ") + e.base_dados_terminal);
-            return false;
-        }
-        db::aplica_empresa_activa(db::le_empresa_activa(bd));
-    }
-    if (a.com_credor)
-        e.id_cred_empresa = a.credor;
-    return true;
-}
-
 } // namespace
 
 int comando_validar(const QStringList& args) {
@@ -83,10 +43,16 @@ int comando_validar(const QStringList& args) {
     struct Repoe {
         ~Repoe() { app::instala_interface(nullptr); }
     } repoe;
-    if (!prepara(a))
-        return saida_nao_executado;
-
+    Ambiente ambiente = prepara_ambiente({.base_dados = BaseDados::SeExistir});
+    if (!ambiente.pronto())
+        return recusa_ambiente(ambiente);
     auto& e = app::estado();
+    if (a.com_credor) {
+        // The creditor identification given replaces the active company's for EAN files.
+        ambiente.empresa.id_cred = a.credor;
+        e.id_cred_empresa = a.credor;
+    }
+
     e.operacao_corrente = QStringLiteral("VO");
     const QString caminho = QFileInfo(a.ficheiro).absoluteFilePath();
     files::define_ficheiro_corrente(caminho);

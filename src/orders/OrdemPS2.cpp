@@ -196,6 +196,9 @@ VerificacaoOrdem verifica_linha(const DescricaoOrdem& d, LinhaOrdem& l) {
     l.codigo = l.codigo.trimmed();
     if (l.codigo.isEmpty())
         return {false, d.msg_sem_codigo, FocoOrdem::Codigo};
+    // What no field could have taken (a pasted tab, a value too long) never reaches the file.
+    if (const QString erro = verifica_campos(d, l); !erro.isEmpty())
+        return {false, erro, FocoOrdem::Nenhum};
 
     if (const VerificacaoOrdem v = verifica_nib_painel(l.banco, l.balcao, l.conta, l.chdgt); !v.ok)
         return v;

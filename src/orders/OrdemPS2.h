@@ -72,7 +72,8 @@ struct VerificacaoOrdem {
     FocoOrdem foco = FocoOrdem::Nenhum;
 };
 
-// The line panel's "&Ok" checks in their order: a code, the NIB (bank in rows 1 to 499 of
+// The line panel's "&Ok" checks in their order: a code, what each field admits
+// (verifica_campos), the NIB (bank in rows 1 to 499 of
 // the bank table, check digits as typed), the references through replace_por (apostrophes
 // kept) and the amount present, not negative and within the file's 13 digits. Normalises l as the panel writes it back
 // (code and references trimmed, NIB parts padded, the amount with two decimals).

@@ -1,33 +1,17 @@
 #pragma once
 
+#include "app/Csv.h"
 #include "parties/Terceiros.h"
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 #include <vector>
 
 namespace quorvel::parties {
 
 // A line of a CSV file refused, numbered from 1 (the header).
-struct LinhaRecusada {
-    int linha = 0;
-    QString mensagem;
-};
-
-// The lines of a CSV file as text: UTF-8 when the whole file is valid UTF-8 (a BOM is
-// dropped), Windows-1252 otherwise. A byte Windows-1252 leaves unassigned refuses the file,
-// with the line it stands on. Line ends CR LF or LF.
-struct TextoCsv {
-    QStringList linhas;
-    LinhaRecusada erro; // linha 0 when the file was read
-};
-TextoCsv decodifica_csv(const QByteArray& bytes);
-
-// The fields of one ";"-separated line; a field in double quotes may hold ";" and doubled
-// quotes. False when a quote is left open.
-bool separa_campos(const QString& linha, QStringList& campos);
+using LinhaRecusada = app::LinhaRecusada;
 
 // The table's CSV: a header naming its columns, then one line per row (the values of
 // lista_registos without the company), ";"-separated, quoted where needed, UTF-8 with a BOM

@@ -217,8 +217,9 @@ QString normaliza_montante(const QString& texto) {
 
 QString verifica_entrada(const Tabela& t, const Registo& r) {
     for (const Coluna& c : t.colunas) {
-        const QString erro =
-            app::verifica_valor_campo(c.legenda, (r.*c.campo).trimmed(), c.limite, c.tipo == TipoCampo::Digitos);
+        // The address never reaches a bank file and may be written on two lines.
+        const QString erro = app::verifica_valor_campo(c.legenda, (r.*c.campo).trimmed(), c.limite,
+                                                       c.tipo == TipoCampo::Digitos, c.campo == &Registo::morada);
         if (!erro.isEmpty())
             return erro;
     }

@@ -85,6 +85,41 @@ TEST_F(CliTerceiros, ImportListAndRoundTripByteForByte) {
               exportado.out);
 }
 
+// An address with line breaks goes out as one quoted field spanning lines and comes back
+// the same: the rows are left as they were.
+TEST_F(CliTerceiros, LineBreaksInAFieldSurviveTheRoundTrip) {
+    {
+        db::clsBaseDados bd;
+        ASSERT_TRUE(abre(bd));
+        for (const auto& [codigo, morada] :
+             {std::pair{"M1", "Rua 1\nAndar 2"}, std::pair{"M2", "Rua 2\r\n3.º Esq."}}) {
+            parties::Registo r = registo(QLatin1String(codigo));
+            r.morada = QString::fromUtf8(morada);
+            ASSERT_TRUE(
+                parties::verifica(parties::tabela_fornecedores(), r, parties::op_inserir, QString(), nullptr)
+                    .ok());
+            ASSERT_TRUE(parties::grava_registo(bd, parties::tabela_fornecedores(), r, QString()).gravado);
+        }
+    }
+    QStringList colunas;
+    for (const parties::Coluna& c : parties::tabela_fornecedores().colunas)
+        colunas << QStringLiteral("quote(") + c.nome + u')';
+    const QStringList antes =
+        linhas(QStringLiteral("fornecedores"), colunas.join(QStringLiteral(" || '|' || ")));
+    ASSERT_EQ(antes.size(), 2);
+    ASSERT_TRUE(antes[1].contains(QStringLiteral("'Rua 2\r\n3.º Esq.'"))) << antes[1].toStdString();
+
+    const auto exportado =
+        corre({QStringLiteral("fornecedores"), QStringLiteral("listar"), QStringLiteral("--csv")});
+    ASSERT_EQ(exportado.codigo, 0);
+    EXPECT_TRUE(exportado.out.contains(";\"Rua 1\nAndar 2\";"));
+    const auto s = corre({QStringLiteral("fornecedores"), QStringLiteral("importar"),
+                          QStringLiteral("--actualizar"), ficheiro(exportado.out)});
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_EQ(s.out, QByteArray("Inseridos: 0\nActualizados: 2\n"));
+    EXPECT_EQ(linhas(QStringLiteral("fornecedores"), colunas.join(QStringLiteral(" || '|' || "))), antes);
+}
+
 // Each refused line is named with the screen's message; nothing is written unless every line passes.
 TEST_F(CliTerceiros, RefusedLinesWriteNothing) {
     struct Caso {
@@ -111,6 +146,17 @@ TEST_F(CliTerceiros, RefusedLinesWriteNothing) {
              "linha 5: Importância não preenchida ou incorrecta!\nlinha 6: Introduza o número da conta\n"
              "linha 7: Código já existente, atribua um código novo.\nlinha 8: Conta: no máximo 11 "
              "caracteres.\n")},
+        // Control characters never reach the database, the address's line break aside;
+        // an amount must fit the bank file's field.
+        {"control characters and amounts",
+         cabecalho_fornecedores + linha(QByteArray("A\0B", 3), "Um") + linha("T", "Dois\tTabs") +
+             linha("E", "Tr\x1b[2Js") + linha("M", "Morada", "100000000000") +
+             linha("Q", "Quebra").replace("Rua 1", "\"Rua 1\r\nAndar 2\""),
+         QStringLiteral("linha 2: Código: não são aceites caracteres de controlo.\n"
+                        "linha 3: Nome: não são aceites caracteres de controlo.\n"
+                        "linha 4: Nome: não são aceites caracteres de controlo.\n"
+                        "linha 5: Importância superior ao máximo permitido (99 999 999 999,99).\n"
+                        "Nada foi gravado: 4 linha(s) recusada(s).")},
         {"code of the company", cabecalho_fornecedores + linha("X9", "Um"),
          QStringLiteral("linha 2: Código já existente, atribua um código novo.\n")},
     };
