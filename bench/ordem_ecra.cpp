@@ -13,8 +13,8 @@
 #include "db/EmpresaActiva.h"
 #include "db/Esquema.h"
 #include "orders/ImpressaoPS2.h"
-#include "orders/Relatorios.h"
-#include "orders/Renderizador.h"
+#include "reports/Relatorios.h"
+#include "reports/Renderizador.h"
 #include "orders/ui/frm_rec_ord_pag.h"
 #include "parties/Terceiros.h"
 
@@ -124,9 +124,9 @@ int main(int argc, char** argv) {
 
         // What "Pretende imprimir?" answered Yes does, with the documents gathered for a PDF.
         t.restart();
-        orders::DestinoPdf destino;
-        orders::instala_destino_relatorio(&destino);
-        orders::abre_tabela_report();
+        reports::DestinoPdf destino;
+        reports::instala_destino_relatorio(&destino);
+        reports::abre_tabela_report();
         orders::DadosImpressao d;
         QString erro;
         if (!orders::dados_de_ficheiro(e.ficheiro_corrente, d, erro) || orders::imprime_carta_psc(d) != 1 ||
@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
         const QString saida = e.path_aplicacao + QStringLiteral("/TMP/ordem.pdf");
         if (!destino.grava(saida, erro))
             return 1;
-        orders::instala_destino_relatorio(nullptr);
+        reports::instala_destino_relatorio(nullptr);
         pdf.push_back(ms(t));
         bytes_pdf = QFileInfo(saida).size();
     }

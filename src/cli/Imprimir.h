@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/CliInterface.h"
-#include "orders/Renderizador.h"
+#include "reports/Renderizador.h"
 
 #include <QStringList>
 
@@ -15,11 +15,11 @@ public:
     ~SessaoImpressao();
     SessaoImpressao(const SessaoImpressao&) = delete;
     SessaoImpressao& operator=(const SessaoImpressao&) = delete;
-    orders::DestinoPdf& destino() { return m_destino; }
+    reports::DestinoPdf& destino() { return m_destino; }
 
 private:
     CliInterface m_ui;
-    orders::DestinoPdf m_destino;
+    reports::DestinoPdf m_destino;
 };
 
 // quorvel-cli imprimir FICHEIRO --pdf SAIDA.pdf: the covering letter and the detail listing of

@@ -12,8 +12,8 @@
 #include "db/clsBaseDados.h"
 #include "orders/ImpressaoPS2.h"
 #include "orders/OrdemPS2.h"
-#include "orders/Relatorios.h"
-#include "orders/Renderizador.h"
+#include "reports/Relatorios.h"
+#include "reports/Renderizador.h"
 #include "parties/CsvTerceiros.h"
 
 #include <QDir>
@@ -245,7 +245,7 @@ int comando_ordem(const QStringList& args) {
     const orders::DescricaoOrdem& d = *a.tipo;
 
     SessaoImpressao sessao(a.fim_de_semana);
-    orders::DestinoPdf& destino = sessao.destino();
+    reports::DestinoPdf& destino = sessao.destino();
 
     // The ordering account, operation code, name and date, checked as the ordering-account
     // panel checks them.
@@ -338,7 +338,7 @@ int comando_ordem(const QStringList& args) {
     dados.total = static_cast<double>(g.total_centimos) / 100.0;
     dados.moeda = cab.moeda;
     QString erro;
-    orders::abre_tabela_report();
+    reports::abre_tabela_report();
     if (orders::imprime_carta_psc(dados) != 1 || destino.documentos().size() != 1 ||
         orders::imprime_detlh_ps2(dados) != 1 || destino.documentos().size() != 2) {
         falha(QStringLiteral("o ficheiro foi gravado, mas a carta e a listagem não: Erro na impressão das cartas. "));

@@ -3,7 +3,7 @@
 #include "app/ui/frmRedes.h"
 #include "app/ui/QtInterface.h"
 #include "main/TraducaoQt.h"
-#include "orders/ui/PreviewRelatorio.h"
+#include "reports/ui/PreviewRelatorio.h"
 
 #include <QLocale>
 #include <QObject>
@@ -54,7 +54,7 @@ private:
     QLocale m_locale_anterior;
     app::QtInterface m_interface;
     // Printed documents open in the print preview window.
-    orders::DestinoPreview m_destino_relatorio;
+    reports::DestinoPreview m_destino_relatorio;
     std::optional<int> m_fim;
     std::unique_ptr<frm_Utilitarios> m_principal;
     app::frmRedes m_redes;

@@ -9,8 +9,8 @@
 #include "db/clsBaseDados.h"
 #include "files/Caminhos.h"
 #include "files/RegistoPS2.h"
-#include "orders/ModeloRelatorio.h"
-#include "orders/Relatorios.h"
+#include "reports/ModeloRelatorio.h"
+#include "reports/Relatorios.h"
 
 #include <QDate>
 #include <QFile>
@@ -126,7 +126,7 @@ int imprime_carta_psc(DadosImpressao& d) {
         falha(rotina, erro_data_invalida, QStringLiteral("Data de processamento inválida: ") + d.data);
         return 0;
     }
-    EncenacaoRelatorio enc(bd);
+    reports::EncenacaoRelatorio enc(bd);
     enc.comeca();
     // The letter has no heading fields; its heading row holds none (an empty text is refused
     // by the table).
@@ -197,7 +197,7 @@ int imprime_carta_psc(DadosImpressao& d) {
     enc.conclui();
 
     QString erro;
-    if (const int n = executa_relatorio(caminho_modelo(modelo_carta), erro); n != 0) {
+    if (const int n = reports::executa_relatorio(reports::caminho_modelo(reports::modelo_carta), erro); n != 0) {
         falha(rotina, n, erro);
         return 0;
     }
@@ -234,13 +234,13 @@ int imprime_listagem(const DadosImpressao& d, bool editor) {
     }
     QFile f(d.ficheiro);
     if (!f.open(QIODevice::ReadOnly)) {
-        falha(rotina, erro_dados_relatorio, f.errorString());
+        falha(rotina, reports::erro_dados_relatorio, f.errorString());
         return 0;
     }
     const QByteArray bytes = f.readAll();
     f.close();
 
-    EncenacaoRelatorio enc(bd);
+    reports::EncenacaoRelatorio enc(bd);
     enc.comeca();
     const QString tipo = tipo_ficheiro(d.ficheiro);
     const QStringList colunas{QStringLiteral("cab1"), QStringLiteral("cab2"), QStringLiteral("cab3"),
@@ -276,7 +276,7 @@ int imprime_listagem(const DadosImpressao& d, bool editor) {
     enc.conclui();
 
     QString erro;
-    if (const int n = executa_relatorio(caminho_modelo(modelo_listagem), erro); n != 0) {
+    if (const int n = reports::executa_relatorio(reports::caminho_modelo(reports::modelo_listagem), erro); n != 0) {
         falha(rotina, n, erro);
         return 0;
     }

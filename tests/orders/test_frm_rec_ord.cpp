@@ -7,8 +7,8 @@
 #include "db/Contas.h"
 #include "files/RegistoPS2.h"
 #include "files/ValidaPS2.h"
-#include "orders/Relatorios.h"
-#include "orders/Renderizador.h"
+#include "reports/Relatorios.h"
+#include "reports/Renderizador.h"
 #include "orders/ui/frm_rec_ord_pag.h"
 #include "orders/ui/frm_rec_ord_sal.h"
 
@@ -67,8 +67,8 @@ class OrderScreens : public testes::TerceirosTest {
 protected:
     void SetUp() override {
         TerceirosTest::SetUp();
-        orders::reinicia_tabela_report();
-        orders::instala_destino_relatorio(&m_pdf);
+        reports::reinicia_tabela_report();
+        reports::instala_destino_relatorio(&m_pdf);
         db::clsBaseDados bd;
         ASSERT_TRUE(abre(bd));
         const QString ck = banking::calcula_nib(QStringLiteral("09010000") + conta_ordenante);
@@ -77,7 +77,7 @@ protected:
                   1);
     }
     void TearDown() override {
-        orders::instala_destino_relatorio(nullptr);
+        reports::instala_destino_relatorio(nullptr);
         m_w.reset();
         TerceirosTest::TearDown();
     }
@@ -209,7 +209,7 @@ protected:
 
     std::unique_ptr<orders::EcraOrdem> m_w;
     QString m_s;
-    orders::DestinoPdf m_pdf;
+    reports::DestinoPdf m_pdf;
 };
 
 TEST_F(OrderScreens, OpensOnTheBasePanelAndACompanyWithoutSuppliersLoadsNothing) {

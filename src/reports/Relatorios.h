@@ -1,6 +1,6 @@
 #pragma once
 
-#include "orders/ModeloRelatorio.h"
+#include "reports/ModeloRelatorio.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,7 +13,7 @@ namespace quorvel::db {
 class clsBaseDados;
 }
 
-namespace quorvel::orders {
+namespace quorvel::reports {
 
 // Prepares the report database once per run: 1, or 0 after a failure (shown and logged).
 // A database that cannot be opened gives 1 and is tried again at the next call.
@@ -77,4 +77,4 @@ inline constexpr int erro_impressao_relatorio = 20506;
 // destination. 0 on success, otherwise one of the numbers above with the reason in erro.
 int executa_relatorio(const QString& caminho_modelo, QString& erro);
 
-} // namespace quorvel::orders
+} // namespace quorvel::reports

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace quorvel::orders {
+namespace quorvel::reports {
 
 // A font as a template names it.
 struct FonteModelo {
@@ -46,4 +46,4 @@ QString caminho_modelo(int numero);
 inline constexpr int modelo_carta = 2;
 inline constexpr int modelo_listagem = 3;
 
-} // namespace quorvel::orders
+} // namespace quorvel::reports

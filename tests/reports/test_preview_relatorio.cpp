@@ -2,8 +2,8 @@
 #include "banking/Tabelas.h"
 #include "db/Esquema.h"
 #include "orders/ImpressaoPS2.h"
-#include "orders/Relatorios.h"
-#include "orders/ui/PreviewRelatorio.h"
+#include "reports/Relatorios.h"
+#include "reports/ui/PreviewRelatorio.h"
 #include "support/FicheirosTeste.h"
 #include "support/Fixture.h"
 
@@ -12,8 +12,10 @@
 #include <QPrintPreviewWidget>
 #include <QTimer>
 
-namespace quorvel::orders {
+namespace quorvel::reports {
 namespace {
+
+using namespace orders;
 
 class ReportPreview : public testes::QuorvelTest {
 protected:
@@ -63,4 +65,4 @@ TEST_F(ReportPreview, ListingOpensInThePreviewWindow) {
 }
 
 } // namespace
-} // namespace quorvel::orders
+} // namespace quorvel::reports

@@ -1,11 +1,11 @@
-#include "orders/Relatorios.h"
+#include "reports/Relatorios.h"
 
 #include "app/Estado.h"
 #include "app/Log.h"
 #include "app/Mensagens.h"
 #include "db/clsBaseDados.h"
 
-namespace quorvel::orders {
+namespace quorvel::reports {
 namespace {
 
 DestinoRelatorio* g_destino = nullptr;
@@ -139,4 +139,4 @@ int executa_relatorio(const QString& caminho_modelo, QString& erro) {
     return 0;
 }
 
-} // namespace quorvel::orders
+} // namespace quorvel::reports

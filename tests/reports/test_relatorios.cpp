@@ -5,9 +5,9 @@
 #include "banking/Tabelas.h"
 #include "db/Esquema.h"
 #include "orders/ImpressaoPS2.h"
-#include "orders/ModeloRelatorio.h"
-#include "orders/Relatorios.h"
-#include "orders/Renderizador.h"
+#include "reports/ModeloRelatorio.h"
+#include "reports/Relatorios.h"
+#include "reports/Renderizador.h"
 #include "support/FicheirosTeste.h"
 #include "support/Fixture.h"
 
@@ -18,8 +18,10 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 
-namespace quorvel::orders {
+namespace quorvel::reports {
 namespace {
+
+using namespace orders;
 
 using app::estado;
 
@@ -494,4 +496,4 @@ TEST_F(Reports, PdfThatCannotBeWrittenSaysWhereAndLeavesNothing) {
 }
 
 } // namespace
-} // namespace quorvel::orders
+} // namespace quorvel::reports

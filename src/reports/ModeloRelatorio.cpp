@@ -1,10 +1,10 @@
-#include "orders/ModeloRelatorio.h"
+#include "reports/ModeloRelatorio.h"
 
 #include "app/Estado.h"
 
 #include <QFile>
 
-namespace quorvel::orders {
+namespace quorvel::reports {
 namespace {
 
 bool le_fonte(const QString& valor, FonteModelo& f) {
@@ -162,4 +162,4 @@ QString caminho_modelo(int numero) {
     return pasta + e.rede_activa + QStringLiteral("LST") + n + QStringLiteral(".RPT");
 }
 
-} // namespace quorvel::orders
+} // namespace quorvel::reports
