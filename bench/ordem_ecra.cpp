@@ -125,17 +125,15 @@ int main(int argc, char** argv) {
         // What "Pretende imprimir?" answered Yes does, with the documents gathered for a PDF.
         t.restart();
         reports::DestinoPdf destino;
-        reports::instala_destino_relatorio(&destino);
         reports::abre_tabela_report();
         orders::DadosImpressao d;
         QString erro;
-        if (!orders::dados_de_ficheiro(e.ficheiro_corrente, d, erro) || orders::imprime_carta_psc(d) != 1 ||
-            orders::imprime_detlh_ps2(d) != 1)
+        if (!orders::dados_de_ficheiro(e.ficheiro_corrente, d, erro) || orders::imprime_carta_psc(d, destino) != 1 ||
+            orders::imprime_detlh_ps2(d, destino) != 1)
             return 1;
         const QString saida = e.path_aplicacao + QStringLiteral("/TMP/ordem.pdf");
         if (!destino.grava(saida, erro))
             return 1;
-        reports::instala_destino_relatorio(nullptr);
         pdf.push_back(ms(t));
         bytes_pdf = QFileInfo(saida).size();
     }

@@ -26,11 +26,9 @@ int falha(int saida, const QString& texto) {
 
 SessaoImpressao::SessaoImpressao(bool responde_sim) : m_ui(responde_sim) {
     app::instala_interface(&m_ui);
-    reports::instala_destino_relatorio(&m_destino);
 }
 
 SessaoImpressao::~SessaoImpressao() {
-    reports::instala_destino_relatorio(nullptr);
     app::instala_interface(nullptr);
 }
 
@@ -82,8 +80,8 @@ int comando_imprimir(const QStringList& args) {
         return falha(saida_ilegivel, erro);
 
     reports::abre_tabela_report();
-    if (orders::imprime_carta_psc(dados) != 1 || destino.documentos().size() != 1 ||
-        orders::imprime_detlhps2(dados) != 1 || destino.documentos().size() != 2)
+    if (orders::imprime_carta_psc(dados, destino) != 1 || destino.documentos().size() != 1 ||
+        orders::imprime_detlhps2(dados, destino) != 1 || destino.documentos().size() != 2)
         return falha(saida_nao_executado, QStringLiteral("Erro na impressão das cartas. "));
     if (!destino.grava(pdf, erro))
         return falha(saida_escrita, erro);

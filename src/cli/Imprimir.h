@@ -8,7 +8,8 @@
 namespace quorvel::cli {
 
 // For one command: messages on standard error, questions answered as asked, and the
-// documents printed collected for a PDF file. Everything is uninstalled at the end.
+// destination that collects the documents printed for a PDF file. The messages are
+// uninstalled at the end.
 class SessaoImpressao final {
 public:
     explicit SessaoImpressao(bool responde_sim);

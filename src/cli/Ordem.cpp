@@ -339,8 +339,8 @@ int comando_ordem(const QStringList& args) {
     dados.moeda = cab.moeda;
     QString erro;
     reports::abre_tabela_report();
-    if (orders::imprime_carta_psc(dados) != 1 || destino.documentos().size() != 1 ||
-        orders::imprime_detlh_ps2(dados) != 1 || destino.documentos().size() != 2) {
+    if (orders::imprime_carta_psc(dados, destino) != 1 || destino.documentos().size() != 1 ||
+        orders::imprime_detlh_ps2(dados, destino) != 1 || destino.documentos().size() != 2) {
         falha(QStringLiteral("o ficheiro foi gravado, mas a carta e a listagem não: Erro na impressão das cartas. "));
         return saida_nao_executado;
     }

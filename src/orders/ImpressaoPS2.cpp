@@ -116,7 +116,7 @@ QString linha_listagem(const QByteArray& registo) {
            campo(64, 15).trimmed().rightJustified(15, u' ');
 }
 
-int imprime_carta_psc(DadosImpressao& d) {
+int imprime_carta_psc(DadosImpressao& d, reports::DestinoRelatorio& destino) {
     const QString rotina = QStringLiteral("imprime_carta_psc");
     db::clsBaseDados bd;
     if (!abre_report(bd))
@@ -197,7 +197,7 @@ int imprime_carta_psc(DadosImpressao& d) {
     enc.conclui();
 
     QString erro;
-    if (const int n = reports::executa_relatorio(reports::caminho_modelo(reports::modelo_carta), erro); n != 0) {
+    if (const int n = reports::executa_relatorio(reports::caminho_modelo(reports::modelo_carta), destino, erro); n != 0) {
         falha(rotina, n, erro);
         return 0;
     }
@@ -208,7 +208,7 @@ namespace {
 
 // The two listings differ only in the heading row's wording, the date and total forms and the
 // number of the final empty line: the order screens' (editor false) and the editor's.
-int imprime_listagem(const DadosImpressao& d, bool editor) {
+int imprime_listagem(const DadosImpressao& d, bool editor, reports::DestinoRelatorio& destino) {
     const QString rotina = editor ? QStringLiteral("imprime_detlhps2") : QStringLiteral("imprime_detlh_ps2");
     if (!QFileInfo(d.ficheiro).isFile()) {
         // Both listings show the same text.
@@ -276,7 +276,7 @@ int imprime_listagem(const DadosImpressao& d, bool editor) {
     enc.conclui();
 
     QString erro;
-    if (const int n = reports::executa_relatorio(reports::caminho_modelo(reports::modelo_listagem), erro); n != 0) {
+    if (const int n = reports::executa_relatorio(reports::caminho_modelo(reports::modelo_listagem), destino, erro); n != 0) {
         falha(rotina, n, erro);
         return 0;
     }
@@ -285,12 +285,12 @@ int imprime_listagem(const DadosImpressao& d, bool editor) {
 
 } // namespace
 
-int imprime_detlh_ps2(const DadosImpressao& d) {
-    return imprime_listagem(d, false);
+int imprime_detlh_ps2(const DadosImpressao& d, reports::DestinoRelatorio& destino) {
+    return imprime_listagem(d, false, destino);
 }
 
-int imprime_detlhps2(const DadosImpressao& d) {
-    return imprime_listagem(d, true);
+int imprime_detlhps2(const DadosImpressao& d, reports::DestinoRelatorio& destino) {
+    return imprime_listagem(d, true, destino);
 }
 
 bool dados_de_ficheiro(const QString& caminho, DadosImpressao& d, QString& erro) {

@@ -68,7 +68,6 @@ protected:
     void SetUp() override {
         TerceirosTest::SetUp();
         reports::reinicia_tabela_report();
-        reports::instala_destino_relatorio(&m_pdf);
         db::clsBaseDados bd;
         ASSERT_TRUE(abre(bd));
         const QString ck = banking::calcula_nib(QStringLiteral("09010000") + conta_ordenante);
@@ -77,7 +76,6 @@ protected:
                   1);
     }
     void TearDown() override {
-        reports::instala_destino_relatorio(nullptr);
         m_w.reset();
         TerceirosTest::TearDown();
     }
@@ -85,6 +83,7 @@ protected:
     // Opens the screen of that kind, as the active window.
     template <class E> E* abre_ecra() {
         m_w = std::make_unique<E>();
+        m_w->usa_destino_relatorio(m_pdf);
         m_s = QLatin1String(std::is_same_v<E, orders::frm_rec_ord_sal> ? "recsal2" : "recpag");
         m_w->show();
         QApplication::setActiveWindow(m_w.get());

@@ -24,11 +24,6 @@ protected:
         app::estado().rede_activa = QStringLiteral("VRZ");
         db::manutencaodeBD();
         banking::CARREGA_CODOPE();
-        instala_destino_relatorio(&destino);
-    }
-    void TearDown() override {
-        instala_destino_relatorio(nullptr);
-        QuorvelTest::TearDown();
     }
     DestinoPreview destino;
 };
@@ -58,7 +53,7 @@ TEST_F(ReportPreview, ListingOpensInThePreviewWindow) {
         janela->reject();
     });
     procura.start();
-    EXPECT_EQ(imprime_detlh_ps2(d), 1);
+    EXPECT_EQ(imprime_detlh_ps2(d, destino), 1);
     EXPECT_EQ(titulo, QStringLiteral("preview_relatorio"));
     EXPECT_EQ(paginas, 1);
     EXPECT_TRUE(ui.textos().isEmpty());

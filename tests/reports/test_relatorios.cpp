@@ -60,10 +60,8 @@ protected:
         estado().rede_activa = QStringLiteral("VRZ");
         db::manutencaodeBD();
         banking::CARREGA_CODOPE();
-        instala_destino_relatorio(&pdf);
     }
     void TearDown() override {
-        instala_destino_relatorio(nullptr);
         QLocale::setDefault(m_locale);
         QuorvelTest::TearDown();
     }
@@ -196,7 +194,7 @@ TEST_F(Reports, EveryNetworkHasBothDeliveredTemplatesAndTheyRead) {
 TEST_F(Reports, MissingTemplateIsReportedNamingTheFile) {
     QFile::remove(app("VRZLST2.RPT"));
     auto d = dados(QStringLiteral("ORDEM.for"), ordem_fixa());
-    EXPECT_EQ(imprime_carta_psc(d), 0);
+    EXPECT_EQ(imprime_carta_psc(d, pdf), 0);
     EXPECT_TRUE(ultimo_de(ui.textos())
                     .endsWith(QStringLiteral("FUNCAO imprime_carta_psc : ERRO N. :%1 - Modelo de relatório "
                                              "não encontrado: %2")
@@ -210,7 +208,7 @@ TEST_F(Reports, MalformedDeliveredTemplateIsReportedAndTheFileStays) {
     escreve(app("VRZLST3.RPT"), "titulo = {cab1}\nfonte_corpo = Mono\n");
     const QByteArray bytes = ordem_fixa();
     const auto d = dados(QStringLiteral("ORDEM.for"), bytes);
-    EXPECT_EQ(imprime_detlh_ps2(d), 0);
+    EXPECT_EQ(imprime_detlh_ps2(d, pdf), 0);
     EXPECT_TRUE(ultimo_de(ui.textos()).contains(QStringLiteral("FUNCAO imprime_detlh_ps2 : ERRO N. :")));
     EXPECT_TRUE(ultimo_de(ui.textos()).contains(app("VRZLST3.RPT") + QStringLiteral(" (linha 2:")));
     EXPECT_EQ(le(d.ficheiro), bytes);
@@ -225,8 +223,8 @@ TEST_F(Reports, ReportDatabaseThatCannotBeOpenedPrintsNothingAndIsTriedAgain) {
     EXPECT_FALSE(estado().tabela_report_preparada);
 
     auto d = dados(QStringLiteral("ORDEM.for"), ordem_fixa());
-    EXPECT_EQ(imprime_carta_psc(d), 1);
-    EXPECT_EQ(imprime_detlh_ps2(d), 1);
+    EXPECT_EQ(imprime_carta_psc(d, pdf), 1);
+    EXPECT_EQ(imprime_detlh_ps2(d, pdf), 1);
     EXPECT_TRUE(pdf.documentos().empty());
     ASSERT_EQ(ui.textos().size(), 2);
     EXPECT_TRUE(
@@ -241,7 +239,7 @@ TEST_F(Reports, ReportDatabaseThatCannotBeOpenedPrintsNothingAndIsTriedAgain) {
 TEST_F(Reports, ApostrophesAreStagedAndPrinted) {
     auto d = dados(QStringLiteral("ORDEM.for"), ordem_fixa());
     d.nome = QStringLiteral("D'Almeida & Filhos");
-    ASSERT_EQ(imprime_detlh_ps2(d), 1);
+    ASSERT_EQ(imprime_detlh_ps2(d, pdf), 1);
     const QStringList cab = cabecalho_encenado();
     ASSERT_EQ(cab.size(), colunas_cabecalho);
     EXPECT_EQ(cab[4], QStringLiteral("    Nome Ordenante : D'Almeida & Filhos"));
@@ -252,8 +250,8 @@ TEST_F(Reports, ApostrophesAreStagedAndPrinted) {
 
 TEST_F(Reports, PrintingTwiceKeepsOnlyTheSecondDocument) {
     auto d = dados(QStringLiteral("ORDEM.for"), ordem_fixa());
-    ASSERT_EQ(imprime_detlh_ps2(d), 1);
-    ASSERT_EQ(imprime_carta_psc(d), 1);
+    ASSERT_EQ(imprime_detlh_ps2(d, pdf), 1);
+    ASSERT_EQ(imprime_carta_psc(d, pdf), 1);
     const auto linhas = linhas_encenadas();
     ASSERT_EQ(linhas.size(), 43u); // 45 lines without 32 and 43
     EXPECT_EQ(linhas.front().second, QString(56, u' ') + QStringLiteral("Ao Banco Varzelim"));
@@ -273,7 +271,7 @@ TEST_F(Reports, RefusedRowIsLoggedAndTheRestPrinted) {
     }
     QSqlDatabase::removeDatabase(QStringLiteral("recusa"));
     const auto d = dados(QStringLiteral("ORDEM.for"), ordem_fixa());
-    ASSERT_EQ(imprime_detlh_ps2(d), 1);
+    ASSERT_EQ(imprime_detlh_ps2(d, pdf), 1);
     const auto l = linhas_encenadas();
     ASSERT_EQ(l.size(), 2u);
     EXPECT_EQ(l[0].first, 2);
@@ -316,7 +314,7 @@ TEST_F(Reports, LetterLinesFollowTheKindOfFile) {
     for (const Caso& c : casos) {
         auto d = dados(QString::fromUtf8(c.nome), testes::ficheiro_ps2(3, c.operacao));
         d.total = 1234.5;
-        ASSERT_EQ(imprime_carta_psc(d), 1) << c.nome;
+        ASSERT_EQ(imprime_carta_psc(d, pdf), 1) << c.nome;
         const auto l = linhas_encenadas();
         EXPECT_EQ(linha_de(l, 8), c.l8) << c.nome;
         EXPECT_EQ(linha_de(l, 10), c.l10) << c.nome;
@@ -334,23 +332,23 @@ TEST_F(Reports, LetterLinesFollowTheKindOfFile) {
 TEST_F(Reports, LetterCountsTheFileForTheListingAndStopsWhenTheCountFails) {
     auto d = dados(QStringLiteral("ORDEM.for"), testes::ficheiro_ps2(3));
     d.detalhes = 99;
-    ASSERT_EQ(imprime_carta_psc(d), 1);
+    ASSERT_EQ(imprime_carta_psc(d, pdf), 1);
     EXPECT_EQ(d.detalhes, 3);
     EXPECT_EQ(linha_de(linhas_encenadas(), 24), QString(15, u' ') + QStringLiteral("Número de Registos: 99"));
 
     // A file cut in the middle of a record: nothing committed, nothing printed.
     escreve(d.ficheiro, testes::ficheiro_ps2(3).left(200));
     const auto antes = linhas_encenadas();
-    EXPECT_EQ(imprime_carta_psc(d), 1);
+    EXPECT_EQ(imprime_carta_psc(d, pdf), 1);
     EXPECT_EQ(linhas_encenadas(), antes);
     EXPECT_EQ(pdf.documentos().size(), 1u);
-    EXPECT_EQ(imprime_detlh_ps2(d), 0);
+    EXPECT_EQ(imprime_detlh_ps2(d, pdf), 0);
 }
 
 TEST_F(Reports, LetterWithProcessingDateThatIsNotADateFails) {
     auto d = dados(QStringLiteral("ORDEM.for"), ordem_fixa());
     d.data = QStringLiteral("2026-13-45");
-    EXPECT_EQ(imprime_carta_psc(d), 0);
+    EXPECT_EQ(imprime_carta_psc(d, pdf), 0);
     EXPECT_TRUE(ultimo_de(ui.textos())
                     .endsWith(QStringLiteral(
                         "FUNCAO imprime_carta_psc : ERRO N. :13 - Data de processamento inválida: "
@@ -363,7 +361,7 @@ TEST_F(Reports, LetterWithProcessingDateThatIsNotADateFails) {
 TEST_F(Reports, ListingHeadingAndLines) {
     auto d = dados(QStringLiteral("ORDEM.for"), ordem_fixa());
     d.total = 1234.5;
-    ASSERT_EQ(imprime_detlh_ps2(d), 1);
+    ASSERT_EQ(imprime_detlh_ps2(d, pdf), 1);
     const QStringList cab = cabecalho_encenado();
     ASSERT_EQ(cab.size(), colunas_cabecalho);
     EXPECT_EQ(cab[0], QStringLiteral("Detalhe de Ficheiro PS2 criado"));
@@ -389,7 +387,7 @@ TEST_F(Reports, EditorListingHasItsOwnHeadingAndFinalLine) {
     auto d = dados(QStringLiteral("ORDEM.for"), testes::ficheiro_ps2(1));
     d.total = 1234.5;
     d.conta = QStringLiteral("  12345678");
-    ASSERT_EQ(imprime_detlhps2(d), 1);
+    ASSERT_EQ(imprime_detlhps2(d, pdf), 1);
     const QStringList cab = cabecalho_encenado();
     ASSERT_EQ(cab.size(), colunas_cabecalho);
     EXPECT_EQ(cab[1], QStringLiteral("    Nome: ") + d.ficheiro);
@@ -409,7 +407,7 @@ TEST_F(Reports, LongPathKeepsTheHeadingRowAndTheFileName) {
     const QString pasta = QStringLiteral("uma pasta com um nome comprido/") + QString(60, u'x') + u'/';
     const auto d = dados(pasta + QStringLiteral("ORDEM.for"), ordem_fixa());
     ASSERT_GT(d.ficheiro.size(), 100);
-    ASSERT_EQ(imprime_detlh_ps2(d), 1);
+    ASSERT_EQ(imprime_detlh_ps2(d, pdf), 1);
     const QStringList cab = cabecalho_encenado();
     ASSERT_EQ(cab.size(), colunas_cabecalho);
     EXPECT_EQ(cab[1].size(), 100);
@@ -419,7 +417,7 @@ TEST_F(Reports, LongPathKeepsTheHeadingRowAndTheFileName) {
 
 TEST_F(Reports, ListingOfHeaderAndTrailerOnlyHasOneEmptyLine) {
     auto d = dados(QStringLiteral("VAZIO.for"), testes::ficheiro_ps2(0));
-    ASSERT_EQ(imprime_detlh_ps2(d), 1);
+    ASSERT_EQ(imprime_detlh_ps2(d, pdf), 1);
     const auto l = linhas_encenadas();
     ASSERT_EQ(l.size(), 1u);
     EXPECT_EQ(l[0], std::make_pair(2, QString()));
@@ -429,13 +427,13 @@ TEST_F(Reports, ListingOfMissingOrEmptyFile) {
     DadosImpressao d;
     d.ficheiro = bd("NAO_HA.for");
     d.data = QStringLiteral("2026-12-10");
-    EXPECT_EQ(imprime_detlh_ps2(d), 0);
+    EXPECT_EQ(imprime_detlh_ps2(d, pdf), 0);
     EXPECT_EQ(ultimo_de(ui.textos()),
               QStringLiteral("Pedimos desculpa. Neste momento não podemos satisfazer o seu pedido."));
     EXPECT_TRUE(
         ultimo_de(linhas_log()).contains(QStringLiteral("FUNCAO imprime_detlh_ps2: NAO EXISTE FICHEIRO .")));
     escreve(d.ficheiro, QByteArray());
-    EXPECT_EQ(imprime_detlh_ps2(d), 0);
+    EXPECT_EQ(imprime_detlh_ps2(d, pdf), 0);
     EXPECT_EQ(ultimo_de(ui.textos()), QStringLiteral("Não há elementos a imprimir."));
     EXPECT_TRUE(pdf.documentos().empty());
 }
@@ -458,8 +456,8 @@ TEST_F(Reports, FixedOrderRendersToTheExpectedText) {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     auto d = dados(QStringLiteral("ORDEM.for"), ordem_fixa());
-    ASSERT_EQ(imprime_carta_psc(d), 1);
-    ASSERT_EQ(imprime_detlh_ps2(d), 1);
+    ASSERT_EQ(imprime_carta_psc(d, pdf), 1);
+    ASSERT_EQ(imprime_detlh_ps2(d, pdf), 1);
     const QString saida = bd("ordem.pdf");
     QString erro;
     ASSERT_TRUE(pdf.grava(saida, erro)) << erro.toStdString();
@@ -474,7 +472,7 @@ TEST_F(Reports, LongListingRepeatsHeadingsAndNumbersPages) {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     const auto d = dados(QStringLiteral("LONGA.for"), testes::ficheiro_ps2(150));
-    ASSERT_EQ(imprime_detlh_ps2(d), 1);
+    ASSERT_EQ(imprime_detlh_ps2(d, pdf), 1);
     QString erro;
     ASSERT_TRUE(pdf.grava(bd("longa.pdf"), erro)) << erro.toStdString();
     const QString texto = QString::fromUtf8(texto_pdf(bd("longa.pdf")));
@@ -488,7 +486,7 @@ TEST_F(Reports, LongListingRepeatsHeadingsAndNumbersPages) {
 
 TEST_F(Reports, PdfThatCannotBeWrittenSaysWhereAndLeavesNothing) {
     auto d = dados(QStringLiteral("ORDEM.for"), ordem_fixa());
-    ASSERT_EQ(imprime_detlh_ps2(d), 1);
+    ASSERT_EQ(imprime_detlh_ps2(d, pdf), 1);
     QString erro;
     EXPECT_FALSE(pdf.grava(bd("nao/existe/x.pdf"), erro));
     EXPECT_TRUE(
