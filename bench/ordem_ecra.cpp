@@ -13,10 +13,10 @@
 #include "db/EmpresaActiva.h"
 #include "db/Esquema.h"
 #include "orders/ImpressaoPS2.h"
-#include "reports/Relatorios.h"
-#include "reports/Renderizador.h"
 #include "orders/ui/frm_rec_ord_pag.h"
 #include "parties/Terceiros.h"
+#include "reports/Relatorios.h"
+#include "reports/Renderizador.h"
 
 #include <QApplication>
 #include <QDir>
@@ -128,8 +128,8 @@ int main(int argc, char** argv) {
         reports::abre_tabela_report();
         orders::DadosImpressao d;
         QString erro;
-        if (!orders::dados_de_ficheiro(e.ficheiro_corrente, d, erro) || orders::imprime_carta_psc(d, destino) != 1 ||
-            orders::imprime_detlh_ps2(d, destino) != 1)
+        if (!orders::dados_de_ficheiro(e.ficheiro_corrente, d, erro) ||
+            orders::imprime_carta_psc(d, destino) != 1 || orders::imprime_detlh_ps2(d, destino) != 1)
             return 1;
         const QString saida = e.path_aplicacao + QStringLiteral("/TMP/ordem.pdf");
         if (!destino.grava(saida, erro))

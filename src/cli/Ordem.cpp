@@ -12,9 +12,9 @@
 #include "db/clsBaseDados.h"
 #include "orders/ImpressaoPS2.h"
 #include "orders/OrdemPS2.h"
+#include "parties/CsvTerceiros.h"
 #include "reports/Relatorios.h"
 #include "reports/Renderizador.h"
-#include "parties/CsvTerceiros.h"
 
 #include <QDir>
 #include <QFile>
@@ -335,7 +335,7 @@ int comando_ordem(const QStringList& args) {
     dados.codope = cab.codope;
     dados.data = cab.data;
     dados.detalhes = g.detalhes;
-    dados.total = static_cast<double>(g.total_centimos) / 100.0;
+    dados.total_centimos = g.total_centimos;
     dados.moeda = cab.moeda;
     QString erro;
     reports::abre_tabela_report();

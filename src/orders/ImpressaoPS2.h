@@ -19,7 +19,7 @@ struct DadosImpressao {
     QString codope; // operation code (2)
     QString data;   // processing date, YYYY-MM-DD
     qint64 detalhes = 0;
-    double total = 0.0;
+    qint64 total_centimos = 0; // printed with a decimal comma whatever the machine's language
     QString moeda = QStringLiteral("EUR");
 };
 

@@ -3,7 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace quorvel::reports {
 
@@ -12,6 +15,30 @@ struct FonteModelo {
     QString familia = QStringLiteral("DejaVu Sans Mono");
     double pontos = 9.0;
     bool negrito = false;
+};
+
+// Which wording of a letter a file takes: the lines every file shares, or those of a
+// collection or a payment file where the template words them apart.
+enum class VarianteCarta { nenhuma, cobranca, pagamento };
+
+// One numbered line of a letter as its template gives it: the text for every file and the
+// wordings for collection and payment files, each absent where the template gives none.
+struct LinhaCarta {
+    std::optional<QString> comum;
+    std::optional<QString> cobranca;
+    std::optional<QString> pagamento;
+};
+
+// The values a letter's fields ({nib}, {total}, ...) are filled with.
+struct CamposCarta {
+    QString nib;       // the ordering NIB as printed
+    QString total;     // the total amount, as printed
+    QString ficheiro;  // the file's name
+    QString codope;    // the operation code
+    QString descricao; // the operation code's description
+    QString nome;      // the ordering party's name
+    QString registos;  // the number of records
+    QString data;      // the processing date
 };
 
 // A report template: how a staged document is laid on pages. The format is described in
@@ -32,6 +59,8 @@ struct ModeloRelatorio {
     QStringList cabecalhos;
     QStringList colunas;
     QString rodape;
+    // A letter's text lines by line number; empty in the template of any other document.
+    std::map<int, LinhaCarta> carta;
 };
 
 // Reads and checks a template file. Empty, with a message for the user naming the file
@@ -39,6 +68,16 @@ struct ModeloRelatorio {
 std::optional<ModeloRelatorio> le_modelo(const QString& caminho, QString& erro);
 // The same over a template's text (nome only names it in messages).
 std::optional<ModeloRelatorio> interpreta_modelo(const QString& texto, const QString& nome, QString& erro);
+
+// Letter lines are cut to this many characters when staged; the last two (the signature) to
+// the wider width.
+inline constexpr qsizetype largura_linha_carta = 90;
+inline constexpr qsizetype largura_assinatura_carta = 150;
+
+// The letter's lines for a file of that variant, its fields filled in and each line cut as
+// staged: (nlinha, text) in line order. A line without a text for that variant is empty.
+std::vector<std::pair<int, QString>> linhas_carta(const ModeloRelatorio& modelo, VarianteCarta variante,
+                                                  const CamposCarta& campos);
 
 // The delivered template of a document for the active network: the covering letter
 // (numero 2) or the detail listing (numero 3).

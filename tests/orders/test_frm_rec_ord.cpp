@@ -7,10 +7,10 @@
 #include "db/Contas.h"
 #include "files/RegistoPS2.h"
 #include "files/ValidaPS2.h"
-#include "reports/Relatorios.h"
-#include "reports/Renderizador.h"
 #include "orders/ui/frm_rec_ord_pag.h"
 #include "orders/ui/frm_rec_ord_sal.h"
+#include "reports/Relatorios.h"
+#include "reports/Renderizador.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,18 +1,12 @@
-#include "app/Encoding.h"
+#include "reports/RelatoriosTeste.h"
+
 #include "app/Estado.h"
-#include "app/Log.h"
-#include "banking/Nib.h"
-#include "banking/Tabelas.h"
-#include "db/Esquema.h"
-#include "orders/ImpressaoPS2.h"
+#include "db/clsBaseDados.h"
 #include "reports/ModeloRelatorio.h"
 #include "reports/Relatorios.h"
 #include "reports/Renderizador.h"
-#include "support/FicheirosTeste.h"
-#include "support/Fixture.h"
 
 #include <QFile>
-#include <QLocale>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -21,98 +15,31 @@
 namespace quorvel::reports {
 namespace {
 
-using namespace orders;
-
 using app::estado;
 
-// Record of 80 bytes plus CR LF, padded with "0" like the writers pad them.
-QByteArray registo(QByteArray r) {
-    while (r.size() < 80)
-        r.append('0');
-    return r.left(80) + "\r\n";
-}
+// The listing's heading columns, as the detail listings stage them.
+const QStringList colunas_listagem{QStringLiteral("cab1"), QStringLiteral("cab2"), QStringLiteral("cab10")};
 
-QByteArray nib(const QByteArray& banco, const QByteArray& balcao, const QByteArray& conta) {
-    return banco + balcao + conta +
-           banking::calcula_nib(QString::fromLatin1(banco + balcao + conta)).toLatin1();
-}
-
-// A small fixed order: two suppliers, one of them with an apostrophe in its references.
-QByteArray ordem_fixa() {
-    QByteArray f = registo("PS2101000" + nib("0901", "0001", "00012345678") + "EUR20261210" +
-                           QByteArray("D'ALMEIDA & FILHOS").leftJustified(20, ' '));
-    f += registo("PS2201000" + nib("0035", "0001", "00000001000") + "0000000123450" +
-                 QByteArray("FACT 2026/17").leftJustified(20, ' ') +
-                 QByteArray("D'OLIVEIRA").leftJustified(15, ' ') + "00");
-    f += registo("PS2201000" + nib("0033", "0123", "00000452311") + "0000000000005" +
-                 QByteArray("").leftJustified(20, ' ') + QByteArray("X").leftJustified(15, ' ') + "00");
-    f += registo("PS2901000000000" + QByteArray("2").rightJustified(14, '0') +
-                 QByteArray("123455").rightJustified(13, '0'));
-    return f;
-}
-
-class Reports : public testes::QuorvelTest {
+class ReportEngine : public testes::RelatoriosTest {
 protected:
-    void SetUp() override {
-        QuorvelTest::SetUp();
-        m_locale = QLocale();
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Portugal));
-        estado().rede_activa = QStringLiteral("VRZ");
-        db::manutencaodeBD();
-        banking::CARREGA_CODOPE();
+    // Stages one document: a heading row in the columns above and the lines given.
+    static void encena(const QStringList& cabecalho, const std::vector<std::pair<int, QString>>& linhas) {
+        db::clsBaseDados bd;
+        ASSERT_TRUE(bd.AbrirSemAviso(estado().base_dados_report));
+        EncenacaoRelatorio enc(bd);
+        enc.comeca();
+        enc.cabecalho(colunas_listagem, cabecalho);
+        for (const auto& [n, texto] : linhas)
+            enc.linha(n, texto);
+        enc.conclui();
     }
-    void TearDown() override {
-        QLocale::setDefault(m_locale);
-        QuorvelTest::TearDown();
-    }
-
-    // A PS2 file in the temporary folder and what the order screen would print of it.
-    DadosImpressao dados(const QString& nome, const QByteArray& bytes) {
-        const QString caminho = bd(nome);
-        escreve(caminho, bytes);
-        DadosImpressao d;
+    // Runs the engine on the staged rows with the network's listing template.
+    int executa() {
         QString erro;
-        EXPECT_TRUE(dados_de_ficheiro(caminho, d, erro)) << erro.toStdString();
-        return d;
+        const int n = executa_relatorio(caminho_modelo(modelo_listagem), pdf, erro);
+        EXPECT_EQ(n, 0) << erro.toStdString();
+        return n;
     }
-
-    // The staged rows, read back straight from the report database.
-    std::vector<std::pair<int, QString>> linhas_encenadas() const {
-        std::vector<std::pair<int, QString>> r;
-        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("teste_report"));
-        db.setDatabaseName(estado().base_dados_report);
-        if (db.open()) {
-            QSqlQuery q(QStringLiteral("select nlinha, detalhe from tmpdet1 order by nlinha"), db);
-            while (q.next())
-                r.emplace_back(q.value(0).toInt(), q.value(1).toString());
-        }
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("teste_report"));
-        return r;
-    }
-    QStringList cabecalho_encenado() const {
-        QStringList r;
-        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("teste_report"));
-        db.setDatabaseName(estado().base_dados_report);
-        if (db.open()) {
-            QSqlQuery q(QStringLiteral("select * from tmpcab1"), db);
-            while (q.next())
-                for (int i = 0; i < colunas_cabecalho; ++i)
-                    r << q.value(i).toString();
-        }
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("teste_report"));
-        return r;
-    }
-    static QString linha_de(const std::vector<std::pair<int, QString>>& linhas, int n) {
-        for (const auto& [numero, texto] : linhas)
-            if (numero == n)
-                return texto;
-        return QStringLiteral("<sem linha %1>").arg(n);
-    }
-
-    DestinoPdf pdf;
-    QLocale m_locale;
 };
 
 // --- templates ---------------------------------------------------------------------------
@@ -157,6 +84,14 @@ TEST(ReportTemplate, MalformedLinesAreRefusedNamingFileAndLine) {
         {"\n\ncabecalho = {cab11}\n", "linha 3: campo desconhecido"},
         {"titulo = {cab1\n", "linha 1: campo desconhecido"},
         {"margens = 80 10 80 10\n", "margens maiores que a página"},
+        {"carta_outra 1 = x\n", "linha 1: chave desconhecida \"carta_outra\""},
+        {"carta = x\n", "linha 1: linha da carta é"},
+        {"carta 0 = x\n", "linha 1: número de linha da carta inválido \"0\""},
+        {"carta 5-3 = x\n", "linha 1: número de linha da carta inválido \"5-3\""},
+        {"carta 2-x = x\n", "linha 1: número de linha da carta inválido"},
+        {"carta 1 = {cab1}\n", "linha 1: campo desconhecido"},
+        {"titulo = {nib}\n", "linha 1: campo desconhecido"},
+        {"carta 1-3 =\ncarta 2 = x\n", "linha 2: a linha 2 da carta já foi dada"},
     };
     for (const Caso& c : casos) {
         QString erro;
@@ -169,7 +104,52 @@ TEST(ReportTemplate, MalformedLinesAreRefusedNamingFileAndLine) {
     }
 }
 
-TEST_F(Reports, EveryNetworkHasBothDeliveredTemplatesAndTheyRead) {
+// Letter lines: every number named is one line; a file takes its variant where there is one,
+// else the common text; ranges, quotes, fields and the cuts of the staged lines.
+TEST(ReportTemplate, LetterLinesTakeTheirVariantFieldsAndWidths) {
+    const QString longa = QString(100, u'x');
+    QString erro;
+    const auto m =
+        interpreta_modelo(QStringLiteral("carta           1 =    Ao {nome}\n"
+                                         "carta         2-3 =\n"
+                                         "carta_cobranca  4 = cobrar {total} de {nib}\n"
+                                         "carta_pagamento 4 = \"pagar {total} \"\n"
+                                         "carta           5 = comum {ficheiro}\n"
+                                         "carta_cobranca  5 = só cobrança\n"
+                                         "carta           7 = ") +
+                              longa + QStringLiteral("\ncarta 8 = ") + longa +
+                              QStringLiteral("\ncarta 9 = {codope} {descricao} {registos} {data}\n"),
+                          QStringLiteral("X.RPT"), erro);
+    ASSERT_TRUE(m) << erro.toStdString();
+    CamposCarta c;
+    c.nome = QStringLiteral("{nib} & Filhos"); // a value is never filled in again
+    c.total = QStringLiteral("7,00");
+    c.nib = QStringLiteral("0901-0001-00012345678-77");
+    c.ficheiro = QStringLiteral("ORDEM.for");
+    c.codope = QStringLiteral("01");
+    c.descricao = QStringLiteral("Pagamentos");
+    c.registos = QStringLiteral("3");
+    c.data = QStringLiteral("2026-12-10");
+    using Linhas = std::vector<std::pair<int, QString>>;
+    const auto comuns = [&](const QString& l4, const QString& l5) {
+        return Linhas{{1, QStringLiteral("   Ao {nib} & Filhos")},
+                      {2, QString()},
+                      {3, QString()},
+                      {4, l4},
+                      {5, l5},
+                      {7, longa.left(90)},
+                      {8, longa},
+                      {9, QStringLiteral("01 Pagamentos 3 2026-12-10")}};
+    };
+    const QString l5 = QStringLiteral("comum ORDEM.for");
+    EXPECT_EQ(
+        linhas_carta(*m, VarianteCarta::cobranca, c),
+        comuns(QStringLiteral("cobrar 7,00 de 0901-0001-00012345678-77"), QStringLiteral("só cobrança")));
+    EXPECT_EQ(linhas_carta(*m, VarianteCarta::pagamento, c), comuns(QStringLiteral("pagar 7,00 "), l5));
+    EXPECT_EQ(linhas_carta(*m, VarianteCarta::nenhuma, c), comuns(QString(), l5));
+}
+
+TEST_F(ReportEngine, EveryNetworkHasBothDeliveredTemplatesAndTheyRead) {
     QFile ini(app("BANCOS.INI"));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     int redes = 0;
@@ -185,81 +165,52 @@ TEST_F(Reports, EveryNetworkHasBothDeliveredTemplatesAndTheyRead) {
                                                      ? QStringLiteral("QTLRPT%1.RPT").arg(numero)
                                                      : rede + QStringLiteral("LST%1.RPT").arg(numero));
             QString erro;
-            EXPECT_TRUE(le_modelo(caminho, erro)) << erro.toStdString();
+            const auto m = le_modelo(caminho, erro);
+            ASSERT_TRUE(m) << erro.toStdString();
+            // Only the letter's template words a letter.
+            EXPECT_EQ(m->carta.empty(), numero != modelo_carta) << caminho.toStdString();
         }
     }
-    EXPECT_GE(redes, 2);
-}
-
-TEST_F(Reports, MissingTemplateIsReportedNamingTheFile) {
-    QFile::remove(app("VRZLST2.RPT"));
-    auto d = dados(QStringLiteral("ORDEM.for"), ordem_fixa());
-    EXPECT_EQ(imprime_carta_psc(d, pdf), 0);
-    EXPECT_TRUE(ultimo_de(ui.textos())
-                    .endsWith(QStringLiteral("FUNCAO imprime_carta_psc : ERRO N. :%1 - Modelo de relatório "
-                                             "não encontrado: %2")
-                                  .arg(erro_modelo_relatorio)
-                                  .arg(app("VRZLST2.RPT"))))
-        << ultimo_de(ui.textos()).toStdString();
-    EXPECT_TRUE(pdf.documentos().empty());
-}
-
-TEST_F(Reports, MalformedDeliveredTemplateIsReportedAndTheFileStays) {
-    escreve(app("VRZLST3.RPT"), "titulo = {cab1}\nfonte_corpo = Mono\n");
-    const QByteArray bytes = ordem_fixa();
-    const auto d = dados(QStringLiteral("ORDEM.for"), bytes);
-    EXPECT_EQ(imprime_detlh_ps2(d, pdf), 0);
-    EXPECT_TRUE(ultimo_de(ui.textos()).contains(QStringLiteral("FUNCAO imprime_detlh_ps2 : ERRO N. :")));
-    EXPECT_TRUE(ultimo_de(ui.textos()).contains(app("VRZLST3.RPT") + QStringLiteral(" (linha 2:")));
-    EXPECT_EQ(le(d.ficheiro), bytes);
+    EXPECT_EQ(redes, 4);
 }
 
 // --- staging -----------------------------------------------------------------------------
 
-TEST_F(Reports, ReportDatabaseThatCannotBeOpenedPrintsNothingAndIsTriedAgain) {
+TEST_F(ReportEngine, ReportDatabaseThatCannotBeOpenedIsTriedAgain) {
     const QString report = estado().base_dados_report;
     estado().base_dados_report = bd("em_falta/report.mdb");
     EXPECT_EQ(abre_tabela_report(), 1);
     EXPECT_FALSE(estado().tabela_report_preparada);
-
-    auto d = dados(QStringLiteral("ORDEM.for"), ordem_fixa());
-    EXPECT_EQ(imprime_carta_psc(d, pdf), 1);
-    EXPECT_EQ(imprime_detlh_ps2(d, pdf), 1);
+    QString erro;
+    EXPECT_EQ(executa_relatorio(caminho_modelo(modelo_listagem), pdf, erro), erro_dados_relatorio);
+    EXPECT_TRUE(erro.contains(bd("em_falta/report.mdb"))) << erro.toStdString();
     EXPECT_TRUE(pdf.documentos().empty());
-    ASSERT_EQ(ui.textos().size(), 2);
-    EXPECT_TRUE(
-        ui.textos()[0].startsWith(QStringLiteral("Não é possível imprimir: a base de dados de relatórios ") +
-                                  bd("em_falta/report.mdb")));
 
     estado().base_dados_report = report;
     EXPECT_EQ(abre_tabela_report(), 1);
     EXPECT_TRUE(estado().tabela_report_preparada);
 }
 
-TEST_F(Reports, ApostrophesAreStagedAndPrinted) {
-    auto d = dados(QStringLiteral("ORDEM.for"), ordem_fixa());
-    d.nome = QStringLiteral("D'Almeida & Filhos");
-    ASSERT_EQ(imprime_detlh_ps2(d, pdf), 1);
+// A second document replaces the first; texts with apostrophes are staged and printed as they
+// are.
+TEST_F(ReportEngine, StagingReplacesThePreviousDocumentAndKeepsApostrophes) {
+    encena({QStringLiteral("Primeiro"), QStringLiteral("x"), QStringLiteral("y")},
+           {{1, QStringLiteral("um")}, {2, QStringLiteral("dois")}, {3, QStringLiteral("três")}});
+    encena({QStringLiteral("Segundo"), QStringLiteral("    Nome Ordenante : D'Almeida & Filhos"), QString()},
+           {{2, QStringLiteral("D'OLIVEIRA")}, {5, QString()}});
+    EXPECT_EQ(linhas_encenadas(),
+              (std::vector<std::pair<int, QString>>{{2, QStringLiteral("D'OLIVEIRA")}, {5, QString()}}));
     const QStringList cab = cabecalho_encenado();
     ASSERT_EQ(cab.size(), colunas_cabecalho);
-    EXPECT_EQ(cab[4], QStringLiteral("    Nome Ordenante : D'Almeida & Filhos"));
-    EXPECT_TRUE(linha_de(linhas_encenadas(), 2).endsWith(QStringLiteral("     D'OLIVEIRA")));
+    EXPECT_EQ(cab[0], QStringLiteral("Segundo"));
+    EXPECT_EQ(cab[1], QStringLiteral("    Nome Ordenante : D'Almeida & Filhos"));
+    ASSERT_EQ(executa(), 0);
     ASSERT_EQ(pdf.documentos().size(), 1u);
-    EXPECT_EQ(pdf.documentos()[0].cabecalho[4], cab[4]);
+    EXPECT_EQ(pdf.documentos()[0].cabecalho[1], cab[1]);
+    EXPECT_EQ(pdf.documentos()[0].linhas.size(), 2u);
 }
 
-TEST_F(Reports, PrintingTwiceKeepsOnlyTheSecondDocument) {
-    auto d = dados(QStringLiteral("ORDEM.for"), ordem_fixa());
-    ASSERT_EQ(imprime_detlh_ps2(d, pdf), 1);
-    ASSERT_EQ(imprime_carta_psc(d, pdf), 1);
-    const auto linhas = linhas_encenadas();
-    ASSERT_EQ(linhas.size(), 43u); // 45 lines without 32 and 43
-    EXPECT_EQ(linhas.front().second, QString(56, u' ') + QStringLiteral("Ao Banco Varzelim"));
-    // The letter's heading row holds no field.
-    EXPECT_EQ(cabecalho_encenado(), QStringList(colunas_cabecalho, QString()));
-}
-
-TEST_F(Reports, RefusedRowIsLoggedAndTheRestPrinted) {
+TEST_F(ReportEngine, RefusedRowIsLoggedAndTheRestPrinted) {
     {
         auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("recusa"));
         db.setDatabaseName(estado().base_dados_report);
@@ -270,223 +221,50 @@ TEST_F(Reports, RefusedRowIsLoggedAndTheRestPrinted) {
                                   "begin select raise(abort, 'recusada'); end")));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("recusa"));
-    const auto d = dados(QStringLiteral("ORDEM.for"), ordem_fixa());
-    ASSERT_EQ(imprime_detlh_ps2(d, pdf), 1);
+    encena({QStringLiteral("Listagem"), QString(), QString()},
+           {{2, QStringLiteral("dois")}, {3, QStringLiteral("três")}, {4, QString()}});
     const auto l = linhas_encenadas();
     ASSERT_EQ(l.size(), 2u);
     EXPECT_EQ(l[0].first, 2);
     EXPECT_EQ(l[1].first, 4);
+    ASSERT_EQ(executa(), 0);
     ASSERT_EQ(pdf.documentos().size(), 1u);
     EXPECT_EQ(pdf.documentos()[0].linhas.size(), 2u);
     EXPECT_TRUE(linhas_log().join(u'\n').contains(QStringLiteral("Erro ao executar:<insert into tmpdet1")));
 }
 
-// --- the covering letter -----------------------------------------------------------------
-
-TEST_F(Reports, LetterLinesFollowTheKindOfFile) {
-    const QString nib =
-        QStringLiteral("0901-0001-00012345678-") + banking::calcula_nib(u"0901000100012345678");
-    struct Caso {
-        const char* nome;
-        QByteArray operacao;
-        QString l8, l10, l12, l18;
-    };
-    const QString b7(7, u' ');
-    const Caso casos[] = {
-        {"ORDEM.for", "01",
-         b7 + QStringLiteral("Queiram debitar o nosso NIB ") + nib + QStringLiteral(", para crédito das"),
-         b7 + QStringLiteral("contas destinatárias, conforme suporte magnético em anexo, no valor total "),
-         b7 + QStringLiteral("de (EUR):1234,50"),
-         QStringLiteral("Código Operação: 01 - Pagamento a fornecedores")},
-        {"SALARIO.sal", "77",
-         b7 + QStringLiteral("Queiram debitar o nosso NIB ") + nib + QStringLiteral(", para crédito das"),
-         b7 + QStringLiteral("contas destinatárias, conforme suporte magnético em anexo, no valor total "),
-         b7 + QStringLiteral("de (EUR):1234,50"),
-         QStringLiteral("Código Operação: 77 - Ficheiro de Pagamentos")},
-        {"COBRA.cob", "77",
-         b7 + QStringLiteral(
-                  "Queiram debitar as contas incluídas no registo do ficheiro anexo, para crédito, do "),
-         b7 + QStringLiteral("NIB ") + nib + QStringLiteral(", conforme suporte magnético em anexo, no"),
-         b7 + QStringLiteral("valor total de (EUR):1234,50"),
-         QStringLiteral("Código Operação: 77 - Ficheiro de Cobranças")},
-        {"ORDEM.x.FOR", "77", {}, {}, {}, QStringLiteral("Código Operação: 77 - FOR")},
-    };
-    for (const Caso& c : casos) {
-        auto d = dados(QString::fromUtf8(c.nome), testes::ficheiro_ps2(3, c.operacao));
-        d.total = 1234.5;
-        ASSERT_EQ(imprime_carta_psc(d, pdf), 1) << c.nome;
-        const auto l = linhas_encenadas();
-        EXPECT_EQ(linha_de(l, 8), c.l8) << c.nome;
-        EXPECT_EQ(linha_de(l, 10), c.l10) << c.nome;
-        EXPECT_EQ(linha_de(l, 12), c.l12) << c.nome;
-        EXPECT_EQ(linha_de(l, 18), QString(15, u' ') + c.l18) << c.nome;
-        EXPECT_EQ(linha_de(l, 16), QString(15, u' ') + QStringLiteral("Nome: ") + QString::fromUtf8(c.nome));
-        EXPECT_EQ(linha_de(l, 20), QString(15, u' ') + QStringLiteral("Conta Ordenante: ") + nib);
-        EXPECT_EQ(linha_de(l, 26), QString(15, u' ') + QStringLiteral("Data de Processamento: 2026-12-10"));
-        EXPECT_EQ(linha_de(l, 24), QString(15, u' ') + QStringLiteral("Número de Registos: 3"));
-    }
-    EXPECT_EQ(pdf.documentos().size(), 4u);
-    EXPECT_TRUE(ui.textos().isEmpty());
-}
-
-TEST_F(Reports, LetterCountsTheFileForTheListingAndStopsWhenTheCountFails) {
-    auto d = dados(QStringLiteral("ORDEM.for"), testes::ficheiro_ps2(3));
-    d.detalhes = 99;
-    ASSERT_EQ(imprime_carta_psc(d, pdf), 1);
-    EXPECT_EQ(d.detalhes, 3);
-    EXPECT_EQ(linha_de(linhas_encenadas(), 24), QString(15, u' ') + QStringLiteral("Número de Registos: 99"));
-
-    // A file cut in the middle of a record: nothing committed, nothing printed.
-    escreve(d.ficheiro, testes::ficheiro_ps2(3).left(200));
-    const auto antes = linhas_encenadas();
-    EXPECT_EQ(imprime_carta_psc(d, pdf), 1);
-    EXPECT_EQ(linhas_encenadas(), antes);
-    EXPECT_EQ(pdf.documentos().size(), 1u);
-    EXPECT_EQ(imprime_detlh_ps2(d, pdf), 0);
-}
-
-TEST_F(Reports, LetterWithProcessingDateThatIsNotADateFails) {
-    auto d = dados(QStringLiteral("ORDEM.for"), ordem_fixa());
-    d.data = QStringLiteral("2026-13-45");
-    EXPECT_EQ(imprime_carta_psc(d, pdf), 0);
-    EXPECT_TRUE(ultimo_de(ui.textos())
-                    .endsWith(QStringLiteral(
-                        "FUNCAO imprime_carta_psc : ERRO N. :13 - Data de processamento inválida: "
-                        "2026-13-45")));
-    EXPECT_TRUE(pdf.documentos().empty());
-}
-
-// --- the detail listing ------------------------------------------------------------------
-
-TEST_F(Reports, ListingHeadingAndLines) {
-    auto d = dados(QStringLiteral("ORDEM.for"), ordem_fixa());
-    d.total = 1234.5;
-    ASSERT_EQ(imprime_detlh_ps2(d, pdf), 1);
-    const QStringList cab = cabecalho_encenado();
-    ASSERT_EQ(cab.size(), colunas_cabecalho);
-    EXPECT_EQ(cab[0], QStringLiteral("Detalhe de Ficheiro PS2 criado"));
-    EXPECT_EQ(cab[1], QStringLiteral("    Nome : ") + d.ficheiro);
-    EXPECT_EQ(cab[2], QStringLiteral("    Código Operação : 01 - Pagamento a fornecedores"));
-    EXPECT_EQ(cab[5], QStringLiteral("    Número de Registos : 2"));
-    EXPECT_EQ(cab[6], QStringLiteral("    Importância total : 1234,5 EUR"));
-    EXPECT_EQ(cab[7], QStringLiteral("    Data de Processamento : 2026-12-10"));
-    EXPECT_EQ(cab[8], QString());
-    EXPECT_EQ(cab[9].size(), 91);
-    const auto l = linhas_encenadas();
-    ASSERT_EQ(l.size(), 3u);
-    EXPECT_EQ(l[0],
-              std::make_pair(2, QStringLiteral(" 0035      0001     00000001000     0000000123450          "
-                                               "FACT 2026/17        D'OLIVEIRA")));
-    EXPECT_EQ(l[0].second.size(), 89);
-    EXPECT_EQ(l[1].second, QStringLiteral(" 0033      0123     00000452311     0000000000005  ") +
-                               QString(20, u' ') + QStringLiteral("   ") + QString(14, u' ') + u'X');
-    EXPECT_EQ(l[2], std::make_pair(4, QString()));
-}
-
-TEST_F(Reports, EditorListingHasItsOwnHeadingAndFinalLine) {
-    auto d = dados(QStringLiteral("ORDEM.for"), testes::ficheiro_ps2(1));
-    d.total = 1234.5;
-    d.conta = QStringLiteral("  12345678");
-    ASSERT_EQ(imprime_detlhps2(d, pdf), 1);
-    const QStringList cab = cabecalho_encenado();
-    ASSERT_EQ(cab.size(), colunas_cabecalho);
-    EXPECT_EQ(cab[1], QStringLiteral("    Nome: ") + d.ficheiro);
-    EXPECT_EQ(cab[3], QStringLiteral("    Conta Ordenante: 0901-0001-00012345678-") +
-                          banking::calcula_nib(u"0901000100012345678"));
-    EXPECT_EQ(cab[6], QStringLiteral("    Importância total: 1234,50 EUR"));
-    EXPECT_EQ(cab[9],
-              QStringLiteral(" Banco    Balcão    Número Conta     Importância        Referência 1       "
-                             "Referência 2    "));
-    const auto l = linhas_encenadas();
-    ASSERT_EQ(l.size(), 2u);
-    EXPECT_EQ(l[0].first, 2);
-    EXPECT_EQ(l[1], std::make_pair(4, QString()));
-}
-
-TEST_F(Reports, LongPathKeepsTheHeadingRowAndTheFileName) {
-    const QString pasta = QStringLiteral("uma pasta com um nome comprido/") + QString(60, u'x') + u'/';
-    const auto d = dados(pasta + QStringLiteral("ORDEM.for"), ordem_fixa());
-    ASSERT_GT(d.ficheiro.size(), 100);
-    ASSERT_EQ(imprime_detlh_ps2(d, pdf), 1);
-    const QStringList cab = cabecalho_encenado();
-    ASSERT_EQ(cab.size(), colunas_cabecalho);
-    EXPECT_EQ(cab[1].size(), 100);
-    EXPECT_TRUE(cab[1].startsWith(QStringLiteral("    Nome : ...")));
-    EXPECT_TRUE(cab[1].endsWith(u'/' + QString(60, u'x') + QStringLiteral("/ORDEM.for")));
-}
-
-TEST_F(Reports, ListingOfHeaderAndTrailerOnlyHasOneEmptyLine) {
-    auto d = dados(QStringLiteral("VAZIO.for"), testes::ficheiro_ps2(0));
-    ASSERT_EQ(imprime_detlh_ps2(d, pdf), 1);
-    const auto l = linhas_encenadas();
-    ASSERT_EQ(l.size(), 1u);
-    EXPECT_EQ(l[0], std::make_pair(2, QString()));
-}
-
-TEST_F(Reports, ListingOfMissingOrEmptyFile) {
-    DadosImpressao d;
-    d.ficheiro = bd("NAO_HA.for");
-    d.data = QStringLiteral("2026-12-10");
-    EXPECT_EQ(imprime_detlh_ps2(d, pdf), 0);
-    EXPECT_EQ(ultimo_de(ui.textos()),
-              QStringLiteral("Pedimos desculpa. Neste momento não podemos satisfazer o seu pedido."));
-    EXPECT_TRUE(
-        ultimo_de(linhas_log()).contains(QStringLiteral("FUNCAO imprime_detlh_ps2: NAO EXISTE FICHEIRO .")));
-    escreve(d.ficheiro, QByteArray());
-    EXPECT_EQ(imprime_detlh_ps2(d, pdf), 0);
-    EXPECT_EQ(ultimo_de(ui.textos()), QStringLiteral("Não há elementos a imprimir."));
-    EXPECT_TRUE(pdf.documentos().empty());
-}
-
 // --- rendering ---------------------------------------------------------------------------
 
-// The PDF's text as pdftotext lays it out; empty when the tool fails. The fixed character
-// width is the monospaced body's advance as painted (9 points at 300 dpi, whole pixels), so
-// the blanks between columns come back one for one.
-QByteArray texto_pdf(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-fixed"),
-                                          QStringLiteral("5.52"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return p.readAllStandardOutput();
-}
-
-TEST_F(Reports, FixedOrderRendersToTheExpectedText) {
+TEST_F(ReportEngine, LongListingRepeatsHeadingsAndNumbersPages) {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-    auto d = dados(QStringLiteral("ORDEM.for"), ordem_fixa());
-    ASSERT_EQ(imprime_carta_psc(d, pdf), 1);
-    ASSERT_EQ(imprime_detlh_ps2(d, pdf), 1);
-    const QString saida = bd("ordem.pdf");
-    QString erro;
-    ASSERT_TRUE(pdf.grava(saida, erro)) << erro.toStdString();
-    // The listing prints the file's full path: the temporary folder becomes a fixed name.
-    QByteArray texto = texto_pdf(saida);
-    ASSERT_FALSE(texto.isEmpty());
-    texto.replace(bd().toUtf8(), "<PASTA>");
-    testes::compara_com_esperado(QStringLiteral("relatorios/ordem_fixa.txt"), texto);
-}
-
-TEST_F(Reports, LongListingRepeatsHeadingsAndNumbersPages) {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-    const auto d = dados(QStringLiteral("LONGA.for"), testes::ficheiro_ps2(150));
-    ASSERT_EQ(imprime_detlh_ps2(d, pdf), 1);
+    std::vector<std::pair<int, QString>> linhas;
+    for (int n = 2; n <= 151; ++n)
+        linhas.emplace_back(n, QStringLiteral(" 0035      0001     linha %1").arg(n));
+    encena({QStringLiteral("Detalhe de Ficheiro PS2 criado"), QStringLiteral("    Nome : LONGA.for"),
+            QStringLiteral(" Banco    Balcão    Referência 2")},
+           linhas);
+    ASSERT_EQ(executa(), 0);
     QString erro;
     ASSERT_TRUE(pdf.grava(bd("longa.pdf"), erro)) << erro.toStdString();
-    const QString texto = QString::fromUtf8(texto_pdf(bd("longa.pdf")));
+    QProcess p;
+    // The fixed character width of the monospaced body, so the blanks come back one for one.
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-fixed"),
+                                          QStringLiteral("5.52"), bd("longa.pdf"), QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
     const qsizetype paginas = texto.count(QStringLiteral("Detalhe de Ficheiro PS2 criado"));
     EXPECT_GE(paginas, 2);
     EXPECT_EQ(texto.count(QStringLiteral("Referência 2")), paginas);
+    EXPECT_EQ(texto.count(QStringLiteral("Nome : LONGA.for")), paginas);
     EXPECT_TRUE(texto.contains(QStringLiteral("Página %1 de %1").arg(paginas)));
-    EXPECT_TRUE(texto.contains(QStringLiteral("REF 149")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("linha 151")));
     EXPECT_EQ(texto.count(QStringLiteral("0035      0001")), 150);
 }
 
-TEST_F(Reports, PdfThatCannotBeWrittenSaysWhereAndLeavesNothing) {
-    auto d = dados(QStringLiteral("ORDEM.for"), ordem_fixa());
-    ASSERT_EQ(imprime_detlh_ps2(d, pdf), 1);
+TEST_F(ReportEngine, PdfThatCannotBeWrittenSaysWhereAndLeavesNothing) {
+    encena({QStringLiteral("Listagem"), QString(), QString()}, {{2, QStringLiteral("dois")}});
+    ASSERT_EQ(executa(), 0);
     QString erro;
     EXPECT_FALSE(pdf.grava(bd("nao/existe/x.pdf"), erro));
     EXPECT_TRUE(

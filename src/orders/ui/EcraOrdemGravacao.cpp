@@ -202,7 +202,7 @@ void EcraOrdem::imprime(const GravacaoOrdem& g) {
     d.codope = m_cab.codope;
     d.data = m_cab.data;
     d.detalhes = g.detalhes;
-    d.total = static_cast<double>(g.total_centimos) / 100.0;
+    d.total_centimos = g.total_centimos;
     d.moeda = m_cab.moeda;
     if (imprime_carta_psc(d, *m_destino) != 1 || imprime_detlh_ps2(d, *m_destino) != 1)
         aviso(QStringLiteral("Erro na impressão das cartas. "));
