@@ -23,10 +23,11 @@ struct DadosImpressao {
     QString moeda = QStringLiteral("EUR");
 };
 
-// Stages the covering letter and prints it on destino. 1 when printed, or when nothing could be printed
-// for a reason already reported (report database not opened, file count failed: then
-// nothing is printed); 0 after any other failure (shown and logged). After a count of the
-// file, dados.detalhes becomes its records minus 2.
+// Stages the covering letter, worded by the network's letter template, and prints it on
+// destino. 1 when printed, or when nothing could be printed for a reason already reported
+// (report database not opened, file count failed: then nothing is printed); 0 after any
+// other failure (shown and logged), a missing or wordless template included. After a count
+// of the file, dados.detalhes becomes its records minus 2.
 int imprime_carta_psc(DadosImpressao& dados, reports::DestinoRelatorio& destino);
 // Stages the detail listing of dados.ficheiro and prints it on destino. 1 or 0 as the letter.
 int imprime_detlh_ps2(const DadosImpressao& dados, reports::DestinoRelatorio& destino);

@@ -56,9 +56,21 @@ protected:
 
 // --- templates and the report database ---------------------------------------------------
 
-TEST_F(PS2Printing, MissingTemplateIsReportedNamingTheFile) {
-    QFile::remove(app("VRZLST2.RPT"));
+// A letter template that is missing, or that has no wording for the letter, prints nothing
+// and says which file is at fault.
+TEST_F(PS2Printing, MissingOrWordlessLetterTemplateIsReportedNamingTheFile) {
     auto d = dados(QStringLiteral("ORDEM.for"), ordem_fixa());
+    escreve(app("VRZLST2.RPT"), "pagina = A4\nfonte_corpo = DejaVu Sans Mono, 9\n");
+    EXPECT_EQ(imprime_carta_psc(d, pdf), 0);
+    EXPECT_TRUE(
+        ultimo_de(ui.textos())
+            .endsWith(QStringLiteral("FUNCAO imprime_carta_psc : ERRO N. :%1 - Modelo de relatório sem o "
+                                     "texto da carta: %2")
+                          .arg(reports::erro_modelo_relatorio)
+                          .arg(app("VRZLST2.RPT"))))
+        << ultimo_de(ui.textos()).toStdString();
+
+    QFile::remove(app("VRZLST2.RPT"));
     EXPECT_EQ(imprime_carta_psc(d, pdf), 0);
     EXPECT_TRUE(ultimo_de(ui.textos())
                     .endsWith(QStringLiteral("FUNCAO imprime_carta_psc : ERRO N. :%1 - Modelo de relatório "
