@@ -13,10 +13,10 @@
 #include "db/EmpresaActiva.h"
 #include "db/Esquema.h"
 #include "orders/ImpressaoPS2.h"
-#include "orders/Relatorios.h"
-#include "orders/Renderizador.h"
 #include "orders/ui/frm_rec_ord_pag.h"
 #include "parties/Terceiros.h"
+#include "reports/Relatorios.h"
+#include "reports/Renderizador.h"
 
 #include <QApplication>
 #include <QDir>
@@ -124,18 +124,16 @@ int main(int argc, char** argv) {
 
         // What "Pretende imprimir?" answered Yes does, with the documents gathered for a PDF.
         t.restart();
-        orders::DestinoPdf destino;
-        orders::instala_destino_relatorio(&destino);
-        orders::abre_tabela_report();
+        reports::DestinoPdf destino;
+        reports::abre_tabela_report();
         orders::DadosImpressao d;
         QString erro;
-        if (!orders::dados_de_ficheiro(e.ficheiro_corrente, d, erro) || orders::imprime_carta_psc(d) != 1 ||
-            orders::imprime_detlh_ps2(d) != 1)
+        if (!orders::dados_de_ficheiro(e.ficheiro_corrente, d, erro) ||
+            orders::imprime_carta_psc(d, destino) != 1 || orders::imprime_detlh_ps2(d, destino) != 1)
             return 1;
         const QString saida = e.path_aplicacao + QStringLiteral("/TMP/ordem.pdf");
         if (!destino.grava(saida, erro))
             return 1;
-        orders::instala_destino_relatorio(nullptr);
         pdf.push_back(ms(t));
         bytes_pdf = QFileInfo(saida).size();
     }

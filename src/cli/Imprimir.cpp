@@ -5,8 +5,8 @@
 #include "cli/Saida.h"
 #include "cli/Validar.h"
 #include "orders/ImpressaoPS2.h"
-#include "orders/Relatorios.h"
-#include "orders/Renderizador.h"
+#include "reports/Relatorios.h"
+#include "reports/Renderizador.h"
 
 #include <QFileInfo>
 
@@ -23,11 +23,9 @@ int falha(int saida, const QString& texto) {
 
 SessaoImpressao::SessaoImpressao(bool responde_sim) : m_ui(responde_sim) {
     app::instala_interface(&m_ui);
-    orders::instala_destino_relatorio(&m_destino);
 }
 
 SessaoImpressao::~SessaoImpressao() {
-    orders::instala_destino_relatorio(nullptr);
     app::instala_interface(nullptr);
 }
 
@@ -47,7 +45,7 @@ int comando_imprimir(const QStringList& args) {
         return erro_uso(QStringLiteral("imprimir precisa de FICHEIRO e --pdf SAIDA.pdf"));
 
     SessaoImpressao sessao(false);
-    orders::DestinoPdf& destino = sessao.destino();
+    reports::DestinoPdf& destino = sessao.destino();
 
     // The templates are the network's own: without one chosen nothing can be laid out.
     const Ambiente ambiente = prepara_ambiente({.rede = true, .relatorios = true});
@@ -59,9 +57,9 @@ int comando_imprimir(const QStringList& args) {
     if (!orders::dados_de_ficheiro(QFileInfo(ficheiro).absoluteFilePath(), dados, erro))
         return falha(saida_ilegivel, erro);
 
-    orders::abre_tabela_report();
-    if (orders::imprime_carta_psc(dados) != 1 || destino.documentos().size() != 1 ||
-        orders::imprime_detlhps2(dados) != 1 || destino.documentos().size() != 2)
+    reports::abre_tabela_report();
+    if (orders::imprime_carta_psc(dados, destino) != 1 || destino.documentos().size() != 1 ||
+        orders::imprime_detlhps2(dados, destino) != 1 || destino.documentos().size() != 2)
         return falha(saida_nao_executado, QStringLiteral("Erro na impressão das cartas. "));
     if (!destino.grava(pdf, erro))
         return falha(saida_escrita, erro);

@@ -1,25 +1,26 @@
 #pragma once
 
 #include "cli/CliInterface.h"
-#include "orders/Renderizador.h"
+#include "reports/Renderizador.h"
 
 #include <QStringList>
 
 namespace quorvel::cli {
 
 // For one command: messages on standard error, questions answered as asked, and the
-// documents printed collected for a PDF file. Everything is uninstalled at the end.
+// destination that collects the documents printed for a PDF file. The messages are
+// uninstalled at the end.
 class SessaoImpressao final {
 public:
     explicit SessaoImpressao(bool responde_sim);
     ~SessaoImpressao();
     SessaoImpressao(const SessaoImpressao&) = delete;
     SessaoImpressao& operator=(const SessaoImpressao&) = delete;
-    orders::DestinoPdf& destino() { return m_destino; }
+    reports::DestinoPdf& destino() { return m_destino; }
 
 private:
     CliInterface m_ui;
-    orders::DestinoPdf m_destino;
+    reports::DestinoPdf m_destino;
 };
 
 // quorvel-cli imprimir FICHEIRO --pdf SAIDA.pdf: the covering letter and the detail listing of

@@ -11,9 +11,9 @@
 #include "cli/Validar.h"
 #include "orders/ImpressaoPS2.h"
 #include "orders/OrdemPS2.h"
-#include "orders/Relatorios.h"
-#include "orders/Renderizador.h"
 #include "parties/CsvTerceiros.h"
+#include "reports/Relatorios.h"
+#include "reports/Renderizador.h"
 
 #include <QDate>
 #include <QDir>
@@ -173,7 +173,7 @@ int comando_ordem(const QStringList& args) {
     const orders::DescricaoOrdem& d = *a.tipo;
 
     SessaoImpressao sessao(a.fim_de_semana);
-    orders::DestinoPdf& destino = sessao.destino();
+    reports::DestinoPdf& destino = sessao.destino();
 
     // The ordering account, operation code, name and date, checked as the ordering-account
     // panel checks them.
@@ -262,9 +262,9 @@ int comando_ordem(const QStringList& args) {
     // The letter and the listing, as the screen prints them after writing.
     orders::DadosImpressao dados = orders::dados_impressao(cab, g);
     QString erro;
-    orders::abre_tabela_report();
-    if (orders::imprime_carta_psc(dados) != 1 || destino.documentos().size() != 1 ||
-        orders::imprime_detlh_ps2(dados) != 1 || destino.documentos().size() != 2) {
+    reports::abre_tabela_report();
+    if (orders::imprime_carta_psc(dados, destino) != 1 || destino.documentos().size() != 1 ||
+        orders::imprime_detlh_ps2(dados, destino) != 1 || destino.documentos().size() != 2) {
         falha(QStringLiteral("o ficheiro foi gravado, mas a carta e a listagem não: Erro na impressão das cartas. "));
         return saida_nao_executado;
     }

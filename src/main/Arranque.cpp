@@ -31,13 +31,11 @@ Arranque::Arranque(const QElapsedTimer* cronometro)
         std::fprintf(stderr, "Quorvel: a tradução portuguesa das janelas do Qt (qt_pt_PT.qm) não foi "
                              "encontrada; instale o pacote qt6-translations-l10n.\n");
     app::instala_interface(&m_interface);
-    orders::instala_destino_relatorio(&m_destino_relatorio);
     connect(&m_redes, &app::frmRedes::redeDefinida, this, &Arranque::abre_principal);
 }
 
 Arranque::~Arranque() {
     m_principal.reset();
-    orders::instala_destino_relatorio(nullptr);
     app::instala_interface(m_interface_anterior);
     QCoreApplication::removeTranslator(&m_traducao);
     QGuiApplication::setQuitOnLastWindowClosed(m_sai_com_ultima);

@@ -3,7 +3,6 @@
 #include "app/ui/frmRedes.h"
 #include "app/ui/QtInterface.h"
 #include "main/TraducaoQt.h"
-#include "orders/ui/PreviewRelatorio.h"
 
 #include <QLocale>
 #include <QObject>
@@ -53,8 +52,6 @@ private:
     app::UserInterface* m_interface_anterior;
     QLocale m_locale_anterior;
     app::QtInterface m_interface;
-    // Printed documents open in the print preview window.
-    orders::DestinoPreview m_destino_relatorio;
     std::optional<int> m_fim;
     std::unique_ptr<frm_Utilitarios> m_principal;
     app::frmRedes m_redes;

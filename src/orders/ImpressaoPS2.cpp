@@ -10,13 +10,12 @@
 #include "db/clsBaseDados.h"
 #include "files/Caminhos.h"
 #include "files/RegistoPS2.h"
-#include "orders/ModeloRelatorio.h"
-#include "orders/Relatorios.h"
+#include "reports/ModeloRelatorio.h"
+#include "reports/Relatorios.h"
 
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 
 #include <algorithm>
 
@@ -47,17 +46,15 @@ QString brancos(int n) {
     return QString(n, u' ');
 }
 
-// A total as the order screens' listing shows it: no decimals when there are none, else
-// without trailing zeros ("7", "1234,5", "0,05"); always a decimal comma, whatever the
-// machine's language.
-QString total_curto(qint64 centimos) {
-    const QString inteiros = QString::number(centimos / 100);
-    const qint64 resto = centimos % 100;
-    if (resto == 0)
-        return inteiros;
-    if (resto % 10 == 0)
-        return inteiros + u',' + QString::number(resto / 10);
-    return inteiros + u',' + QString::number(resto).rightJustified(2, u'0');
+// An amount in cents as a plain number, whatever the machine's language: a decimal comma and
+// no trailing decimal zeros ("1234,5", "7").
+QString numero_de_centimos(qint64 centimos) {
+    QString t = app::texto_de_centimos(centimos);
+    if (t.endsWith(QLatin1String(",00")))
+        t.chop(3);
+    else if (t.endsWith(u'0'))
+        t.chop(1);
+    return t;
 }
 
 void falha(const QString& rotina, int numero, const QString& texto) {
@@ -124,7 +121,7 @@ QString linha_listagem(const QByteArray& registo) {
            campo(64, 15).trimmed().rightJustified(15, u' ');
 }
 
-int imprime_carta_psc(DadosImpressao& d) {
+int imprime_carta_psc(DadosImpressao& d, reports::DestinoRelatorio& destino) {
     const QString rotina = QStringLiteral("imprime_carta_psc");
     db::clsBaseDados bd;
     if (!abre_report(bd))
@@ -134,78 +131,47 @@ int imprime_carta_psc(DadosImpressao& d) {
         falha(rotina, erro_data_invalida, QStringLiteral("Data de processamento inválida: ") + d.data);
         return 0;
     }
-    EncenacaoRelatorio enc(bd);
+    // The letter's wording is the network's own, in its template.
+    QString erro;
+    const auto modelo = reports::le_modelo(reports::caminho_modelo(reports::modelo_carta), erro);
+    if (!modelo || modelo->carta.empty()) {
+        if (modelo)
+            erro = QStringLiteral("Modelo de relatório sem o texto da carta: ") + modelo->ficheiro;
+        falha(rotina, reports::erro_modelo_relatorio, erro);
+        return 0;
+    }
+
+    const QString tipo = tipo_ficheiro(d.ficheiro);
+    const QString& caminho = d.ficheiro;
+    const qsizetype ponto = caminho.lastIndexOf(u'.');
+    reports::CamposCarta campos;
+    campos.nib = nib_impresso(d.banco, d.balcao, d.conta);
+    campos.total = app::texto_de_centimos(d.total_centimos);
+    campos.ficheiro = files::busca_nome_fich(caminho);
+    campos.codope = d.codope;
+    campos.descricao = descricao_codope(d.codope, tipo, ponto < 0 ? QString() : caminho.mid(ponto + 1));
+    campos.nome = d.nome;
+    campos.registos = QString::number(d.detalhes);
+    campos.data = data.toString(QStringLiteral("yyyy-MM-dd"));
+    const reports::VarianteCarta variante = e_cobranca(tipo)    ? reports::VarianteCarta::cobranca
+                                            : e_pagamento(tipo) ? reports::VarianteCarta::pagamento
+                                                                : reports::VarianteCarta::nenhuma;
+
+    reports::EncenacaoRelatorio enc(bd);
     enc.comeca();
     // The letter has no heading fields; its heading row holds none (an empty text is refused
     // by the table).
     enc.cabecalho({QStringLiteral("cab1")}, {QString()});
-    const auto linha = [&](int n, const QString& texto, int corte = 90) { enc.linha(n, texto.left(corte)); };
-    linha(1, brancos(56) + QStringLiteral("Ao Banco Varzelim"));
-    for (int n = 2; n <= 4; ++n)
-        linha(n, {});
-    linha(5, brancos(7) + QStringLiteral("Exmos. Senhores,"));
-    linha(6, {});
-    linha(7, {});
+    for (const auto& [n, texto] : reports::linhas_carta(*modelo, variante, campos))
+        enc.linha(n, texto);
 
-    const QString tipo = tipo_ficheiro(d.ficheiro);
-    const QString nib = nib_impresso(d.banco, d.balcao, d.conta);
-    const QString total = app::texto_de_centimos(d.total_centimos);
-    QString l8, l10, l12;
-    if (e_cobranca(tipo)) {
-        l8 = brancos(7) +
-             QStringLiteral("Queiram debitar as contas incluídas no registo do ficheiro anexo, para "
-                            "crédito, do nosso");
-        l10 = brancos(7) + QStringLiteral("NIB ") + nib +
-              QStringLiteral(", conforme suporte magnético em anexo, no");
-        l12 = brancos(7) + QStringLiteral("valor total de (EUR):") + total;
-    } else if (e_pagamento(tipo)) {
-        l8 = brancos(7) + QStringLiteral("Queiram debitar o nosso NIB ") + nib +
-             QStringLiteral(", para crédito das");
-        l10 = brancos(7) +
-              QStringLiteral("contas destinatárias, conforme suporte magnético em anexo, no valor total ");
-        l12 = brancos(7) + QStringLiteral("de (EUR):") + total;
-    }
-    const QString caminho = d.ficheiro;
-    const qsizetype ponto = caminho.lastIndexOf(u'.');
-    const QString descricao =
-        descricao_codope(d.codope, tipo, ponto < 0 ? QString() : caminho.mid(ponto + 1));
-    linha(8, l8);
-    linha(9, {});
-    linha(10, l10);
-    linha(11, {});
-    linha(12, l12);
-    linha(13, {});
-    linha(14, brancos(11) + QStringLiteral("Detalhe do Ficheiro: "));
-    linha(15, {});
-    linha(16, brancos(15) + QStringLiteral("Nome: ") + files::busca_nome_fich(caminho));
-    linha(17, {});
-    linha(18,
-          brancos(15) + QStringLiteral("Código Operação: ") + d.codope + QStringLiteral(" - ") + descricao);
-    linha(19, {});
-    linha(20, brancos(15) + QStringLiteral("Conta Ordenante: ") + nib);
-    linha(21, {});
-    linha(22, brancos(15) + QStringLiteral("Nome Ordenante: ") + d.nome);
-    linha(23, {});
-    linha(24, brancos(15) + QStringLiteral("Número de Registos: ") + QString::number(d.detalhes));
-    linha(25, {});
-    linha(26, brancos(15) + QStringLiteral("Data de Processamento: ") +
-                  data.toString(QStringLiteral("yyyy-MM-dd")));
-
+    // The letter prints the count it was given; the listing that follows prints the file's.
     if (banking::numero_registos_ficheiro(files::tamanho_linha_ps2, caminho) != 1)
         return 1; // the count has told why; the transaction goes with bd
     d.detalhes = app::estado().numero_registos - 2;
-
-    for (int n = 27; n <= 31; ++n)
-        linha(n, {});
-    linha(33, brancos(41) + QStringLiteral("Cumprimentos,"));
-    for (int n = 34; n <= 42; ++n)
-        linha(n, {});
-    linha(44, brancos(31) + QString(35, u'_'), 150);
-    linha(45, brancos(31) + QStringLiteral("[assinatura(s) que obrigam a conta]"), 150);
     enc.conclui();
 
-    QString erro;
-    if (const int n = executa_relatorio(caminho_modelo(modelo_carta), erro); n != 0) {
+    if (const int n = reports::executa_relatorio(*modelo, destino, erro); n != 0) {
         falha(rotina, n, erro);
         return 0;
     }
@@ -216,7 +182,7 @@ namespace {
 
 // The two listings differ only in the heading row's wording, the date and total forms and the
 // number of the final empty line: the order screens' (editor false) and the editor's.
-int imprime_listagem(const DadosImpressao& d, bool editor) {
+int imprime_listagem(const DadosImpressao& d, bool editor, reports::DestinoRelatorio& destino) {
     const QString rotina = editor ? QStringLiteral("imprime_detlhps2") : QStringLiteral("imprime_detlh_ps2");
     if (!QFileInfo(d.ficheiro).isFile()) {
         // Both listings show the same text.
@@ -242,13 +208,13 @@ int imprime_listagem(const DadosImpressao& d, bool editor) {
     }
     QFile f(d.ficheiro);
     if (!f.open(QIODevice::ReadOnly)) {
-        falha(rotina, erro_dados_relatorio, f.errorString());
+        falha(rotina, reports::erro_dados_relatorio, f.errorString());
         return 0;
     }
     const QByteArray bytes = f.readAll();
     f.close();
 
-    EncenacaoRelatorio enc(bd);
+    reports::EncenacaoRelatorio enc(bd);
     enc.comeca();
     const QString tipo = tipo_ficheiro(d.ficheiro);
     const QStringList colunas{QStringLiteral("cab1"), QStringLiteral("cab2"), QStringLiteral("cab3"),
@@ -266,7 +232,7 @@ int imprime_listagem(const DadosImpressao& d, bool editor) {
         QStringLiteral("    Nome Ordenante") + dois + d.nome,
         QStringLiteral("    Número de Registos") + dois + QString::number(d.detalhes),
         QStringLiteral("    Importância total") + dois +
-            (editor ? app::texto_de_centimos(d.total_centimos) : total_curto(d.total_centimos)) +
+            (editor ? app::texto_de_centimos(d.total_centimos) : numero_de_centimos(d.total_centimos)) +
             QStringLiteral(" ") + d.moeda,
         QStringLiteral("    Data de Processamento") + dois +
             (editor ? d.data.trimmed() : data.toString(QStringLiteral("yyyy-MM-dd"))),
@@ -283,7 +249,9 @@ int imprime_listagem(const DadosImpressao& d, bool editor) {
     enc.conclui();
 
     QString erro;
-    if (const int n = executa_relatorio(caminho_modelo(modelo_listagem), erro); n != 0) {
+    if (const int n =
+            reports::executa_relatorio(reports::caminho_modelo(reports::modelo_listagem), destino, erro);
+        n != 0) {
         falha(rotina, n, erro);
         return 0;
     }
@@ -292,12 +260,12 @@ int imprime_listagem(const DadosImpressao& d, bool editor) {
 
 } // namespace
 
-int imprime_detlh_ps2(const DadosImpressao& d) {
-    return imprime_listagem(d, false);
+int imprime_detlh_ps2(const DadosImpressao& d, reports::DestinoRelatorio& destino) {
+    return imprime_listagem(d, false, destino);
 }
 
-int imprime_detlhps2(const DadosImpressao& d) {
-    return imprime_listagem(d, true);
+int imprime_detlhps2(const DadosImpressao& d, reports::DestinoRelatorio& destino) {
+    return imprime_listagem(d, true, destino);
 }
 
 bool dados_de_ficheiro(const QString& caminho, DadosImpressao& d, QString& erro) {

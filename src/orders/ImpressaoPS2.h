@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace quorvel::reports {
+class DestinoRelatorio;
+}
+
 namespace quorvel::orders {
 
 // What the covering letter and the listing of a PS2 file print, set by whoever asks for
@@ -15,20 +19,21 @@ struct DadosImpressao {
     QString codope; // operation code (2)
     QString data;   // processing date, YYYY-MM-DD
     qint64 detalhes = 0;
-    qint64 total_centimos = 0;
+    qint64 total_centimos = 0; // printed with a decimal comma whatever the machine's language
     QString moeda = QStringLiteral("EUR");
 };
 
-// Stages and prints the covering letter. 1 when printed, or when nothing could be printed
-// for a reason already reported (report database not opened, file count failed: then
-// nothing is printed); 0 after any other failure (shown and logged). After a count of the
-// file, dados.detalhes becomes its records minus 2.
-int imprime_carta_psc(DadosImpressao& dados);
-// Stages and prints the detail listing of dados.ficheiro. 1 or 0 as the letter.
-int imprime_detlh_ps2(const DadosImpressao& dados);
+// Stages the covering letter, worded by the network's letter template, and prints it on
+// destino. 1 when printed, or when nothing could be printed for a reason already reported
+// (report database not opened, file count failed: then nothing is printed); 0 after any
+// other failure (shown and logged), a missing or wordless template included. After a count
+// of the file, dados.detalhes becomes its records minus 2.
+int imprime_carta_psc(DadosImpressao& dados, reports::DestinoRelatorio& destino);
+// Stages the detail listing of dados.ficheiro and prints it on destino. 1 or 0 as the letter.
+int imprime_detlh_ps2(const DadosImpressao& dados, reports::DestinoRelatorio& destino);
 // The same listing as the file editor prints it (its own heading wording, the total with two
 // decimals, the date as typed, the account zero-filled, the final empty line one further on).
-int imprime_detlhps2(const DadosImpressao& dados);
+int imprime_detlhps2(const DadosImpressao& dados, reports::DestinoRelatorio& destino);
 
 // Pieces of both documents, for their tests.
 QString nib_impresso(const QString& banco, const QString& balcao, const QString& conta);

@@ -9,6 +9,8 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
+#include <optional>
+
 namespace {
 
 using quorvel::testes::QuorvelTest;
@@ -33,7 +35,15 @@ protected:
 // On a home where the program never started, the databases are made first.
 TEST_F(CliImprimir, LetterAndListingGoToOnePdf) {
     escreve(app("TRANSFER/ordem.for"), quorvel::testes::ficheiro_ps2(3));
+    // An English-speaking machine prints amounts with a decimal comma all the same.
+    const std::optional<QByteArray> lc_all =
+        qEnvironmentVariableIsSet("LC_ALL") ? std::optional(qgetenv("LC_ALL")) : std::nullopt;
+    qputenv("LC_ALL", "C.UTF-8");
     const auto s = corre({app("TRANSFER/ordem.for"), QStringLiteral("--pdf"), bd("saida.pdf")});
+    if (lc_all)
+        qputenv("LC_ALL", *lc_all);
+    else
+        qunsetenv("LC_ALL");
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
     EXPECT_EQ(s.out, bd("saida.pdf") + u'\n');
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
@@ -44,6 +54,7 @@ TEST_F(CliImprimir, LetterAndListingGoToOnePdf) {
     const QString texto = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(texto.contains(QStringLiteral("Ao Banco Varzelim")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Número de Registos: 3")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("de (EUR):37,02"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("Detalhe de Ficheiro PS2 criado")));
     EXPECT_TRUE(texto.contains(QStringLiteral("REF 2")));
 }

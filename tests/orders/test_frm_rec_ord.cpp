@@ -7,10 +7,10 @@
 #include "db/Contas.h"
 #include "files/RegistoPS2.h"
 #include "files/ValidaPS2.h"
-#include "orders/Relatorios.h"
-#include "orders/Renderizador.h"
 #include "orders/ui/frm_rec_ord_pag.h"
 #include "orders/ui/frm_rec_ord_sal.h"
+#include "reports/Relatorios.h"
+#include "reports/Renderizador.h"
 
 #include <QApplication>
 #include <QDir>
@@ -67,8 +67,7 @@ class OrderScreens : public testes::TerceirosTest {
 protected:
     void SetUp() override {
         TerceirosTest::SetUp();
-        orders::reinicia_tabela_report();
-        orders::instala_destino_relatorio(&m_pdf);
+        reports::reinicia_tabela_report();
         db::clsBaseDados bd;
         ASSERT_TRUE(abre(bd));
         const QString ck = banking::calcula_nib(QStringLiteral("09010000") + conta_ordenante);
@@ -77,7 +76,6 @@ protected:
                   1);
     }
     void TearDown() override {
-        orders::instala_destino_relatorio(nullptr);
         m_w.reset();
         TerceirosTest::TearDown();
     }
@@ -85,6 +83,7 @@ protected:
     // Opens the screen of that kind, as the active window.
     template <class E> E* abre_ecra() {
         m_w = std::make_unique<E>();
+        m_w->usa_destino_relatorio(m_pdf);
         m_s = QLatin1String(std::is_same_v<E, orders::frm_rec_ord_sal> ? "recsal2" : "recpag");
         m_w->show();
         QApplication::setActiveWindow(m_w.get());
@@ -209,7 +208,7 @@ protected:
 
     std::unique_ptr<orders::EcraOrdem> m_w;
     QString m_s;
-    orders::DestinoPdf m_pdf;
+    reports::DestinoPdf m_pdf;
 };
 
 TEST_F(OrderScreens, OpensOnTheBasePanelAndACompanyWithoutSuppliersLoadsNothing) {

@@ -25,6 +25,7 @@
 //                     cmd_cancelar_gravar_<s>
 
 #include "orders/OrdemPS2.h"
+#include "reports/ui/PreviewRelatorio.h"
 
 #include <QString>
 #include <QStringList>
@@ -68,6 +69,8 @@ public:
 
     const ListaOrdem& lista() const { return m_lista; }
     bool sem_alteracoes() const { return m_sem_alteracoes; }
+    // Prints the letter and the listing on destino (not owned) instead of the preview window.
+    void usa_destino_relatorio(reports::DestinoRelatorio& destino) { m_destino = &destino; }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -148,6 +151,9 @@ private:
     int m_linha_alterada = -1;
     bool m_sem_alteracoes = true;
     Selecao m_selecao = Selecao::BancoLinha;
+    // Where the documents printed after writing go: the print preview, unless told otherwise.
+    reports::DestinoPreview m_preview{this};
+    reports::DestinoRelatorio* m_destino = &m_preview;
 
     QStackedWidget* m_paineis = nullptr;
     // Base panel.

@@ -15,7 +15,7 @@
 #include "files/RegistoPS2.h"
 #include "orders/GravaOrdem.h"
 #include "orders/ImpressaoPS2.h"
-#include "orders/Relatorios.h"
+#include "reports/Relatorios.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -181,7 +181,7 @@ void EcraOrdem::grava_em(const QString& pasta, bool recomendada) {
     auto& e = app::estado();
     e.ficheiro_corrente = g.destino;
     e.nome_ficheiro_corrente = QFileInfo(g.destino).fileName();
-    abre_tabela_report();
+    reports::abre_tabela_report();
     if (app::pergunta(QStringLiteral("Pretende imprimir?"), QStringLiteral("Imprimir Report")) ==
         app::Resposta::Sim)
         imprime(g);
@@ -190,7 +190,7 @@ void EcraOrdem::grava_em(const QString& pasta, bool recomendada) {
 
 void EcraOrdem::imprime(const GravacaoOrdem& g) {
     DadosImpressao d = dados_impressao(m_cab, g);
-    if (imprime_carta_psc(d) != 1 || imprime_detlh_ps2(d) != 1)
+    if (imprime_carta_psc(d, *m_destino) != 1 || imprime_detlh_ps2(d, *m_destino) != 1)
         aviso(QStringLiteral("Erro na impressão das cartas. "));
 }
 

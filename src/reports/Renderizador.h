@@ -1,6 +1,6 @@
 #pragma once
 
-#include "orders/Relatorios.h"
+#include "reports/Relatorios.h"
 
 #include <QString>
 
@@ -8,7 +8,7 @@
 
 class QPagedPaintDevice;
 
-namespace quorvel::orders {
+namespace quorvel::reports {
 
 // Paints documents on a paged device (a PDF writer or a printer), each from a new page
 // with its template's page size and margins. False with the reason in erro when the device
@@ -34,4 +34,4 @@ private:
 // Texts of a template line with the document's fields filled in.
 QString preenche_campos(const QString& texto, const DocumentoRelatorio& doc, int pagina, int paginas);
 
-} // namespace quorvel::orders
+} // namespace quorvel::reports

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "orders/Relatorios.h"
+#include "reports/Relatorios.h"
 
 class QWidget;
 
-namespace quorvel::orders {
+namespace quorvel::reports {
 
 // The program's report destination: each document opens in a print preview window, from
 // which the user prints it or saves it as PDF.
@@ -21,4 +21,4 @@ private:
 // False with the reason in erro when the document cannot be painted.
 bool mostra_preview(const DocumentoRelatorio& doc, QWidget* pai, QString& erro);
 
-} // namespace quorvel::orders
+} // namespace quorvel::reports

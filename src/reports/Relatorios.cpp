@@ -1,14 +1,12 @@
-#include "orders/Relatorios.h"
+#include "reports/Relatorios.h"
 
 #include "app/Estado.h"
 #include "app/Log.h"
 #include "app/Mensagens.h"
 #include "db/clsBaseDados.h"
 
-namespace quorvel::orders {
+namespace quorvel::reports {
 namespace {
-
-DestinoRelatorio* g_destino = nullptr;
 
 // The value the prepared statement stores for a text: a null QString is SQL NULL.
 QVariant valor_texto(const QString& t) {
@@ -123,20 +121,20 @@ std::optional<DocumentoRelatorio> le_documento_encenado(const ModeloRelatorio& m
     return doc;
 }
 
-void instala_destino_relatorio(DestinoRelatorio* destino) {
-    g_destino = destino;
-}
-
-int executa_relatorio(const QString& caminho_modelo, QString& erro) {
+int executa_relatorio(const QString& caminho_modelo, DestinoRelatorio& destino, QString& erro) {
     const auto modelo = le_modelo(caminho_modelo, erro);
     if (!modelo)
         return erro_modelo_relatorio;
-    const auto doc = le_documento_encenado(*modelo, erro);
+    return executa_relatorio(*modelo, destino, erro);
+}
+
+int executa_relatorio(const ModeloRelatorio& modelo, DestinoRelatorio& destino, QString& erro) {
+    const auto doc = le_documento_encenado(modelo, erro);
     if (!doc)
         return erro_dados_relatorio;
-    if (g_destino && !g_destino->imprime(*doc, erro))
+    if (!destino.imprime(*doc, erro))
         return erro_impressao_relatorio;
     return 0;
 }
 
-} // namespace quorvel::orders
+} // namespace quorvel::reports

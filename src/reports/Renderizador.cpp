@@ -1,4 +1,4 @@
-#include "orders/Renderizador.h"
+#include "reports/Renderizador.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace quorvel::orders {
+namespace quorvel::reports {
 namespace {
 
 QPageSize tamanho_pagina(const QString& nome) {
@@ -218,4 +218,4 @@ bool DestinoPdf::imprime(const DocumentoRelatorio& doc, QString&) {
     return true;
 }
 
-} // namespace quorvel::orders
+} // namespace quorvel::reports

@@ -1,10 +1,10 @@
-#include "orders/ModeloRelatorio.h"
+#include "reports/ModeloRelatorio.h"
 
 #include "app/Estado.h"
 
 #include <QFile>
 
-namespace quorvel::orders {
+namespace quorvel::reports {
 namespace {
 
 bool le_fonte(const QString& valor, FonteModelo& f) {
@@ -43,8 +43,31 @@ bool le_margens(const QString& valor, ModeloRelatorio& m) {
     return true;
 }
 
-// Fields a template may name; anything else in braces is a mistake worth telling.
-bool campos_validos(const QString& texto) {
+// The fields of a letter line and where their values are kept.
+struct CampoCarta {
+    QLatin1String nome;
+    QString CamposCarta::*valor;
+};
+const CampoCarta campos_carta[] = {
+    {QLatin1String("nib"), &CamposCarta::nib},
+    {QLatin1String("total"), &CamposCarta::total},
+    {QLatin1String("ficheiro"), &CamposCarta::ficheiro},
+    {QLatin1String("codope"), &CamposCarta::codope},
+    {QLatin1String("descricao"), &CamposCarta::descricao},
+    {QLatin1String("nome"), &CamposCarta::nome},
+    {QLatin1String("registos"), &CamposCarta::registos},
+    {QLatin1String("data"), &CamposCarta::data},
+};
+
+const QString* valor_campo_carta(const CamposCarta& campos, QStringView nome) {
+    for (const CampoCarta& c : campos_carta)
+        if (nome == c.nome)
+            return &(campos.*c.valor);
+    return nullptr;
+}
+
+// Fields the page texts may name (the staged heading row and the page numbers).
+const QStringList& campos_pagina() {
     static const QStringList campos = [] {
         QStringList c;
         for (int i = 1; i <= 10; ++i)
@@ -53,17 +76,105 @@ bool campos_validos(const QString& texto) {
           << QStringLiteral("paginas");
         return c;
     }();
+    return campos;
+}
+
+bool e_campo_carta(QStringView nome) {
+    return valor_campo_carta(CamposCarta{}, nome) != nullptr;
+}
+
+// Whether every field in braces is one the text may name; anything else is a mistake worth
+// telling.
+bool campos_validos(const QString& texto, bool carta) {
     qsizetype pos = 0;
     while ((pos = texto.indexOf(u'{', pos)) >= 0) {
         const qsizetype fim = texto.indexOf(u'}', pos);
-        if (fim < 0 || !campos.contains(texto.mid(pos + 1, fim - pos - 1)))
+        if (fim < 0)
+            return false;
+        const QStringView nome = QStringView(texto).mid(pos + 1, fim - pos - 1);
+        if (carta ? !e_campo_carta(nome) : !campos_pagina().contains(nome))
             return false;
         pos = fim + 1;
     }
     return true;
 }
 
+// A text value written between double quotes keeps the blanks at its ends, which an editor
+// could otherwise trim.
+QString sem_aspas(const QString& valor) {
+    if (valor.size() >= 2 && valor.startsWith(u'"') && valor.endsWith(u'"'))
+        return valor.mid(1, valor.size() - 2);
+    return valor;
+}
+
+// A letter key: "carta", "carta_cobranca" or "carta_pagamento", a blank and a line number or
+// a range "N-M". The text goes to every line of the range. An empty string when it is
+// fine, otherwise the reason.
+QString le_linha_carta(const QString& chave, const QString& texto, ModeloRelatorio& m) {
+    const QStringList partes = chave.simplified().split(u' ');
+    const QString& nome = partes[0];
+    std::optional<QString> LinhaCarta::*variante =
+        nome == QLatin1String("carta")             ? &LinhaCarta::comum
+        : nome == QLatin1String("carta_cobranca")  ? &LinhaCarta::cobranca
+        : nome == QLatin1String("carta_pagamento") ? &LinhaCarta::pagamento
+                                                   : nullptr;
+    if (!variante)
+        return QStringLiteral("chave desconhecida \"%1\"").arg(nome);
+    if (partes.size() != 2)
+        return QStringLiteral("linha da carta é \"%1 N = texto\" ou \"%1 N-M = texto\"").arg(nome);
+    constexpr int maximo = 9999;
+    const QStringList limites = partes[1].split(u'-');
+    bool ok_inicio = false, ok_fim = limites.size() == 1;
+    const int inicio = limites[0].toInt(&ok_inicio);
+    const int fim = limites.size() == 2 ? limites[1].toInt(&ok_fim) : inicio;
+    if (limites.size() > 2 || !ok_inicio || !ok_fim || inicio < 1 || fim < inicio || fim > maximo)
+        return QStringLiteral("número de linha da carta inválido \"%1\"").arg(partes[1]);
+    if (!campos_validos(texto, true))
+        return QStringLiteral("campo desconhecido entre chavetas");
+    for (int n = inicio; n <= fim; ++n) {
+        std::optional<QString>& destino = m.carta[n].*variante;
+        if (destino)
+            return QStringLiteral("a linha %1 da carta já foi dada").arg(n);
+        destino = texto;
+    }
+    return {};
+}
+
+// Fills a letter line's fields in one pass, so that a value holding braces is left as it is.
+QString preenche_carta(const QString& texto, const CamposCarta& campos) {
+    QString r;
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype abre = texto.indexOf(u'{', pos);
+        const qsizetype fecha = abre < 0 ? -1 : texto.indexOf(u'}', abre);
+        if (fecha < 0)
+            break;
+        r += QStringView(texto).mid(pos, abre - pos);
+        const QString* valor = valor_campo_carta(campos, QStringView(texto).mid(abre + 1, fecha - abre - 1));
+        r += valor ? QStringView(*valor) : QStringView(texto).mid(abre, fecha - abre + 1);
+        pos = fecha + 1;
+    }
+    r += QStringView(texto).mid(pos);
+    return r;
+}
+
 } // namespace
+
+std::vector<std::pair<int, QString>> linhas_carta(const ModeloRelatorio& modelo, VarianteCarta variante,
+                                                  const CamposCarta& campos) {
+    std::vector<std::pair<int, QString>> r;
+    r.reserve(modelo.carta.size());
+    const std::size_t assinatura = modelo.carta.size() < 2 ? 0 : modelo.carta.size() - 2;
+    for (const auto& [numero, linha] : modelo.carta) {
+        const std::optional<QString>& proprio = variante == VarianteCarta::cobranca    ? linha.cobranca
+                                                : variante == VarianteCarta::pagamento ? linha.pagamento
+                                                                                       : linha.comum;
+        const std::optional<QString>& texto = proprio ? proprio : linha.comum;
+        const qsizetype largura = r.size() >= assinatura ? largura_assinatura_carta : largura_linha_carta;
+        r.emplace_back(numero, texto ? preenche_carta(*texto, campos).left(largura) : QString());
+    }
+    return r;
+}
 
 std::optional<ModeloRelatorio> interpreta_modelo(const QString& texto, const QString& nome, QString& erro) {
     ModeloRelatorio m;
@@ -115,9 +226,13 @@ std::optional<ModeloRelatorio> interpreta_modelo(const QString& texto, const QSt
                 return falha(QStringLiteral("chave desconhecida \"%1\"").arg(chave));
             if (!le_fonte(valor, *f))
                 return falha(QStringLiteral("fonte é \"família, pontos\" ou \"família, pontos, negrito\""));
+        } else if (chave.startsWith(QLatin1String("carta"))) {
+            if (const QString motivo = le_linha_carta(chave, sem_aspas(valor), m); !motivo.isEmpty())
+                return falha(motivo);
         } else if (chave == QLatin1String("titulo") || chave == QLatin1String("cabecalho") ||
                    chave == QLatin1String("colunas") || chave == QLatin1String("rodape")) {
-            if (!campos_validos(valor))
+            valor = sem_aspas(valor);
+            if (!campos_validos(valor, false))
                 return falha(QStringLiteral("campo desconhecido entre chavetas"));
             if (chave == QLatin1String("titulo"))
                 m.titulo = valor;
@@ -162,4 +277,4 @@ QString caminho_modelo(int numero) {
     return pasta + e.rede_activa + QStringLiteral("LST") + n + QStringLiteral(".RPT");
 }
 
-} // namespace quorvel::orders
+} // namespace quorvel::reports

@@ -1,27 +1,19 @@
-#include "app/Encoding.h"
+#include "reports/RelatoriosTeste.h"
+
 #include "app/Estado.h"
-#include "app/Log.h"
 #include "banking/Nib.h"
-#include "banking/Tabelas.h"
-#include "db/Esquema.h"
 #include "orders/ImpressaoPS2.h"
-#include "orders/ModeloRelatorio.h"
-#include "orders/Relatorios.h"
-#include "orders/Renderizador.h"
 #include "support/FicheirosTeste.h"
-#include "support/Fixture.h"
 
 #include <QFile>
-#include <QLocale>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStandardPaths>
 
 namespace quorvel::orders {
 namespace {
 
 using app::estado;
+using reports::colunas_cabecalho;
 
 // Record of 80 bytes plus CR LF, padded with "0" like the writers pad them.
 QByteArray registo(QByteArray r) {
@@ -49,23 +41,8 @@ QByteArray ordem_fixa() {
     return f;
 }
 
-class Reports : public testes::QuorvelTest {
+class PS2Printing : public testes::RelatoriosTest {
 protected:
-    void SetUp() override {
-        QuorvelTest::SetUp();
-        m_locale = QLocale();
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Portugal));
-        estado().rede_activa = QStringLiteral("VRZ");
-        db::manutencaodeBD();
-        banking::CARREGA_CODOPE();
-        instala_destino_relatorio(&pdf);
-    }
-    void TearDown() override {
-        instala_destino_relatorio(nullptr);
-        QLocale::setDefault(m_locale);
-        QuorvelTest::TearDown();
-    }
-
     // A PS2 file in the temporary folder and what the order screen would print of it.
     DadosImpressao dados(const QString& nome, const QByteArray& bytes) {
         const QString caminho = bd(nome);
@@ -75,183 +52,61 @@ protected:
         EXPECT_TRUE(dados_de_ficheiro(caminho, d, erro)) << erro.toStdString();
         return d;
     }
-
-    // The staged rows, read back straight from the report database.
-    std::vector<std::pair<int, QString>> linhas_encenadas() const {
-        std::vector<std::pair<int, QString>> r;
-        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("teste_report"));
-        db.setDatabaseName(estado().base_dados_report);
-        if (db.open()) {
-            QSqlQuery q(QStringLiteral("select nlinha, detalhe from tmpdet1 order by nlinha"), db);
-            while (q.next())
-                r.emplace_back(q.value(0).toInt(), q.value(1).toString());
-        }
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("teste_report"));
-        return r;
-    }
-    QStringList cabecalho_encenado() const {
-        QStringList r;
-        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("teste_report"));
-        db.setDatabaseName(estado().base_dados_report);
-        if (db.open()) {
-            QSqlQuery q(QStringLiteral("select * from tmpcab1"), db);
-            while (q.next())
-                for (int i = 0; i < colunas_cabecalho; ++i)
-                    r << q.value(i).toString();
-        }
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("teste_report"));
-        return r;
-    }
-    static QString linha_de(const std::vector<std::pair<int, QString>>& linhas, int n) {
-        for (const auto& [numero, texto] : linhas)
-            if (numero == n)
-                return texto;
-        return QStringLiteral("<sem linha %1>").arg(n);
-    }
-
-    DestinoPdf pdf;
-    QLocale m_locale;
 };
 
-// --- templates ---------------------------------------------------------------------------
+// --- templates and the report database ---------------------------------------------------
 
-TEST(ReportTemplate, ReadsKeysFontsAndRepeatedLines) {
-    QString erro;
-    const auto m =
-        interpreta_modelo(QStringLiteral("# nota\r\npagina = A3\norientacao = paisagem\n"
-                                         "margens = 10 20 30 40\nfonte_corpo = DejaVu Sans Mono, 8.5\n"
-                                         "fonte_titulo = DejaVu Sans, 14, negrito\ntitulo = {cab1}\n"
-                                         "cabecalho =    Nome: {cab2}\ncabecalho = {cab3}\n"
-                                         "colunas = {cab10}\nrodape = Página {pagina} de {paginas}\n"),
-                          QStringLiteral("X.RPT"), erro);
-    ASSERT_TRUE(m) << erro.toStdString();
-    EXPECT_EQ(m->pagina, QStringLiteral("A3"));
-    EXPECT_TRUE(m->paisagem);
-    EXPECT_EQ(m->margem_esquerda, 10);
-    EXPECT_EQ(m->margem_fundo, 40);
-    EXPECT_EQ(m->fonte_corpo.pontos, 8.5);
-    EXPECT_FALSE(m->fonte_corpo.negrito);
-    EXPECT_TRUE(m->fonte_titulo.negrito);
-    // One blank after "=" is dropped; the indentation that follows is the template's own.
-    EXPECT_EQ(m->cabecalhos, (QStringList{QStringLiteral("   Nome: {cab2}"), QStringLiteral("{cab3}")}));
-    EXPECT_EQ(m->colunas, QStringList{QStringLiteral("{cab10}")});
-}
-
-TEST(ReportTemplate, MalformedLinesAreRefusedNamingFileAndLine) {
-    struct Caso {
-        const char* texto;
-        const char* motivo;
-    };
-    const Caso casos[] = {
-        {"pagina = A4\ntitulo {cab1}\n", "linha 2: falta \"=\""},
-        {"cor = azul\n", "linha 1: chave desconhecida \"cor\""},
-        {"fonte_corpo = DejaVu Sans Mono\n", "linha 1: fonte é"},
-        {"fonte_corpo = DejaVu Sans Mono, grande\n", "linha 1: fonte é"},
-        {"fonte_corpo = DejaVu Sans Mono, 9, italico\n", "linha 1: fonte é"},
-        {"fonte_fundo = DejaVu Sans, 9\n", "linha 1: chave desconhecida \"fonte_fundo\""},
-        {"margens = 10 10 10\n", "linha 1: margens"},
-        {"pagina = A5\n", "linha 1: tamanho de página desconhecido \"A5\""},
-        {"orientacao = deitado\n", "linha 1: orientação"},
-        {"\n\ncabecalho = {cab11}\n", "linha 3: campo desconhecido"},
-        {"titulo = {cab1\n", "linha 1: campo desconhecido"},
-        {"margens = 80 10 80 10\n", "margens maiores que a página"},
-    };
-    for (const Caso& c : casos) {
-        QString erro;
-        const auto m =
-            interpreta_modelo(QString::fromUtf8(c.texto), QStringLiteral("/app/VRZLST3.RPT"), erro);
-        EXPECT_FALSE(m) << c.texto;
-        EXPECT_TRUE(erro.startsWith(QStringLiteral("Modelo de relatório inválido: /app/VRZLST3.RPT")))
-            << erro.toStdString();
-        EXPECT_TRUE(erro.contains(QString::fromUtf8(c.motivo))) << erro.toStdString();
-    }
-}
-
-TEST_F(Reports, EveryNetworkHasBothDeliveredTemplatesAndTheyRead) {
-    QFile ini(app("BANCOS.INI"));
-    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-    int redes = 0;
-    for (const QByteArray& linha : ini.readAll().split('\n')) {
-        const QString rede = QString::fromUtf8(linha).section(u'|', 0, 0).trimmed();
-        if (rede.isEmpty())
-            continue;
-        ++redes;
-        estado().rede_activa = rede;
-        for (int numero : {modelo_carta, modelo_listagem}) {
-            const QString caminho = caminho_modelo(numero);
-            EXPECT_EQ(caminho.section(u'/', -1), rede == QLatin1String("QTL")
-                                                     ? QStringLiteral("QTLRPT%1.RPT").arg(numero)
-                                                     : rede + QStringLiteral("LST%1.RPT").arg(numero));
-            QString erro;
-            EXPECT_TRUE(le_modelo(caminho, erro)) << erro.toStdString();
-        }
-    }
-    EXPECT_GE(redes, 2);
-}
-
-TEST_F(Reports, MissingTemplateIsReportedNamingTheFile) {
-    QFile::remove(app("VRZLST2.RPT"));
+// A letter template that is missing, or that has no wording for the letter, prints nothing
+// and says which file is at fault.
+TEST_F(PS2Printing, MissingOrWordlessLetterTemplateIsReportedNamingTheFile) {
     auto d = dados(QStringLiteral("ORDEM.for"), ordem_fixa());
-    EXPECT_EQ(imprime_carta_psc(d), 0);
+    escreve(app("VRZLST2.RPT"), "pagina = A4\nfonte_corpo = DejaVu Sans Mono, 9\n");
+    EXPECT_EQ(imprime_carta_psc(d, pdf), 0);
+    EXPECT_TRUE(
+        ultimo_de(ui.textos())
+            .endsWith(QStringLiteral("FUNCAO imprime_carta_psc : ERRO N. :%1 - Modelo de relatório sem o "
+                                     "texto da carta: %2")
+                          .arg(reports::erro_modelo_relatorio)
+                          .arg(app("VRZLST2.RPT"))))
+        << ultimo_de(ui.textos()).toStdString();
+
+    QFile::remove(app("VRZLST2.RPT"));
+    EXPECT_EQ(imprime_carta_psc(d, pdf), 0);
     EXPECT_TRUE(ultimo_de(ui.textos())
                     .endsWith(QStringLiteral("FUNCAO imprime_carta_psc : ERRO N. :%1 - Modelo de relatório "
                                              "não encontrado: %2")
-                                  .arg(erro_modelo_relatorio)
+                                  .arg(reports::erro_modelo_relatorio)
                                   .arg(app("VRZLST2.RPT"))))
         << ultimo_de(ui.textos()).toStdString();
     EXPECT_TRUE(pdf.documentos().empty());
 }
 
-TEST_F(Reports, MalformedDeliveredTemplateIsReportedAndTheFileStays) {
+TEST_F(PS2Printing, MalformedDeliveredTemplateIsReportedAndTheFileStays) {
     escreve(app("VRZLST3.RPT"), "titulo = {cab1}\nfonte_corpo = Mono\n");
     const QByteArray bytes = ordem_fixa();
     const auto d = dados(QStringLiteral("ORDEM.for"), bytes);
-    EXPECT_EQ(imprime_detlh_ps2(d), 0);
+    EXPECT_EQ(imprime_detlh_ps2(d, pdf), 0);
     EXPECT_TRUE(ultimo_de(ui.textos()).contains(QStringLiteral("FUNCAO imprime_detlh_ps2 : ERRO N. :")));
     EXPECT_TRUE(ultimo_de(ui.textos()).contains(app("VRZLST3.RPT") + QStringLiteral(" (linha 2:")));
     EXPECT_EQ(le(d.ficheiro), bytes);
 }
 
-// --- staging -----------------------------------------------------------------------------
-
-TEST_F(Reports, ReportDatabaseThatCannotBeOpenedPrintsNothingAndIsTriedAgain) {
-    const QString report = estado().base_dados_report;
+TEST_F(PS2Printing, ReportDatabaseThatCannotBeOpenedPrintsNothing) {
     estado().base_dados_report = bd("em_falta/report.mdb");
-    EXPECT_EQ(abre_tabela_report(), 1);
-    EXPECT_FALSE(estado().tabela_report_preparada);
-
     auto d = dados(QStringLiteral("ORDEM.for"), ordem_fixa());
-    EXPECT_EQ(imprime_carta_psc(d), 1);
-    EXPECT_EQ(imprime_detlh_ps2(d), 1);
+    EXPECT_EQ(imprime_carta_psc(d, pdf), 1);
+    EXPECT_EQ(imprime_detlh_ps2(d, pdf), 1);
     EXPECT_TRUE(pdf.documentos().empty());
     ASSERT_EQ(ui.textos().size(), 2);
     EXPECT_TRUE(
         ui.textos()[0].startsWith(QStringLiteral("Não é possível imprimir: a base de dados de relatórios ") +
                                   bd("em_falta/report.mdb")));
-
-    estado().base_dados_report = report;
-    EXPECT_EQ(abre_tabela_report(), 1);
-    EXPECT_TRUE(estado().tabela_report_preparada);
 }
 
-TEST_F(Reports, ApostrophesAreStagedAndPrinted) {
+TEST_F(PS2Printing, PrintingTwiceKeepsOnlyTheSecondDocument) {
     auto d = dados(QStringLiteral("ORDEM.for"), ordem_fixa());
-    d.nome = QStringLiteral("D'Almeida & Filhos");
-    ASSERT_EQ(imprime_detlh_ps2(d), 1);
-    const QStringList cab = cabecalho_encenado();
-    ASSERT_EQ(cab.size(), colunas_cabecalho);
-    EXPECT_EQ(cab[4], QStringLiteral("    Nome Ordenante : D'Almeida & Filhos"));
-    EXPECT_TRUE(linha_de(linhas_encenadas(), 2).endsWith(QStringLiteral("     D'OLIVEIRA")));
-    ASSERT_EQ(pdf.documentos().size(), 1u);
-    EXPECT_EQ(pdf.documentos()[0].cabecalho[4], cab[4]);
-}
-
-TEST_F(Reports, PrintingTwiceKeepsOnlyTheSecondDocument) {
-    auto d = dados(QStringLiteral("ORDEM.for"), ordem_fixa());
-    ASSERT_EQ(imprime_detlh_ps2(d), 1);
-    ASSERT_EQ(imprime_carta_psc(d), 1);
+    ASSERT_EQ(imprime_detlh_ps2(d, pdf), 1);
+    ASSERT_EQ(imprime_carta_psc(d, pdf), 1);
     const auto linhas = linhas_encenadas();
     ASSERT_EQ(linhas.size(), 43u); // 45 lines without 32 and 43
     EXPECT_EQ(linhas.front().second, QString(56, u' ') + QStringLiteral("Ao Banco Varzelim"));
@@ -259,31 +114,9 @@ TEST_F(Reports, PrintingTwiceKeepsOnlyTheSecondDocument) {
     EXPECT_EQ(cabecalho_encenado(), QStringList(colunas_cabecalho, QString()));
 }
 
-TEST_F(Reports, RefusedRowIsLoggedAndTheRestPrinted) {
-    {
-        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("recusa"));
-        db.setDatabaseName(estado().base_dados_report);
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        ASSERT_TRUE(
-            q.exec(QStringLiteral("create trigger recusa before insert on tmpdet1 when new.nlinha = 3 "
-                                  "begin select raise(abort, 'recusada'); end")));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("recusa"));
-    const auto d = dados(QStringLiteral("ORDEM.for"), ordem_fixa());
-    ASSERT_EQ(imprime_detlh_ps2(d), 1);
-    const auto l = linhas_encenadas();
-    ASSERT_EQ(l.size(), 2u);
-    EXPECT_EQ(l[0].first, 2);
-    EXPECT_EQ(l[1].first, 4);
-    ASSERT_EQ(pdf.documentos().size(), 1u);
-    EXPECT_EQ(pdf.documentos()[0].linhas.size(), 2u);
-    EXPECT_TRUE(linhas_log().join(u'\n').contains(QStringLiteral("Erro ao executar:<insert into tmpdet1")));
-}
-
 // --- the covering letter -----------------------------------------------------------------
 
-TEST_F(Reports, LetterLinesFollowTheKindOfFile) {
+TEST_F(PS2Printing, LetterLinesFollowTheKindOfFile) {
     const QString nib =
         QStringLiteral("0901-0001-00012345678-") + banking::calcula_nib(u"0901000100012345678");
     struct Caso {
@@ -314,7 +147,7 @@ TEST_F(Reports, LetterLinesFollowTheKindOfFile) {
     for (const Caso& c : casos) {
         auto d = dados(QString::fromUtf8(c.nome), testes::ficheiro_ps2(3, c.operacao));
         d.total_centimos = 123450;
-        ASSERT_EQ(imprime_carta_psc(d), 1) << c.nome;
+        ASSERT_EQ(imprime_carta_psc(d, pdf), 1) << c.nome;
         const auto l = linhas_encenadas();
         EXPECT_EQ(linha_de(l, 8), c.l8) << c.nome;
         EXPECT_EQ(linha_de(l, 10), c.l10) << c.nome;
@@ -329,26 +162,26 @@ TEST_F(Reports, LetterLinesFollowTheKindOfFile) {
     EXPECT_TRUE(ui.textos().isEmpty());
 }
 
-TEST_F(Reports, LetterCountsTheFileForTheListingAndStopsWhenTheCountFails) {
+TEST_F(PS2Printing, LetterCountsTheFileForTheListingAndStopsWhenTheCountFails) {
     auto d = dados(QStringLiteral("ORDEM.for"), testes::ficheiro_ps2(3));
     d.detalhes = 99;
-    ASSERT_EQ(imprime_carta_psc(d), 1);
+    ASSERT_EQ(imprime_carta_psc(d, pdf), 1);
     EXPECT_EQ(d.detalhes, 3);
     EXPECT_EQ(linha_de(linhas_encenadas(), 24), QString(15, u' ') + QStringLiteral("Número de Registos: 99"));
 
     // A file cut in the middle of a record: nothing committed, nothing printed.
     escreve(d.ficheiro, testes::ficheiro_ps2(3).left(200));
     const auto antes = linhas_encenadas();
-    EXPECT_EQ(imprime_carta_psc(d), 1);
+    EXPECT_EQ(imprime_carta_psc(d, pdf), 1);
     EXPECT_EQ(linhas_encenadas(), antes);
     EXPECT_EQ(pdf.documentos().size(), 1u);
-    EXPECT_EQ(imprime_detlh_ps2(d), 0);
+    EXPECT_EQ(imprime_detlh_ps2(d, pdf), 0);
 }
 
-TEST_F(Reports, LetterWithProcessingDateThatIsNotADateFails) {
+TEST_F(PS2Printing, LetterWithProcessingDateThatIsNotADateFails) {
     auto d = dados(QStringLiteral("ORDEM.for"), ordem_fixa());
     d.data = QStringLiteral("2026-13-45");
-    EXPECT_EQ(imprime_carta_psc(d), 0);
+    EXPECT_EQ(imprime_carta_psc(d, pdf), 0);
     EXPECT_TRUE(ultimo_de(ui.textos())
                     .endsWith(QStringLiteral(
                         "FUNCAO imprime_carta_psc : ERRO N. :13 - Data de processamento inválida: "
@@ -356,12 +189,78 @@ TEST_F(Reports, LetterWithProcessingDateThatIsNotADateFails) {
     EXPECT_TRUE(pdf.documentos().empty());
 }
 
+// Each network's letter names the network's own bank, as BANCOS.INI calls it, and otherwise
+// reads word for word as the others.
+TEST_F(PS2Printing, LetterOfEachNetworkNamesItsBank) {
+    auto d = dados(QStringLiteral("ORDEM.for"), ordem_fixa());
+    ASSERT_EQ(imprime_carta_psc(d, pdf), 1);
+    const auto vrz = linhas_encenadas();
+    ASSERT_EQ(linha_de(vrz, 1), QString(56, u' ') + QStringLiteral("Ao Banco Varzelim"));
+
+    QFile ini(app("BANCOS.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    int redes = 0;
+    for (const QByteArray& linha : ini.readAll().split('\n')) {
+        const QString rede = QString::fromUtf8(linha).section(u'|', 0, 0).trimmed();
+        const QString banco = QString::fromUtf8(linha).section(u'|', 1).trimmed();
+        if (rede.isEmpty())
+            continue;
+        ++redes;
+        estado().rede_activa = rede;
+        ASSERT_EQ(imprime_carta_psc(d, pdf), 1) << rede.toStdString();
+        auto l = linhas_encenadas();
+        ASSERT_EQ(l.size(), vrz.size()) << rede.toStdString();
+        EXPECT_EQ(l.front(), std::make_pair(1, QString(56, u' ') + QStringLiteral("Ao ") + banco));
+        l.front() = vrz.front();
+        EXPECT_EQ(l, vrz) << rede.toStdString();
+    }
+    EXPECT_EQ(redes, 4);
+    EXPECT_EQ(pdf.documentos().size(), 5u);
+}
+
+// Amounts print with a decimal comma on any machine: under a C or an English default locale
+// as under the Portuguese one, and never with thousands separators.
+TEST_F(PS2Printing, AmountsHaveADecimalCommaWhateverTheLocale) {
+    struct Caso {
+        qint64 centimos;
+        const char* carta;    // letter line 12, and the editor listing's total
+        const char* listagem; // the order screens' listing: no trailing decimal zeros
+    };
+    const Caso casos[] = {
+        {123450, "1234,50", "1234,5"},
+        {700, "7,00", "7"},
+        {5, "0,05", "0,05"},
+        {9999999999999, "99999999999,99", "99999999999,99"},
+    };
+    const auto d0 = dados(QStringLiteral("ORDEM.for"), ordem_fixa());
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        QLocale::setDefault(locale);
+        for (const Caso& c : casos) {
+            const std::string nome = locale.name().toStdString() + ' ' + c.carta;
+            auto d = d0;
+            d.total_centimos = c.centimos;
+            ASSERT_EQ(imprime_carta_psc(d, pdf), 1) << nome;
+            EXPECT_EQ(linha_de(linhas_encenadas(), 12),
+                      QString(7, u' ') + QStringLiteral("de (EUR):") + QLatin1String(c.carta))
+                << nome;
+            ASSERT_EQ(imprime_detlh_ps2(d, pdf), 1) << nome;
+            EXPECT_EQ(cabecalho_encenado().value(6), QStringLiteral("    Importância total : ") +
+                                                         QLatin1String(c.listagem) + QStringLiteral(" EUR"))
+                << nome;
+            ASSERT_EQ(imprime_detlhps2(d, pdf), 1) << nome;
+            EXPECT_EQ(cabecalho_encenado().value(6), QStringLiteral("    Importância total: ") +
+                                                         QLatin1String(c.carta) + QStringLiteral(" EUR"))
+                << nome;
+        }
+    }
+}
+
 // --- the detail listing ------------------------------------------------------------------
 
-TEST_F(Reports, ListingHeadingAndLines) {
+TEST_F(PS2Printing, ListingHeadingAndLines) {
     auto d = dados(QStringLiteral("ORDEM.for"), ordem_fixa());
     d.total_centimos = 123450;
-    ASSERT_EQ(imprime_detlh_ps2(d), 1);
+    ASSERT_EQ(imprime_detlh_ps2(d, pdf), 1);
     const QStringList cab = cabecalho_encenado();
     ASSERT_EQ(cab.size(), colunas_cabecalho);
     EXPECT_EQ(cab[0], QStringLiteral("Detalhe de Ficheiro PS2 criado"));
@@ -383,11 +282,11 @@ TEST_F(Reports, ListingHeadingAndLines) {
     EXPECT_EQ(l[2], std::make_pair(4, QString()));
 }
 
-TEST_F(Reports, EditorListingHasItsOwnHeadingAndFinalLine) {
+TEST_F(PS2Printing, EditorListingHasItsOwnHeadingAndFinalLine) {
     auto d = dados(QStringLiteral("ORDEM.for"), testes::ficheiro_ps2(1));
     d.total_centimos = 123450;
     d.conta = QStringLiteral("  12345678");
-    ASSERT_EQ(imprime_detlhps2(d), 1);
+    ASSERT_EQ(imprime_detlhps2(d, pdf), 1);
     const QStringList cab = cabecalho_encenado();
     ASSERT_EQ(cab.size(), colunas_cabecalho);
     EXPECT_EQ(cab[1], QStringLiteral("    Nome: ") + d.ficheiro);
@@ -403,11 +302,11 @@ TEST_F(Reports, EditorListingHasItsOwnHeadingAndFinalLine) {
     EXPECT_EQ(l[1], std::make_pair(4, QString()));
 }
 
-TEST_F(Reports, LongPathKeepsTheHeadingRowAndTheFileName) {
+TEST_F(PS2Printing, LongPathKeepsTheHeadingRowAndTheFileName) {
     const QString pasta = QStringLiteral("uma pasta com um nome comprido/") + QString(60, u'x') + u'/';
     const auto d = dados(pasta + QStringLiteral("ORDEM.for"), ordem_fixa());
     ASSERT_GT(d.ficheiro.size(), 100);
-    ASSERT_EQ(imprime_detlh_ps2(d), 1);
+    ASSERT_EQ(imprime_detlh_ps2(d, pdf), 1);
     const QStringList cab = cabecalho_encenado();
     ASSERT_EQ(cab.size(), colunas_cabecalho);
     EXPECT_EQ(cab[1].size(), 100);
@@ -415,25 +314,25 @@ TEST_F(Reports, LongPathKeepsTheHeadingRowAndTheFileName) {
     EXPECT_TRUE(cab[1].endsWith(u'/' + QString(60, u'x') + QStringLiteral("/ORDEM.for")));
 }
 
-TEST_F(Reports, ListingOfHeaderAndTrailerOnlyHasOneEmptyLine) {
+TEST_F(PS2Printing, ListingOfHeaderAndTrailerOnlyHasOneEmptyLine) {
     auto d = dados(QStringLiteral("VAZIO.for"), testes::ficheiro_ps2(0));
-    ASSERT_EQ(imprime_detlh_ps2(d), 1);
+    ASSERT_EQ(imprime_detlh_ps2(d, pdf), 1);
     const auto l = linhas_encenadas();
     ASSERT_EQ(l.size(), 1u);
     EXPECT_EQ(l[0], std::make_pair(2, QString()));
 }
 
-TEST_F(Reports, ListingOfMissingOrEmptyFile) {
+TEST_F(PS2Printing, ListingOfMissingOrEmptyFile) {
     DadosImpressao d;
     d.ficheiro = bd("NAO_HA.for");
     d.data = QStringLiteral("2026-12-10");
-    EXPECT_EQ(imprime_detlh_ps2(d), 0);
+    EXPECT_EQ(imprime_detlh_ps2(d, pdf), 0);
     EXPECT_EQ(ultimo_de(ui.textos()),
               QStringLiteral("Pedimos desculpa. Neste momento não podemos satisfazer o seu pedido."));
     EXPECT_TRUE(
         ultimo_de(linhas_log()).contains(QStringLiteral("FUNCAO imprime_detlh_ps2: NAO EXISTE FICHEIRO .")));
     escreve(d.ficheiro, QByteArray());
-    EXPECT_EQ(imprime_detlh_ps2(d), 0);
+    EXPECT_EQ(imprime_detlh_ps2(d, pdf), 0);
     EXPECT_EQ(ultimo_de(ui.textos()), QStringLiteral("Não há elementos a imprimir."));
     EXPECT_TRUE(pdf.documentos().empty());
 }
@@ -452,12 +351,12 @@ QByteArray texto_pdf(const QString& pdf) {
     return p.readAllStandardOutput();
 }
 
-TEST_F(Reports, FixedOrderRendersToTheExpectedText) {
+TEST_F(PS2Printing, FixedOrderRendersToTheExpectedText) {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     auto d = dados(QStringLiteral("ORDEM.for"), ordem_fixa());
-    ASSERT_EQ(imprime_carta_psc(d), 1);
-    ASSERT_EQ(imprime_detlh_ps2(d), 1);
+    ASSERT_EQ(imprime_carta_psc(d, pdf), 1);
+    ASSERT_EQ(imprime_detlh_ps2(d, pdf), 1);
     const QString saida = bd("ordem.pdf");
     QString erro;
     ASSERT_TRUE(pdf.grava(saida, erro)) << erro.toStdString();
@@ -466,31 +365,6 @@ TEST_F(Reports, FixedOrderRendersToTheExpectedText) {
     ASSERT_FALSE(texto.isEmpty());
     texto.replace(bd().toUtf8(), "<PASTA>");
     testes::compara_com_esperado(QStringLiteral("relatorios/ordem_fixa.txt"), texto);
-}
-
-TEST_F(Reports, LongListingRepeatsHeadingsAndNumbersPages) {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-    const auto d = dados(QStringLiteral("LONGA.for"), testes::ficheiro_ps2(150));
-    ASSERT_EQ(imprime_detlh_ps2(d), 1);
-    QString erro;
-    ASSERT_TRUE(pdf.grava(bd("longa.pdf"), erro)) << erro.toStdString();
-    const QString texto = QString::fromUtf8(texto_pdf(bd("longa.pdf")));
-    const qsizetype paginas = texto.count(QStringLiteral("Detalhe de Ficheiro PS2 criado"));
-    EXPECT_GE(paginas, 2);
-    EXPECT_EQ(texto.count(QStringLiteral("Referência 2")), paginas);
-    EXPECT_TRUE(texto.contains(QStringLiteral("Página %1 de %1").arg(paginas)));
-    EXPECT_TRUE(texto.contains(QStringLiteral("REF 149")));
-    EXPECT_EQ(texto.count(QStringLiteral("0035      0001")), 150);
-}
-
-TEST_F(Reports, PdfThatCannotBeWrittenSaysWhereAndLeavesNothing) {
-    auto d = dados(QStringLiteral("ORDEM.for"), ordem_fixa());
-    ASSERT_EQ(imprime_detlh_ps2(d), 1);
-    QString erro;
-    EXPECT_FALSE(pdf.grava(bd("nao/existe/x.pdf"), erro));
-    EXPECT_TRUE(
-        erro.startsWith(QStringLiteral("Não é possível gravar o ficheiro ") + bd("nao/existe/x.pdf")));
 }
 
 } // namespace

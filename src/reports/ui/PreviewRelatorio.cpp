@@ -1,11 +1,11 @@
-#include "orders/ui/PreviewRelatorio.h"
+#include "reports/ui/PreviewRelatorio.h"
 
-#include "orders/Renderizador.h"
+#include "reports/Renderizador.h"
 
 #include <QPrinter>
 #include <QPrintPreviewDialog>
 
-namespace quorvel::orders {
+namespace quorvel::reports {
 
 bool mostra_preview(const DocumentoRelatorio& doc, QWidget* pai, QString& erro) {
     QPrinter impressora(QPrinter::HighResolution);
@@ -26,4 +26,4 @@ bool DestinoPreview::imprime(const DocumentoRelatorio& doc, QString& erro) {
     return mostra_preview(doc, m_pai, erro);
 }
 
-} // namespace quorvel::orders
+} // namespace quorvel::reports

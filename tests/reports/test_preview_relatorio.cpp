@@ -1,10 +1,9 @@
 #include "app/Estado.h"
-#include "banking/Tabelas.h"
+#include "db/clsBaseDados.h"
 #include "db/Esquema.h"
-#include "orders/ImpressaoPS2.h"
-#include "orders/Relatorios.h"
-#include "orders/ui/PreviewRelatorio.h"
-#include "support/FicheirosTeste.h"
+#include "reports/ModeloRelatorio.h"
+#include "reports/Relatorios.h"
+#include "reports/ui/PreviewRelatorio.h"
 #include "support/Fixture.h"
 
 #include <QApplication>
@@ -12,7 +11,7 @@
 #include <QPrintPreviewWidget>
 #include <QTimer>
 
-namespace quorvel::orders {
+namespace quorvel::reports {
 namespace {
 
 class ReportPreview : public testes::QuorvelTest {
@@ -21,23 +20,25 @@ protected:
         QuorvelTest::SetUp();
         app::estado().rede_activa = QStringLiteral("VRZ");
         db::manutencaodeBD();
-        banking::CARREGA_CODOPE();
-        instala_destino_relatorio(&destino);
-    }
-    void TearDown() override {
-        instala_destino_relatorio(nullptr);
-        QuorvelTest::TearDown();
     }
     DestinoPreview destino;
 };
 
-// The listing opens in the preview window with its pages painted; closing the window ends the
+// A listing opens in the preview window with its pages painted; closing the window ends the
 // print as done.
 TEST_F(ReportPreview, ListingOpensInThePreviewWindow) {
-    escreve(bd("ORDEM.for"), testes::ficheiro_ps2(3));
-    DadosImpressao d;
-    QString erro;
-    ASSERT_TRUE(dados_de_ficheiro(bd("ORDEM.for"), d, erro));
+    {
+        db::clsBaseDados bd;
+        ASSERT_TRUE(bd.AbrirSemAviso(app::estado().base_dados_report));
+        EncenacaoRelatorio enc(bd);
+        enc.comeca();
+        enc.cabecalho(
+            {QStringLiteral("cab1"), QStringLiteral("cab2")},
+            {QStringLiteral("Detalhe de Ficheiro PS2 criado"), QStringLiteral("    Nome : ORDEM.for")});
+        for (int n = 2; n <= 4; ++n)
+            enc.linha(n, QStringLiteral(" 0035      0001     linha %1").arg(n));
+        enc.conclui();
+    }
 
     int paginas = -1;
     QString titulo;
@@ -56,11 +57,12 @@ TEST_F(ReportPreview, ListingOpensInThePreviewWindow) {
         janela->reject();
     });
     procura.start();
-    EXPECT_EQ(imprime_detlh_ps2(d), 1);
+    QString erro;
+    EXPECT_EQ(executa_relatorio(caminho_modelo(modelo_listagem), destino, erro), 0) << erro.toStdString();
     EXPECT_EQ(titulo, QStringLiteral("preview_relatorio"));
     EXPECT_EQ(paginas, 1);
     EXPECT_TRUE(ui.textos().isEmpty());
 }
 
 } // namespace
-} // namespace quorvel::orders
+} // namespace quorvel::reports

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "orders/ModeloRelatorio.h"
+#include "reports/ModeloRelatorio.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,7 +13,7 @@ namespace quorvel::db {
 class clsBaseDados;
 }
 
-namespace quorvel::orders {
+namespace quorvel::reports {
 
 // Prepares the report database once per run: 1, or 0 after a failure (shown and logged).
 // A database that cannot be opened gives 1 and is tried again at the next call.
@@ -57,24 +57,23 @@ private:
 // when the report database cannot be read.
 std::optional<DocumentoRelatorio> le_documento_encenado(const ModeloRelatorio& modelo, QString& erro);
 
-// Where a staged document is printed: the program installs its print preview, the command
-// line and the tests collect the documents for a PDF file.
+// Where a staged document is printed, given by whoever asks for the print: the order screens
+// pass their print preview, the command line and the tests a collector for a PDF file.
 class DestinoRelatorio {
 public:
     virtual ~DestinoRelatorio() = default;
     // True when printed (or the user closed the preview); false with erro otherwise.
     virtual bool imprime(const DocumentoRelatorio& doc, QString& erro) = 0;
 };
-// Installs the destination (not owned); nullptr prints nothing.
-void instala_destino_relatorio(DestinoRelatorio* destino);
-
 // Error numbers of the report engine, for the routines' failure messages.
 inline constexpr int erro_modelo_relatorio = 20504;
 inline constexpr int erro_dados_relatorio = 20505;
 inline constexpr int erro_impressao_relatorio = 20506;
 
-// Runs the engine: reads the template and the staged rows and hands them to the installed
-// destination. 0 on success, otherwise one of the numbers above with the reason in erro.
-int executa_relatorio(const QString& caminho_modelo, QString& erro);
+// Runs the engine: reads the template and the staged rows and hands them to destino.
+// 0 on success, otherwise one of the numbers above with the reason in erro.
+int executa_relatorio(const QString& caminho_modelo, DestinoRelatorio& destino, QString& erro);
+// The same with a template already read.
+int executa_relatorio(const ModeloRelatorio& modelo, DestinoRelatorio& destino, QString& erro);
 
-} // namespace quorvel::orders
+} // namespace quorvel::reports

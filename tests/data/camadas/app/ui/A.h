@@ -1,0 +1,6 @@
+#pragma once
+
+#include "db/Baixo.h"
+#include "db/ui/B.h"
+#include <QString>
+#include "ui_formulario.h"

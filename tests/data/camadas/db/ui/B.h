@@ -1,0 +1,4 @@
+#pragma once
+
+#include "app/ui/A.h"
+#include "db/Baixo.h"
