@@ -62,7 +62,7 @@ int comando_imprimir(const QStringList& args) {
         orders::imprime_detlhps2(dados, destino) != 1 || destino.documentos().size() != 2)
         return falha(saida_nao_executado, QStringLiteral("Erro na impressão das cartas. "));
     if (!destino.grava(pdf, erro))
-        return falha(saida_escrita, erro);
+        return falha(saida_escrita, escapa(erro));
     escreve(stdout, QFileInfo(pdf).absoluteFilePath() + u'\n');
     return saida_ok;
 }

@@ -1,6 +1,7 @@
 #include "cli/Ordem.h"
 
 #include "app/Csv.h"
+#include "app/Destino.h"
 #include "app/Estado.h"
 #include "app/Mensagens.h"
 #include "app/Texto.h"
@@ -183,9 +184,15 @@ int comando_ordem(const QStringList& args) {
     cab.data = a.data;
     cab.moeda = orders::moeda_corrente();
 
-    // With --pdf the letter's templates and report database are needed too: a fault there
-    // stops the command before anything is written.
+    // With --pdf the letter's templates and report database are needed too, and a place the
+    // PDF may be written at: a fault there stops the command before anything is written.
     const bool pdf = !a.pdf.isEmpty();
+    if (pdf) {
+        if (const app::Destino d = app::resolve_destino(a.pdf); !d.erro.isEmpty()) {
+            falha(escapa(d.erro));
+            return saida_escrita;
+        }
+    }
     const Ambiente ambiente = prepara_ambiente({.rede = pdf, .empresa = true, .relatorios = pdf});
     if (!ambiente.pronto())
         return recusa_ambiente(ambiente);

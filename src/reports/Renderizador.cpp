@@ -1,5 +1,7 @@
 #include "reports/Renderizador.h"
 
+#include "app/Destino.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -176,41 +178,19 @@ bool desenha_documentos(QPagedPaintDevice& d, const std::vector<DocumentoRelator
 }
 
 bool grava_pdf(const QString& caminho, const std::vector<DocumentoRelatorio>& documentos, QString& erro) {
-    const QFileInfo destino(caminho);
-    const QString temporario =
-        destino.absolutePath() + QStringLiteral("/.") + destino.fileName() +
-        QStringLiteral(".%1.tmp").arg(static_cast<qulonglong>(QRandomGenerator::global()->generate()), 8, 16,
-                                      QChar(u'0'));
-    bool ok = false;
-    {
-        QFile f(temporario);
-        if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly)) {
-            erro = QStringLiteral("Não é possível gravar o ficheiro ") + caminho + QStringLiteral(": ") +
-                   f.errorString();
-            return false;
-        }
-        QPdfWriter w(&f);
-        w.setResolution(300);
-        w.setCreator(QStringLiteral("Quorvel"));
-        w.setTitle(destino.fileName());
-        ok = desenha_documentos(w, documentos, erro);
-        f.close();
-        if (ok && f.error() != QFileDevice::NoError) {
-            erro = QStringLiteral("Não é possível gravar o ficheiro ") + caminho + QStringLiteral(": ") +
-                   f.errorString();
-            ok = false;
-        }
-    }
-    if (ok) {
-        QFile::remove(caminho);
-        if (!QFile::rename(temporario, caminho)) {
-            erro = QStringLiteral("Não é possível gravar o ficheiro ") + caminho + u'.';
-            ok = false;
-        }
-    }
-    if (!ok)
-        QFile::remove(temporario);
-    return ok;
+    // A link is followed to its target, a folder, FIFO or device refused; the PDF appears by
+    // rename once whole.
+    const QString titulo = QFileInfo(caminho).fileName();
+    return app::grava_destino(
+        caminho,
+        [&](QFile& f, QString& e) {
+            QPdfWriter w(&f);
+            w.setResolution(300);
+            w.setCreator(QStringLiteral("Quorvel"));
+            w.setTitle(titulo);
+            return desenha_documentos(w, documentos, e);
+        },
+        erro);
 }
 
 bool DestinoPdf::imprime(const DocumentoRelatorio& doc, QString&) {

@@ -11,6 +11,8 @@
 
 #include <optional>
 
+#include <sys/stat.h>
+
 namespace {
 
 using quorvel::testes::QuorvelTest;
@@ -86,6 +88,33 @@ TEST_F(CliImprimir, FaultsGiveTheirStatus) {
     EXPECT_EQ(corre({app("TRANSFER/texto.for"), QStringLiteral("--pdf"), bd("x.pdf")}).codigo, 3);
     EXPECT_EQ(corre({app("TRANSFER/ordem.for"), QStringLiteral("--pdf"), bd("nao/ha/x.pdf")}).codigo, 74);
     EXPECT_FALSE(QFile::exists(bd("x.pdf")));
+}
+
+// --pdf follows a link and writes its target, the link kept; a FIFO, a folder or a device is
+// refused with status 74 and left as it was.
+TEST_F(CliImprimir, ThePdfPathMayBeALinkButNeverADevice) {
+    escreve(app("TRANSFER/ordem.for"), quorvel::testes::ficheiro_ps2(1));
+    escreve(bd("alvo.pdf"), "velho");
+    ASSERT_TRUE(QFile::link(bd("alvo.pdf"), bd("ligacao.pdf")));
+    auto s = corre({app("TRANSFER/ordem.for"), QStringLiteral("--pdf"), bd("ligacao.pdf")});
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_TRUE(QFileInfo(bd("ligacao.pdf")).isSymLink());
+    QFile alvo(bd("alvo.pdf"));
+    ASSERT_TRUE(alvo.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(alvo.readAll().startsWith("%PDF"));
+
+    ASSERT_EQ(::mkfifo(QFile::encodeName(bd("canal.pdf")).constData(), 0600), 0);
+    QDir().mkpath(bd("pasta.pdf"));
+    for (const QString& destino : {bd("canal.pdf"), bd("pasta.pdf"), QStringLiteral("/dev/null")}) {
+        s = corre({app("TRANSFER/ordem.for"), QStringLiteral("--pdf"), destino});
+        EXPECT_EQ(s.codigo, 74) << destino.toStdString();
+        EXPECT_TRUE(s.err.contains(QStringLiteral("Não é possível gravar o ficheiro"))) << s.err.toStdString();
+        EXPECT_TRUE(s.out.isEmpty());
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(bd("canal.pdf")).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(QFileInfo(bd("pasta.pdf")).isDir());
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <sys/stat.h>
+
 using namespace quorvel;
 using quorvel::testes::TerceirosTest;
 
@@ -149,6 +151,7 @@ TEST_F(CliOrdem, RefusedLinesAreNamedAndNothingIsWritten) {
 
 TEST_F(CliOrdem, OrdersTheScreenWouldRefuse) {
     const QString boa = csv(QByteArray(cabecalho) + linha("F1", "1"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(app(QStringLiteral("canal.pdf"))).constData(), 0600), 0);
     const struct {
         QStringList args;
         int codigo;
@@ -175,6 +178,9 @@ TEST_F(CliOrdem, OrdersTheScreenWouldRefuse) {
          "linha 3: Importância superior ao máximo permitido (99 999 999 999,99)."},
         // What a file holds reaches the terminal escaped.
         {fornecedores(csv("codigo;x\x1b[2J\r\nF1;1\r\n")), 1, "linha 1: coluna desconhecida: x\\x1b[2J."},
+        // A PDF that could not be written stops the order before its file is written.
+        {fornecedores(boa, {QStringLiteral("--pdf"), app(QStringLiteral("canal.pdf"))}), 74,
+         "não é um ficheiro normal"},
         // A command cannot answer the screen's weekend question: it is told how to ask.
         {fornecedores(boa, {QStringLiteral("--data"), sabado()}), 64,
          "é um sábado; para gravar com essa data acrescente --fim-de-semana."},
