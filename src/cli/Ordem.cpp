@@ -11,6 +11,7 @@
 #include "cli/Saida.h"
 #include "cli/Validar.h"
 #include "orders/ImpressaoPS2.h"
+#include "orders/LinhasCsv.h"
 #include "orders/OrdemPS2.h"
 #include "parties/CsvTerceiros.h"
 #include "reports/Relatorios.h"
@@ -95,56 +96,6 @@ Argumentos le_argumentos(const QStringList& args) {
 
 void falha(const QString& texto) {
     escreve(stderr, QStringLiteral("quorvel-cli: ") + texto + u'\n');
-}
-
-struct LeituraLinhas {
-    orders::ListaOrdem lista;
-    std::vector<app::LinhaRecusada> recusadas;
-};
-
-// Reads the lines file and puts every line through the line panel's checks.
-LeituraLinhas le_linhas(const orders::DescricaoOrdem& d, const QByteArray& bytes) {
-    LeituraLinhas r;
-    std::vector<app::ColunaCsv> nomes;
-    for (const orders::CampoLinha& c : d.campos)
-        nomes.push_back({c.nome, c.obrigatorio});
-    app::LeituraCsv csv = app::le_csv(bytes, nomes);
-    r.recusadas = std::move(csv.recusadas);
-
-    for (const app::RegistoCsv& lido : csv.registos) {
-        orders::LinhaOrdem l;
-        // The fields in the file's order: the first one refused is the one told.
-        for (const qsizetype k : csv.ordem)
-            l.*(d.campos[size_t(k)].campo) = lido.campos[k].trimmed();
-        QString erro;
-        for (const qsizetype k : csv.ordem) {
-            const orders::CampoLinha& c = d.campos[size_t(k)];
-            erro = app::verifica_valor_campo(c.legenda, l.*c.campo, c.limite, c.digitos);
-            if (!erro.isEmpty())
-                break;
-        }
-        if (erro.isEmpty()) {
-            const orders::VerificacaoOrdem v = orders::verifica_linha(d, l);
-            erro = v.mensagem;
-        }
-        if (!erro.isEmpty()) {
-            r.recusadas.push_back({lido.linha, erro});
-            continue;
-        }
-        if (r.lista.insere(l) < 0) {
-            // Nothing after the line that overflows the order is read.
-            std::erase_if(r.recusadas, [&](const app::LinhaRecusada& x) { return x.linha > lido.linha; });
-            r.recusadas.push_back({lido.linha, QStringLiteral("uma ordem leva no máximo ") +
-                                                   QString::number(orders::max_linhas_ordem) +
-                                                   QStringLiteral(" linhas.")});
-            break;
-        }
-    }
-    // The reader's refusals and the checks' in the file's order.
-    std::stable_sort(
-        r.recusadas.begin(), r.recusadas.end(),
-        [](const app::LinhaRecusada& a, const app::LinhaRecusada& b) { return a.linha < b.linha; });
-    return r;
 }
 
 // The ordering account's parts from BANCO.BALCAO.CONTA.DIGITOS.
@@ -233,7 +184,7 @@ int comando_ordem(const QStringList& args) {
               entrada.errorString() + u')');
         return saida_ilegivel;
     }
-    const LeituraLinhas lidas = le_linhas(d, entrada.readAll());
+    const orders::LeituraLinhas lidas = orders::le_linhas_csv(d, entrada.readAll());
     if (!lidas.recusadas.empty()) {
         for (const parties::LinhaRecusada& r : lidas.recusadas)
             escreve(stderr, QStringLiteral("linha ") + QString::number(r.linha) + QStringLiteral(": ") + escapa(r.mensagem) + u'\n');
