@@ -8,8 +8,9 @@
 #include "cli/Saida.h"
 #include "cli/Terceiros.h"
 #include "cli/Validar.h"
-#include "db/Esquema.h"
 #include "db/clsBaseDados.h"
+#include "db/EmpresaActiva.h"
+#include "db/Esquema.h"
 #include "orders/ImpressaoPS2.h"
 #include "orders/OrdemPS2.h"
 #include "orders/Relatorios.h"
@@ -256,9 +257,10 @@ int comando_ordem(const QStringList& args) {
     cab.moeda = orders::moeda_corrente();
 
     db::clsBaseDados bd;
-    if (!prepara_empresa(bd))
+    db::EmpresaActiva empresa;
+    if (!prepara_empresa(bd, empresa))
         return saida_nao_executado;
-    cab.nome = a.nome.isEmpty() ? app::estado().designacao_empresa : a.nome;
+    cab.nome = a.nome.isEmpty() ? empresa.designacao : a.nome;
     if (cab.nome.trimmed().size() > 20)
         return erro_uso(QStringLiteral("--nome: no máximo 20 caracteres."));
 

@@ -94,9 +94,9 @@ void escreve_tabela(const parties::Tabela& t, const std::vector<QStringList>& li
     escreve(stdout, saida);
 }
 
-int listar(const parties::Tabela& t, db::clsBaseDados& bd, bool csv) {
+int listar(const parties::Tabela& t, db::clsBaseDados& bd, qint64 empresa, bool csv) {
     bool ok = false;
-    const auto linhas = parties::lista_registos(bd, t, true, &ok);
+    const auto linhas = parties::lista_registos(bd, t, empresa, true, &ok);
     if (!ok) {
         falha(QStringLiteral("não foi possível ler a Base de Dados ") + bd.ficheiro());
         return saida_nao_executado;
@@ -110,7 +110,7 @@ int listar(const parties::Tabela& t, db::clsBaseDados& bd, bool csv) {
     return saida_ok;
 }
 
-int importar(const parties::Tabela& t, db::clsBaseDados& bd, const Argumentos& a) {
+int importar(const parties::Tabela& t, db::clsBaseDados& bd, qint64 empresa, const Argumentos& a) {
     QFile f(a.ficheiro);
     if (!f.open(QIODevice::ReadOnly)) {
         falha(QStringLiteral("não foi possível ler ") + escapa(a.ficheiro) + QStringLiteral(" (") +
@@ -119,7 +119,7 @@ int importar(const parties::Tabela& t, db::clsBaseDados& bd, const Argumentos& a
     }
     const QByteArray bytes = f.readAll();
     bool ok = false;
-    const QSet<QString> existentes = parties::codigos_existentes(bd, t, &ok);
+    const QSet<QString> existentes = parties::codigos_existentes(bd, t, empresa, &ok);
     if (!ok) {
         falha(QStringLiteral("não foi possível ler a Base de Dados ") + bd.ficheiro());
         return saida_nao_executado;
@@ -134,7 +134,7 @@ int importar(const parties::Tabela& t, db::clsBaseDados& bd, const Argumentos& a
                             QStringLiteral(" linha(s) recusada(s).\n"));
         return saida_com_errados;
     }
-    const parties::Escrita e = parties::grava_registos(bd, t, imp.registos, imp.actualiza);
+    const parties::Escrita e = parties::grava_registos(bd, t, empresa, imp.registos, imp.actualiza);
     if (!e.gravado) {
         falha(db::texto_falha_gravacao(e.motivo));
         return saida_nao_executado;
@@ -162,12 +162,13 @@ int comando_terceiros(bool fornecedores, const QStringList& args) {
         ~Repoe() { app::instala_interface(nullptr); }
     } repoe;
     db::clsBaseDados bd;
-    if (!prepara_empresa(bd))
+    db::EmpresaActiva empresa;
+    if (!prepara_empresa(bd, empresa))
         return saida_nao_executado;
-    return a.importar ? importar(t, bd, a) : listar(t, bd, a.csv);
+    return a.importar ? importar(t, bd, empresa.numero(), a) : listar(t, bd, empresa.numero(), a.csv);
 }
 
-bool prepara_empresa(db::clsBaseDados& bd) {
+bool prepara_empresa(db::clsBaseDados& bd, db::EmpresaActiva& empresa) {
     auto& e = app::estado();
     app::LeConfig();
     if (e.path_aplicacao.isEmpty()) {
@@ -191,12 +192,11 @@ bool prepara_empresa(db::clsBaseDados& bd) {
         falha(QStringLiteral("não foi possível abrir a Base de Dados ") + e.base_dados_terminal);
         return false;
     }
-    const db::EmpresaActiva activa = db::le_empresa_activa(bd);
-    if (!activa.existe) {
+    empresa = db::le_empresa_activa(bd);
+    if (!empresa.existe) {
         falha(QStringLiteral("não há empresa activa: escolha uma em \"Selecção de Empresas\""));
         return false;
     }
-    db::aplica_empresa_activa(activa);
     return true;
 }
 

@@ -58,16 +58,18 @@ bool prepara(const ArgumentosValidar& a) {
     }
     // A database not created yet only means no active company; one that is there but
     // cannot be opened would validate EAN files against the wrong creditor.
+    db::EmpresaActiva activa;
     if (QFileInfo::exists(e.base_dados_terminal)) {
         db::clsBaseDados bd;
         if (!bd.AbrirSemAviso(e.base_dados_terminal)) {
             falha_ambiente(QStringLiteral("não foi possível abrir a Base de Dados ") + e.base_dados_terminal);
             return false;
         }
-        db::aplica_empresa_activa(db::le_empresa_activa(bd));
+        activa = db::le_empresa_activa(bd);
     }
     if (a.com_credor)
-        e.id_cred_empresa = a.credor;
+        activa.id_cred = a.credor;
+    db::aplica_empresa_activa(activa);
     return true;
 }
 
@@ -87,18 +89,22 @@ int comando_validar(const QStringList& args) {
         return saida_nao_executado;
 
     auto& e = app::estado();
-    e.operacao_corrente = QStringLiteral("VO");
     const QString caminho = QFileInfo(a.ficheiro).absoluteFilePath();
     files::define_ficheiro_corrente(caminho);
-    if (!QFileInfo(caminho).isFile() || files::pesquisa_ref() != files::formato_reconhecido) {
+    QString codope_cabecalho;
+    if (!QFileInfo(caminho).isFile() ||
+        files::pesquisa_ref(&codope_cabecalho) != files::formato_reconhecido) {
         escreve(stderr, QStringLiteral("O ficheiro seleccionado tem um formato que não pode ser validado\n"));
         return saida_ilegivel;
     }
 
     Campos campos;
+    // Shown as the validation screen shows it: the error list is written as it grows.
     app::ContextoValidacao contexto(&campos);
+    contexto.mostrada = true;
+    contexto.codope_cabecalho = codope_cabecalho;
     const int r = sdd::VALIDA_FIC(contexto);
-    if (ui.terminado() || contexto.falha == app::FalhaValidacao::Ambiente)
+    if (contexto.falha == app::FalhaValidacao::Ambiente)
         return saida_nao_executado;
     if (contexto.falha == app::FalhaValidacao::Ficheiro)
         return saida_ilegivel;
