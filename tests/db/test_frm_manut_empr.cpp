@@ -101,6 +101,13 @@ TEST_F(CompaniesScreen, ClickingALineActivatesItAtOnce) {
     clica_linha(w.get(), 1);
     EXPECT_EQ(lista(w.get()), (QStringList{QStringLiteral("[ ]             |Alfa"),
                                            QStringLiteral("[x]             |Beta")}));
+    // Space on a line ticks it, as a click does.
+    auto* empresas = filho<QTreeWidget>(w.get(), "lst_empresas");
+    empresas->setCurrentItem(empresas->topLevelItem(0));
+    QTest::keyClick(empresas, Qt::Key_Space);
+    EXPECT_EQ(app::estado().codigo_empresa, a);
+    EXPECT_EQ(linhas(QStringLiteral("select Activa from empresas order by CodigoEmpr")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("0")}));
     EXPECT_TRUE(ui.mensagens.empty()) << ui.textos().join(u'|').toStdString();
 }
 

@@ -28,11 +28,6 @@
 
 using namespace quorvel;
 
-// Failed list comparisons print the texts.
-inline void PrintTo(const QStringList& l, std::ostream* os) {
-    *os << '{' << l.join(QStringLiteral(" | ")).toStdString() << '}';
-}
-
 namespace {
 
 using app::Resposta;
