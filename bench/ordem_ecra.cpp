@@ -49,7 +49,8 @@ bool prepara(int n) {
         !bd.ExecutarCmd(QStringLiteral("insert into empresas (DesignacaoEmpr, Activa) values (?, ?)"),
                         {QStringLiteral("Bancada"), true}))
         return false;
-    db::aplica_empresa_activa(db::le_empresa_activa(bd));
+    const db::EmpresaActiva empresa = db::le_empresa_activa(bd);
+    db::aplica_empresa_activa(empresa);
     std::vector<parties::Registo> rs;
     for (int i = 1; i <= n; ++i) {
         parties::Registo r;
@@ -64,7 +65,7 @@ bool prepara(int n) {
         r.chdgt = banking::calcula_nib(r.banco + r.balcao + r.conta);
         rs.push_back(r);
     }
-    return parties::grava_registos(bd, parties::tabela_fornecedores(), rs,
+    return parties::grava_registos(bd, parties::tabela_fornecedores(), empresa.numero(), rs,
                                    std::vector<bool>(rs.size(), false))
         .gravado;
 }

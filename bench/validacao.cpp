@@ -74,7 +74,6 @@ int main(int argc, char** argv) {
     e.path_aplicacao = dir.path();
     app::define_aplicacao(QStringLiteral("VRZ"));
     banking::carrega_tabelas();
-    e.operacao_corrente = QStringLiteral("VO");
     const QString caminho = QString::fromLocal8Bit(argv[2]);
 
     if (modo == QStringLiteral("nucleo")) {
@@ -88,7 +87,9 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 5; ++i) {
             QElapsedTimer t;
             t.start();
+            // Shown, as the validation screen and the command line run it.
             app::ContextoValidacao contexto;
+            contexto.mostrada = true;
             resultado = files::valida_ps2_memoria(contexto, bytes).resultado;
             correctos = contexto.registos_correctos;
             melhor = std::min(melhor, static_cast<double>(t.nsecsElapsed()) / 1e9);
@@ -100,12 +101,13 @@ int main(int argc, char** argv) {
     }
     if (modo == QStringLiteral("ecra")) {
         files::define_ficheiro_corrente(caminho);
-        if (files::pesquisa_ref() != 1)
+        QString codope;
+        if (files::pesquisa_ref(&codope) != 1)
             return 1;
         files::frm_validacao ecra;
         QElapsedTimer t;
         t.start();
-        const int r = ecra.valida();
+        const int r = ecra.valida(codope);
         std::printf("ecra: %.3f s (resultado %d)\n", static_cast<double>(t.nsecsElapsed()) / 1e9, r);
         return 0;
     }
@@ -113,7 +115,8 @@ int main(int argc, char** argv) {
         // "Cancelar" pressed once a tenth of the records were counted on the screen: how long
         // until the validation stops.
         files::define_ficheiro_corrente(caminho);
-        if (files::pesquisa_ref() != 1)
+        QString codope;
+        if (files::pesquisa_ref(&codope) != 1)
             return 1;
         files::frm_validacao ecra;
         QElapsedTimer desde_clique;
@@ -128,7 +131,7 @@ int main(int argc, char** argv) {
             ecra.findChild<QPushButton*>(QStringLiteral("cmd_cancelar"))->click();
         });
         vigia.start(0);
-        const int r = ecra.valida();
+        const int r = ecra.valida(codope);
         if (!desde_clique.isValid()) {
             std::printf("cancelar: a validação terminou antes do clique (resultado %d)\n", r);
             return 0;

@@ -9,7 +9,7 @@ PACKAGES=(
   build-essential cmake ninja-build
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool poppler-utils fonts-dejavu-core
+  xvfb xauth xdotool poppler-utils fonts-dejavu-core sqlite3
   qt6-translations-l10n
 )
 

@@ -59,7 +59,7 @@ void acrescenta_erro(const QString& mensagem) {
     ContextoValidacao* c = validacao_em_curso();
     if (!c || c->linhas_erro == lista_esgotada)
         return;
-    const bool mostra = estado().operacao_corrente.startsWith(u'V');
+    const bool mostra = c->mostrada;
     if (c->linhas_erro > limite_linhas) {
         acrescenta_linha(*c, mostra, QStringLiteral("   EXCEDEU O LIMITE DE ERROS"));
         c->linhas_erro = lista_esgotada;

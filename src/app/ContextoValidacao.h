@@ -58,6 +58,14 @@ public:
     // Marks the validation as not carried out (Ficheiro or Ambiente) and keeps why.
     void falhou(FalhaValidacao tipo, const QString& motivo);
 
+    // Set by whoever starts the validation: true for the validation screen and quorvel-cli
+    // validar, which keep and show the error lines and scale the bars; false for checks made
+    // on the way (the lines are only counted).
+    bool mostrada = false;
+    // Operation code of the file's header: handed over by the format recognition and set
+    // again by the header check; every other record must carry it.
+    QString codope_cabecalho;
+
     qint64 registos_correctos = 0;
     qint64 registos_errados = 0;
     qint64 registos_esperados = 0;
@@ -98,8 +106,8 @@ ContextoValidacao* validacao_em_curso();
 // validation): a heading "Registo :  n" whenever the record changes, then
 // "   ERRO : " + mensagem. After more than 990 lines one "   EXCEDEU O LIMITE DE ERROS" line
 // ends the list and later calls do nothing. Lines are counted always, but kept and shown
-// only during a validation started from the validation screen (operacao_corrente
-// beginning with "V"). Without a running validation nothing happens.
+// only for a validation that is shown (mostrada). Without a running validation nothing
+// happens.
 void acrescenta_erro(const QString& mensagem);
 
 } // namespace quorvel::app

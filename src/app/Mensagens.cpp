@@ -1,15 +1,12 @@
 #include "app/Mensagens.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace quorvel::app {
 
 namespace {
 
-// Without a real front end messages go to standard error and questions get "No". Ending the
-// program is left to whoever runs the work: the caller gives its failure value and the program
-// winds down normally, so nothing is cut off half-way.
+// Without a real front end messages go to standard error and questions get "No".
 class StderrInterface final : public UserInterface {
 public:
     Resposta mostra(const Mensagem& m) override {
@@ -17,7 +14,6 @@ public:
         return m.botoes == Botoes::Ok ? Resposta::Ok : Resposta::Nao;
     }
     void espera(int) override {}
-    void termina_programa(int) override {}
     QString escolhe_ficheiro(const QString&, const QString&, const QString&) override { return {}; }
     QString escolhe_pasta(const QString&, const QString&) override { return {}; }
     bool abre_endereco(const QString&) override { return false; }
@@ -63,13 +59,11 @@ int mostra_mensagem(int tipo, const QString& texto, int estilo) {
         return 1;
     case 9:
     case 10:
+        // 10 is the start-up's fatal failure: the message is the same, and the caller returns
+        // its failure up to main(), which ends the program. Nothing here ends it.
         if (!mostrado.trimmed().isEmpty()) {
             ui.espera(3);
             ui.mostra(critica);
-        }
-        if (estilo == 10) {
-            ui.cursor_ocupado();
-            ui.termina_programa(EXIT_FAILURE);
         }
         return 0;
     default:

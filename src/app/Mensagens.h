@@ -16,8 +16,9 @@ struct Mensagem {
 };
 
 // Everything the core needs from whoever is in front of the user: message boxes and
-// questions, file choices, the busy pointer, waiting with events running, and ending
-// the program. The desktop program, the command line and the tests each install one.
+// questions, file choices, the busy pointer and waiting with events running. The desktop
+// program, the command line and the tests each install one. Nothing below main() ends the
+// program: a routine that cannot go on returns its failure value and the caller decides.
 class UserInterface {
 public:
     virtual ~UserInterface() = default;
@@ -26,10 +27,6 @@ public:
     virtual void espera(int segundos) = 0;
     virtual void cursor_ocupado() {}
     virtual void cursor_normal() {}
-    // Asks for the end of the program with that exit status and returns at once: the program
-    // ends when control is back in its event loop (or before starting it), so windows close,
-    // destructors run and database connections are let go. Callers give their failure value.
-    virtual void termina_programa(int codigo) = 0;
     // File-open dialog; filtro uses the "Nome|*.ext|Nome|*.ext" form. Empty when cancelled.
     virtual QString escolhe_ficheiro(const QString& titulo, const QString& pasta, const QString& filtro) = 0;
     // Folder chooser. Empty when cancelled.
@@ -45,7 +42,6 @@ class InterfaceSilenciosa final : public UserInterface {
 public:
     Resposta mostra(const Mensagem& m) override { return m.botoes == Botoes::Ok ? Resposta::Ok : Resposta::Nao; }
     void espera(int) override {}
-    void termina_programa(int) override {}
     QString escolhe_ficheiro(const QString&, const QString&, const QString&) override { return {}; }
     QString escolhe_pasta(const QString&, const QString&) override { return {}; }
     bool abre_endereco(const QString&) override { return false; }

@@ -366,13 +366,14 @@ int valida_codps2(QStringView codigo, QStringView tipo) {
         app::acrescenta_erro(junta({u"Não existe o codigo de operação : ", codigo}));
         return 0;
     }
-    if (codigo == app::estado().codope_cabecalho)
+    const app::ContextoValidacao* c = app::validacao_em_curso();
+    if (c && codigo == c->codope_cabecalho)
         return 1;
     app::acrescenta_erro(junta({u"Codigo de operação diferente do Registo de inicio : ", codigo}));
     return 0;
 }
 
-int numero_registos_ficheiro(qint64 comprimento, const QString& caminho) {
+std::optional<qint64> numero_registos_ficheiro(qint64 comprimento, const QString& caminho) {
     auto reporta = [](const QString& texto) {
         app::mostra_mensagem(999, texto, 9);
         // The user only sees the apology text; the log keeps what went wrong.
@@ -380,19 +381,17 @@ int numero_registos_ficheiro(qint64 comprimento, const QString& caminho) {
     };
     const QFileInfo info(caminho);
     if (!info.exists() || !info.isFile()) {
-        app::estado().numero_registos = 0;
         reporta(QStringLiteral("FUNCAO numero_registos_ficheiro :") + caminho +
                 QStringLiteral(" FICHEIRO INEXISTENTE (NAO FOI TRANSFERIDO)"));
-        return 0;
+        return std::nullopt;
     }
     const qint64 tamanho = info.size();
     const qint64 registos = comprimento > 0 ? app::divide_arredondado(tamanho, comprimento) : 0;
-    app::estado().numero_registos = registos;
     if (comprimento <= 0 || registos * comprimento != tamanho) {
         reporta(QStringLiteral("Numero de registos no ficheiro ") + caminho + QStringLiteral(" errado!"));
-        return 0;
+        return std::nullopt;
     }
-    return 1;
+    return registos;
 }
 
 } // namespace quorvel::banking

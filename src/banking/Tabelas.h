@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 namespace quorvel::banking {
 
 // Opens the terminal database quietly and loads the three reference tables (banks,
@@ -47,12 +49,12 @@ int valida_bancoVRZ(QStringView banco);
 // 1 when the branch field is all digits; otherwise records "Importancia com caracteres", 0.
 int valida_balcao_vrz(QStringView balcao);
 // Header (tipo "1"): 1 when the trimmed code, left-padded to 2, is in the operation-code
-// table. Other kinds: 1 when the code equals the header's (estado().codope_cabecalho).
-// Otherwise records the reason and returns 0.
+// table. Other kinds: 1 when the code equals the header's (codope_cabecalho of the running
+// validation). Otherwise records the reason and returns 0.
 int valida_codps2(QStringView codigo, QStringView tipo);
 
-// 1 when the file exists and its length is a whole number of records of that length; the
-// count goes to estado().numero_registos. Otherwise reports the problem and returns 0.
-int numero_registos_ficheiro(qint64 comprimento, const QString& caminho);
+// The number of records of that length in the file, when it exists and its length is a
+// whole number of them; otherwise reports the problem and returns nothing.
+std::optional<qint64> numero_registos_ficheiro(qint64 comprimento, const QString& caminho);
 
 } // namespace quorvel::banking

@@ -90,9 +90,9 @@ void escreve_tabela(const parties::Tabela& t, const std::vector<QStringList>& li
     escreve(stdout, saida);
 }
 
-int listar(const parties::Tabela& t, db::clsBaseDados& bd, bool csv) {
+int listar(const parties::Tabela& t, db::clsBaseDados& bd, qint64 empresa, bool csv) {
     bool ok = false;
-    const auto linhas = parties::lista_registos(bd, t, true, &ok);
+    const auto linhas = parties::lista_registos(bd, t, empresa, true, &ok);
     if (!ok) {
         falha(QStringLiteral("não foi possível ler a Base de Dados ") + bd.ficheiro());
         return saida_nao_executado;
@@ -106,7 +106,7 @@ int listar(const parties::Tabela& t, db::clsBaseDados& bd, bool csv) {
     return saida_ok;
 }
 
-int importar(const parties::Tabela& t, db::clsBaseDados& bd, const Argumentos& a) {
+int importar(const parties::Tabela& t, db::clsBaseDados& bd, qint64 empresa, const Argumentos& a) {
     QFile f(a.ficheiro);
     if (!f.open(QIODevice::ReadOnly)) {
         falha(QStringLiteral("não foi possível ler ") + escapa(a.ficheiro) + QStringLiteral(" (") +
@@ -115,7 +115,7 @@ int importar(const parties::Tabela& t, db::clsBaseDados& bd, const Argumentos& a
     }
     const QByteArray bytes = f.readAll();
     bool ok = false;
-    const QSet<QString> existentes = parties::codigos_existentes(bd, t, &ok);
+    const QSet<QString> existentes = parties::codigos_existentes(bd, t, empresa, &ok);
     if (!ok) {
         falha(QStringLiteral("não foi possível ler a Base de Dados ") + bd.ficheiro());
         return saida_nao_executado;
@@ -130,7 +130,7 @@ int importar(const parties::Tabela& t, db::clsBaseDados& bd, const Argumentos& a
                             QStringLiteral(" linha(s) recusada(s).\n"));
         return saida_com_errados;
     }
-    const parties::Escrita e = parties::grava_registos(bd, t, imp.registos, imp.actualiza);
+    const parties::Escrita e = parties::grava_registos(bd, t, empresa, imp.registos, imp.actualiza);
     if (!e.gravado) {
         falha(db::texto_falha_gravacao(e.motivo));
         return saida_nao_executado;
@@ -160,7 +160,8 @@ int comando_terceiros(bool fornecedores, const QStringList& args) {
     const Ambiente ambiente = prepara_ambiente({.empresa = true});
     if (!ambiente.pronto())
         return recusa_ambiente(ambiente);
-    return a.importar ? importar(t, *ambiente.bd, a) : listar(t, *ambiente.bd, a.csv);
+    const qint64 empresa = ambiente.empresa.numero();
+    return a.importar ? importar(t, *ambiente.bd, empresa, a) : listar(t, *ambiente.bd, empresa, a.csv);
 }
 
 } // namespace quorvel::cli

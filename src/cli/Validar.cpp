@@ -52,19 +52,22 @@ int comando_validar(const QStringList& args) {
         ambiente.empresa.id_cred = a.credor;
         e.id_cred_empresa = a.credor;
     }
-
-    e.operacao_corrente = QStringLiteral("VO");
     const QString caminho = QFileInfo(a.ficheiro).absoluteFilePath();
     files::define_ficheiro_corrente(caminho);
-    if (!QFileInfo(caminho).isFile() || files::pesquisa_ref() != files::formato_reconhecido) {
+    QString codope_cabecalho;
+    if (!QFileInfo(caminho).isFile() ||
+        files::pesquisa_ref(&codope_cabecalho) != files::formato_reconhecido) {
         escreve(stderr, QStringLiteral("O ficheiro seleccionado tem um formato que não pode ser validado\n"));
         return saida_ilegivel;
     }
 
     Campos campos;
+    // Shown as the validation screen shows it: the error list is written as it grows.
     app::ContextoValidacao contexto(&campos);
+    contexto.mostrada = true;
+    contexto.codope_cabecalho = codope_cabecalho;
     const int r = sdd::VALIDA_FIC(contexto);
-    if (ui.terminado() || contexto.falha == app::FalhaValidacao::Ambiente)
+    if (contexto.falha == app::FalhaValidacao::Ambiente)
         return saida_nao_executado;
     if (contexto.falha == app::FalhaValidacao::Ficheiro)
         return saida_ilegivel;

@@ -26,8 +26,8 @@ struct Conta {
 Conta normaliza_conta(const Conta& c);
 
 // The accounts of company codigo_empresa in the database's order (carregaGridContas); nullopt
-// when they could not be read (logged). By the company's code, not by its designation as the
-// Part words it: two companies may share a designation.
+// when they could not be read (logged). By the company's code, not by its designation: two
+// companies may share a designation.
 std::optional<std::vector<Conta>> carregaGridContas(clsBaseDados& bd, const QString& codigo_empresa);
 
 // Finds the account (values normalised first) of company codigo_empresa: 1 found (encontrada

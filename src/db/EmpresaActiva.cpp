@@ -29,4 +29,9 @@ void aplica_empresa_activa(const EmpresaActiva& e) {
     s.id_cred_empresa = e.id_cred;
 }
 
+EmpresaActiva empresa_dos_ecras() {
+    const auto& s = app::estado();
+    return {s.empresa_activa, s.codigo_empresa, s.designacao_empresa, s.id_cred_empresa};
+}
+
 } // namespace quorvel::db

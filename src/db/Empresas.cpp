@@ -30,7 +30,8 @@ QString activa_lista(const QVariant& v) {
     return v.toBool() ? QStringLiteral("Sim") : QStringLiteral("Não");
 }
 
-// Runs a statement; on refusal logs the Part's line with the statement and its values.
+// Runs a statement; on refusal logs the given line around the statement with its values, so
+// that the log shows what was refused.
 bool executa(clsBaseDados& bd, const QString& prefixo, const QString& sql, const QVariantList& valores,
              const QString& sufixo = QStringLiteral(">")) {
     if (bd.ExecutarCmd(sql, valores))
@@ -39,7 +40,8 @@ bool executa(clsBaseDados& bd, const QString& prefixo, const QString& sql, const
     return false;
 }
 
-// The Part's report of an unexpected fault in one of the companies routines.
+// An unexpected fault in one of the companies routines: the user is shown the routine's own
+// "ERRO N." text (message type 998) and the log keeps the routine's name; the routine fails.
 int falha_inesperada(const QString& rotina, const QString& texto_mensagem, const std::exception& ex) {
     const QString descricao = QString::fromUtf8(ex.what());
     app::mostra_mensagem(998, texto_mensagem + QStringLiteral("1 - ") + descricao, 0);
@@ -196,8 +198,8 @@ int EliminarEmpresas(clsBaseDados& bd, const QString& codigo) {
         if (!existe_empresa(bd, codigo, &lida))
             return lida ? dados_nao_encontrado : dados_falha;
         const QVariantList valor{codigo.toLongLong()};
-        // The Part goes on after a failed statement; here the first refusal takes everything back,
-        // so a company is never left without part of its data, nor its data without the company.
+        // One transaction: the first refusal takes everything back, so a company is never left
+        // without part of its data, nor its data without the company.
         const bool ok = em_transaccao(bd, [&] {
             for (const char* sql :
                  {"DELETE FROM clientes where codigoempr=?", "DELETE FROM fornecedores where codigoempr=?",
@@ -218,7 +220,7 @@ int EliminarEmpresas(clsBaseDados& bd, const QString& codigo) {
 }
 
 QString id_cred_empresa(clsBaseDados& bd, const QString& codigo) {
-    // By code, not by designation as the Part words it: two companies may share a designation.
+    // By code, not by designation: two companies may share a designation.
     const auto rs = bd.AbreRecordSet(
         QStringLiteral("Select id_cred from empresas where codigoEmpr=? and id_cred <> 'NULL'"),
         {codigo.toLongLong()});

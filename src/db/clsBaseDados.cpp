@@ -223,7 +223,6 @@ bool clsBaseDados::AbrirBaseDados(const QString& strServidor, const QString& str
     app::interface_utilizador().mostra(
         app::Mensagem{QStringLiteral("Quorvel"), texto, app::Icone::Critico, app::Botoes::Ok});
     blnServidorOK = false;
-    app::interface_utilizador().termina_programa(1);
     return false;
 }
 

@@ -67,9 +67,10 @@ public:
     clsBaseDados(const clsBaseDados&) = delete;
     clsBaseDados& operator=(const clsBaseDados&) = delete;
 
-    // Opens strBaseDados (which must exist). On failure logs, tells the user what went
-    // wrong with which file, and ends the program; returns false only where ending is not
-    // possible (tests). Server, user, password and the trusted flag are not used.
+    // The start-up's open of strBaseDados (which must exist). On failure logs, tells the user
+    // what went wrong with which file and that the program will end, and returns false: the
+    // start-up then returns its failure to main(), which ends the program. Screens open with
+    // db::abre_terminal instead. Server, user, password and the trusted flag are not used.
     bool AbrirBaseDados(const QString& strServidor, const QString& strBaseDados, const QString& strUserId,
                         const QString& strPassword, bool blnTrustedConnection, const QString& strServerType);
     // The same open without message or end of program: false (and the reason in

@@ -55,7 +55,7 @@ Reconhecido reconhece(QByteArrayView texto) {
     return r;
 }
 
-int pesquisa_ref() {
+int pesquisa_ref(QString* codope_cabecalho) {
     auto& e = app::estado();
     e.formato_ficheiro = QStringLiteral("???");
     QFile f(e.ficheiro_corrente);
@@ -69,8 +69,8 @@ int pesquisa_ref() {
     if (r.resultado == falha_reconhecimento)
         return falha(5, QStringLiteral("Argumento ou chamada de procedimento inválida"));
     e.formato_ficheiro = r.formato;
-    if (r.formato == QStringLiteral("PS2"))
-        e.codope_cabecalho = r.codope;
+    if (codope_cabecalho)
+        *codope_cabecalho = r.codope;
     return r.resultado;
 }
 

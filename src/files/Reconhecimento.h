@@ -26,8 +26,9 @@ struct Reconhecido {
 Reconhecido reconhece(QByteArrayView amostra);
 
 // Recognises the format of the file in hand from its first 240 bytes: sets
-// estado().formato_ficheiro ("PS2", "EAN" or "???") and, for PS2, the header operation
-// code. 1 recognised, 0 not recognised, 7 too short (EAN), 9 fault (logged).
-int pesquisa_ref();
+// estado().formato_ficheiro ("PS2", "EAN" or "???") and, for PS2, hands the header operation
+// code over through codope_cabecalho (when given), for the validation that follows.
+// 1 recognised, 0 not recognised, 7 too short (EAN), 9 fault (logged).
+int pesquisa_ref(QString* codope_cabecalho = nullptr);
 
 } // namespace quorvel::files

@@ -115,11 +115,13 @@ bool detalhe_correcto(QByteArrayView r) {
     // Bank, branch, account, check digits and amount: 34 digits in a row.
     if (!so_digitos_ps2(r.sliced(9, 34)))
         return false;
-    const app::Estado& e = app::estado();
+    const app::ContextoValidacao* c = app::validacao_em_curso();
+    if (!c)
+        return false;
     const QByteArrayView banco = r.sliced(9, 4);
-    return igual_ascii(r.sliced(4, 2), e.codope_cabecalho) && banking::existe_banco_digitos(banco) &&
+    return igual_ascii(r.sliced(4, 2), c->codope_cabecalho) && banking::existe_banco_digitos(banco) &&
            banking::nib_registo_correcto(r.sliced(9, 19), r.sliced(28, 2)) &&
-           (nome_permitido(r.sliced(43, 20)) || igual_ascii(banco, e.banco_rede));
+           (nome_permitido(r.sliced(43, 20)) || igual_ascii(banco, app::estado().banco_rede));
 }
 
 } // namespace
@@ -132,7 +134,6 @@ QString formata_centimos(qint64 c) {
 }
 
 int valida_regini_ps2(QByteArrayView registo) {
-    app::Estado& e = app::estado();
     const CamposCabecalhoPS2 f = le_cabecalho_ps2(registo);
     int ok = 1;
     if (!valida_formato(f.formato))
@@ -141,7 +142,8 @@ int valida_regini_ps2(QByteArrayView registo) {
         ok = 0;
     const QStringView t = texto_registo(registo);
     const QStringView codope = campo_texto(t, 5, 2);
-    e.codope_cabecalho = codope.toString();
+    if (app::ContextoValidacao* c = app::validacao_em_curso())
+        c->codope_cabecalho = codope.toString();
     if (!banking::valida_codps2(codope, u"1"))
         ok = 0;
     const QStringView banco = campo_texto(t, 10, 4);

@@ -7,7 +7,7 @@ namespace quorvel::files {
 
 // Record checks of a PS2 file (the record as read, normally 80 bytes): 1 correct, 9
 // header/trailer with errors, 8 detail with errors. Failures go to the running
-// validation's error list. The header check sets estado().codope_cabecalho.
+// validation's error list. The header check sets the running validation's codope_cabecalho.
 int valida_regini_ps2(QByteArrayView registo);
 int valida_regmov_ps2(QByteArrayView registo);
 // total_centimos: the running total of the details.

@@ -54,15 +54,13 @@ std::optional<int> Arranque::inicia() {
     case app::frmRedes::Resultado::RedeGuardada:
         break; // the main window opened from inside the step
     }
-    if (!m_fim && m_interface.fim_pedido())
-        m_fim = m_interface.fim_pedido();
     return m_fim;
 }
 
 void Arranque::abre_principal() {
     m_principal = std::make_unique<frm_Utilitarios>();
     if (!m_principal->carrega()) {
-        termina(m_interface.fim_pedido().value_or(falha_arranque));
+        termina(falha_arranque);
         return;
     }
     m_principal->mostra_maximizada();
@@ -76,11 +74,15 @@ void Arranque::abre_principal() {
     }
 }
 
-// Ends the start-up: the running event loop ends with that status, or inicia() reports it when
-// the loop has not started yet.
+// Ends the program, the one place that does: the windows close, and the running event loop
+// ends with that status, or inicia() reports it when the loop has not started yet (an exit
+// then would only make every later dialog return at once).
 void Arranque::termina(int codigo) {
     if (!m_fim)
         m_fim = codigo;
+    // Windows closing now must not post an ordinary quit, which would replace the status.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QApplication::closeAllWindows();
     if (QThread::currentThread()->loopLevel() > 0)
         QCoreApplication::exit(*m_fim);
 }

@@ -250,27 +250,28 @@ void frm_Utilitarios::liga_accoes() {
         for (QAction* a : findChildren<QAction*>(QLatin1String(nome)))
             connect(a, &QAction::triggered, this, f);
     };
+    using files::FicheiroManutencao;
     for (const char* n : {"mnu_manut_fornecedores", "tlb_manut_fornecedores"})
-        liga(n, [this] { abre_manutencao_ficheiros(QStringLiteral("MP")); });
+        liga(n, [this] { abre_manutencao_ficheiros(FicheiroManutencao::Pagamentos); });
     for (const char* n : {"mnu_manut_cobrancas", "tlb_manut_cobrancas"})
-        liga(n, [this] { abre_manutencao_ficheiros(QStringLiteral("MC")); });
+        liga(n, [this] { abre_manutencao_ficheiros(FicheiroManutencao::Cobrancas); });
     for (const char* n : {"mnu_manut_salarios", "tlb_manut_salarios"})
-        liga(n, [this] { abre_manutencao_ficheiros(QStringLiteral("MS")); });
+        liga(n, [this] { abre_manutencao_ficheiros(FicheiroManutencao::Salarios); });
     liga("mnu_validacao", [this] {
-        fecha_janela_activa();
-        files::escolhe_e_valida(nullptr, true);
+        if (fecha_janela_activa())
+            files::escolhe_e_valida(nullptr, true);
     });
     for (const char* n : {"mnu_clientes", "tlb_clientes"})
         liga(n, [this, n] { abre_ecra_dados(QLatin1String(n)); });
     for (const char* n : {"mnu_fornecedores", "tlb_fornecedores"})
         liga(n, [this] {
-            fecha_janela_activa();
-            centra_janela(parties::abre_frm_manforn(), this);
+            if (fecha_janela_activa())
+                centra_janela(parties::abre_frm_manforn(), this);
         });
     for (const char* n : {"mnu_pessoal", "tlb_pessoal"})
         liga(n, [this] {
-            fecha_janela_activa();
-            centra_janela(parties::abre_frm_manpes(), this);
+            if (fecha_janela_activa())
+                centra_janela(parties::abre_frm_manpes(), this);
         });
     for (const char* n : {"mnu_criar_fornecedores", "tlb_criar_fornecedores", "mnu_criar_cobrancas",
                           "tlb_criar_cobrancas", "mnu_criar_salarios", "tlb_criar_salarios"})
@@ -369,12 +370,18 @@ bool frm_Utilitarios::TabelasGerais() {
     return ok;
 }
 
-void frm_Utilitarios::fecha_janela_activa() {
+bool frm_Utilitarios::fecha_janela_activa() {
     const QString codigo = estado().janela_activa;
     if (codigo.trimmed().isEmpty())
-        return;
-    if (QWidget* ecra = ecra_dados(codigo))
-        ecra->close();
+        return true;
+    QWidget* ecra = ecra_dados(codigo);
+    return !ecra || ecra->close();
+}
+
+bool frm_Utilitarios::fecha_ecras_empresa() {
+    if (!fecha_janela_activa())
+        return false;
+    return !m_ecra_contas || m_ecra_contas->close();
 }
 
 void frm_Utilitarios::cfg_wall(int altura_ecra) {
@@ -449,7 +456,7 @@ void frm_Utilitarios::mostra_sobre() {
 }
 
 void frm_Utilitarios::closeEvent(QCloseEvent* e) {
-    estado().janela_activa.clear();
+    larga_ecra_dados(estado().janela_activa);
     e->accept();
     // Every other window goes with the main one.
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -464,11 +471,13 @@ void frm_Utilitarios::changeEvent(QEvent* e) {
         QTimer::singleShot(0, this, [this] { mostra_maximizada(); });
 }
 
-void frm_Utilitarios::abre_manutencao_ficheiros(const QString& operacao) {
+void frm_Utilitarios::abre_manutencao_ficheiros(files::FicheiroManutencao tipo) {
     cursor_ocupado();
-    fecha_janela_activa();
-    estado().operacao_corrente = operacao;
-    const bool escolhido = files::frm_selfic();
+    if (!fecha_janela_activa()) {
+        cursor_normal();
+        return;
+    }
+    const bool escolhido = files::frm_selfic(tipo);
     cursor_normal();
     if (escolhido)
         ainda_nao_disponivel();
@@ -476,21 +485,26 @@ void frm_Utilitarios::abre_manutencao_ficheiros(const QString& operacao) {
 
 void frm_Utilitarios::abre_ecra_dados(const QString&) {
     cursor_ocupado();
-    fecha_janela_activa();
+    const bool fechado = fecha_janela_activa();
     cursor_normal();
-    ainda_nao_disponivel();
+    if (fechado)
+        ainda_nao_disponivel();
 }
 
-// The companies screen: the caption and the menus follow it when it is left. The accounts
-// screen goes first, as it shows the accounts of the company that was active.
+// The companies screen: the caption and the menus follow it when it is left. The data screens
+// and the accounts screen go first, as they work for the company that was active; the
+// companies screen asks again before each change of the active company, as they may have
+// been opened meanwhile.
 void frm_Utilitarios::abre_empresas() {
     cursor_ocupado();
-    fecha_janela_activa();
-    if (m_ecra_contas)
-        m_ecra_contas->close();
+    if (!fecha_ecras_empresa()) {
+        cursor_normal();
+        return;
+    }
     if (!m_ecra_empresas) {
         auto* ecra = new db::frm_ManutEmpr(this);
         ecra->setAttribute(Qt::WA_DeleteOnClose);
+        ecra->define_pode_mudar_empresa([this] { return fecha_ecras_empresa(); });
         connect(ecra, &db::frm_ManutEmpr::menus, this, &frm_Utilitarios::disponibilizaMenus);
         connect(ecra, &db::frm_ManutEmpr::saiu, this,
                 [this](const QString& designacao) { setWindowTitle(QStringLiteral("Quorvel - ") + designacao); });
@@ -505,7 +519,10 @@ void frm_Utilitarios::abre_empresas() {
 
 void frm_Utilitarios::abre_contas() {
     cursor_ocupado();
-    fecha_janela_activa();
+    if (!fecha_janela_activa()) {
+        cursor_normal();
+        return;
+    }
     if (!m_ecra_contas) {
         auto* ecra = new db::frm_ManutConta(this);
         ecra->setAttribute(Qt::WA_DeleteOnClose);
@@ -520,7 +537,10 @@ void frm_Utilitarios::abre_contas() {
 
 void frm_Utilitarios::abre_criacao(const QString& nome) {
     cursor_ocupado();
-    fecha_janela_activa();
+    if (!fecha_janela_activa()) {
+        cursor_normal();
+        return;
+    }
     estado().moeda = orders::moeda_corrente();
     QWidget* ecra = nullptr;
     if (nome.endsWith(QLatin1String("_fornecedores")))

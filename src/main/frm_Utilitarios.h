@@ -10,6 +10,10 @@ class QMenu;
 class QTimer;
 class QToolBar;
 
+namespace quorvel::files {
+enum class FicheiroManutencao;
+}
+
 namespace quorvel::arranque {
 
 class Fundo;
@@ -30,7 +34,13 @@ public:
 
     void disponibilizaMenus(bool flagNotIniciaProg, bool flagBD, bool flagSDD);
     bool TabelasGerais();
-    void fecha_janela_activa();
+    // Closes the data screen named by janela_activa. False when it stayed open (the user kept
+    // its unsaved lines): the action that wanted it closed does not go on.
+    bool fecha_janela_activa();
+    // Before the active company changes: closes the data screens, which work for the company
+    // they were opened for (the one in janela_activa and the accounts screen). False when the
+    // user kept one open; the company then stays.
+    bool fecha_ecras_empresa();
     // Background for a screen of the given height (the real screen's when -1).
     void cfg_wall(int altura_ecra = -1);
     int verifica_img_fich();
@@ -54,7 +64,7 @@ private:
     void liga_accoes();
     void actualiza_relogio();
 
-    void abre_manutencao_ficheiros(const QString& operacao);
+    void abre_manutencao_ficheiros(files::FicheiroManutencao tipo);
     void abre_ecra_dados(const QString& nome);
     void abre_empresas();
     void abre_contas();

@@ -166,9 +166,10 @@ int imprime_carta_psc(DadosImpressao& d, reports::DestinoRelatorio& destino) {
         enc.linha(n, texto);
 
     // The letter prints the count it was given; the listing that follows prints the file's.
-    if (banking::numero_registos_ficheiro(files::tamanho_linha_ps2, caminho) != 1)
+    const auto registos = banking::numero_registos_ficheiro(files::tamanho_linha_ps2, caminho);
+    if (!registos)
         return 1; // the count has told why; the transaction goes with bd
-    d.detalhes = app::estado().numero_registos - 2;
+    d.detalhes = *registos - 2;
     enc.conclui();
 
     if (const int n = reports::executa_relatorio(*modelo, destino, erro); n != 0) {
@@ -191,9 +192,10 @@ int imprime_listagem(const DadosImpressao& d, bool editor, reports::DestinoRelat
         app::regista_log(QStringLiteral("FUNCAO imprime_detlh_ps2: NAO EXISTE FICHEIRO . ") + d.ficheiro);
         return 0;
     }
-    if (banking::numero_registos_ficheiro(files::tamanho_linha_ps2, d.ficheiro) != 1)
+    const auto registos = banking::numero_registos_ficheiro(files::tamanho_linha_ps2, d.ficheiro);
+    if (!registos)
         return 0;
-    const qint64 n_registos = app::estado().numero_registos;
+    const qint64 n_registos = *registos;
     if (n_registos == 0) {
         app::mostra_mensagem(0, QStringLiteral("Não há elementos a imprimir."), 1);
         return 0;

@@ -115,8 +115,8 @@ QString para_ficheiro(const QString& texto) {
 }
 
 // A new supplier or employee from a line, holding only what the line knows.
-bool insere_novo(db::clsBaseDados& bd, const DescricaoOrdem& d, const LinhaOrdem& l) {
-    return parties::insere_incompleto(bd, tabela_de(d), registo_da_linha(l), d.nome_na_linha);
+bool insere_novo(db::clsBaseDados& bd, const DescricaoOrdem& d, qint64 empresa, const LinhaOrdem& l) {
+    return parties::insere_incompleto(bd, tabela_de(d), empresa, registo_da_linha(l), d.nome_na_linha);
 }
 
 } // namespace
@@ -258,7 +258,8 @@ VerificacaoOrdem verifica_ordenante(const DescricaoOrdem& d, CabecalhoOrdem& c) 
 
 // --- loading and reading ---
 
-Carregamento carrega_terceiros(db::clsBaseDados& bd, const DescricaoOrdem& d, ListaOrdem& lista) {
+Carregamento carrega_terceiros(db::clsBaseDados& bd, const DescricaoOrdem& d, qint64 empresa,
+                               ListaOrdem& lista) {
     Carregamento r;
     try {
         const parties::Tabela& t = tabela_de(d);
@@ -269,7 +270,7 @@ Carregamento carrega_terceiros(db::clsBaseDados& bd, const DescricaoOrdem& d, Li
                             QStringLiteral("balcao, ") + p + QStringLiteral("conta, ") + p +
                             QStringLiteral("chdgt from ") + t.nome + QStringLiteral(", empresas empr Where empr.codigoempr=") +
                             p + QStringLiteral("codigoempr and empr.codigoempr=?");
-        auto rs = bd.AbreRecordSet(sql, {app::estado().codigo_empresa.toLongLong()});
+        auto rs = bd.AbreRecordSet(sql, {empresa});
         if (!rs) {
             r.resultado = 0;
             r.falhou = true;
@@ -314,9 +315,10 @@ Carregamento carrega_terceiros(db::clsBaseDados& bd, const DescricaoOrdem& d, Li
     }
 }
 
-bool le_terceiro(db::clsBaseDados& bd, const DescricaoOrdem& d, const QString& codigo, LinhaOrdem& l) {
+bool le_terceiro(db::clsBaseDados& bd, const DescricaoOrdem& d, qint64 empresa, const QString& codigo,
+                 LinhaOrdem& l) {
     parties::Registo r;
-    if (parties::le_registo(bd, tabela_de(d), codigo.trimmed(), r) != parties::resultado_ok)
+    if (parties::le_registo(bd, tabela_de(d), empresa, codigo.trimmed(), r) != parties::resultado_ok)
         return false;
     l.codigo = r.codigo.trimmed();
     if (d.nome_na_linha)
@@ -333,12 +335,12 @@ bool le_terceiro(db::clsBaseDados& bd, const DescricaoOrdem& d, const QString& c
 
 // --- write-back ---
 
-PerguntaDevolucao pergunta_devolucao(db::clsBaseDados& bd, const DescricaoOrdem& d, const LinhaOrdem& l,
-                                     const QString& operacao, const QString& lido) {
+PerguntaDevolucao pergunta_devolucao(db::clsBaseDados& bd, const DescricaoOrdem& d, qint64 empresa,
+                                     const LinhaOrdem& l, const QString& operacao, const QString& lido) {
     const parties::Tabela& t = tabela_de(d);
     const QString codigo = l.codigo.trimmed();
     parties::Registo r;
-    const int existe = parties::le_registo(bd, t, codigo, r);
+    const int existe = parties::le_registo(bd, t, empresa, codigo, r);
     if (existe == parties::resultado_erro)
         return PerguntaDevolucao::Nenhuma;
     if (operacao == parties::op_inserir && existe == parties::resultado_inexistente)
@@ -349,7 +351,7 @@ PerguntaDevolucao pergunta_devolucao(db::clsBaseDados& bd, const DescricaoOrdem&
         // The line is compared with the record it was read from, code included: a new code
         // always differs, so moving the record is always offered.
         parties::Registo antigo;
-        const int le = parties::le_registo(bd, t, lido.trimmed(), antigo);
+        const int le = parties::le_registo(bd, t, empresa, lido.trimmed(), antigo);
         if (le == parties::resultado_erro)
             return PerguntaDevolucao::Nenhuma;
         if (le == parties::resultado_ok && igual_ao_registo(d, l, antigo))
@@ -361,29 +363,29 @@ PerguntaDevolucao pergunta_devolucao(db::clsBaseDados& bd, const DescricaoOrdem&
     return PerguntaDevolucao::Alterar;
 }
 
-bool devolve_linha(db::clsBaseDados& bd, const DescricaoOrdem& d, const LinhaOrdem& l, PerguntaDevolucao p,
-                   const QString& lido) {
+bool devolve_linha(db::clsBaseDados& bd, const DescricaoOrdem& d, qint64 empresa, const LinhaOrdem& l,
+                   PerguntaDevolucao p, const QString& lido) {
     if (p == PerguntaDevolucao::Nenhuma)
         return true;
     try {
         if (p == PerguntaDevolucao::Novo)
-            return insere_novo(bd, d, l);
+            return insere_novo(bd, d, empresa, l);
         const parties::Tabela& t = tabela_de(d);
         const QString codigo = l.codigo.trimmed();
         const bool troca = p == PerguntaDevolucao::Alterar && !lido.trimmed().isEmpty() &&
                            parties::chave_codigo(lido) != parties::chave_codigo(codigo);
         parties::Registo r;
-        const int existe = parties::le_registo(bd, t, troca ? lido.trimmed() : codigo, r);
+        const int existe = parties::le_registo(bd, t, empresa, troca ? lido.trimmed() : codigo, r);
         if (existe == parties::resultado_erro)
             return false;
         // No stored record to change (the line's code or the one it moved from is unknown):
         // a new one with the line's columns.
         if (existe == parties::resultado_inexistente)
-            return insere_novo(bd, d, l);
+            return insere_novo(bd, d, empresa, l);
         // The record keeps its other columns (name, address, ...), also when it moves to a
         // new code; the old row goes only once the new one is in.
         sobrepoe(d, l, r);
-        return parties::grava_registo(bd, t, r, troca ? lido.trimmed() : QString()).gravado;
+        return parties::grava_registo(bd, t, empresa, r, troca ? lido.trimmed() : QString()).gravado;
     } catch (const std::exception& ex) {
         app::regista_log(QStringLiteral("Function ") + d.rotina_devolve + QStringLiteral("( Erro nr.") +
                          QString::number(erro_execucao) + QStringLiteral(" - ") + QString::fromLocal8Bit(ex.what()));

@@ -96,33 +96,38 @@ struct CabecalhoOrdem {
 // ask about a weekend, so this needs the user interface; its refusal has no mensagem.
 VerificacaoOrdem verifica_ordenante(const DescricaoOrdem& d, CabecalhoOrdem& c);
 
-// Outcome of loading every supplier or employee of the active company.
+// The routines below that read or write the master tables take the company (its CodigoEmpr)
+// the screen or the command was opened for.
+
+// Outcome of loading every supplier or employee of a company.
 struct Carregamento {
     int resultado = 1;   // 1, -9 (none), 0 (more than the list holds, or a failure)
     int excedidos = 0;   // rows beyond the list's capacity, not listed
     bool falhou = false; // the query failed (already shown and logged)
 };
-// PROCESSA_FORNECEDORES / PROCESSA_SALARIOS: appends one line per row of the active
-// company (as the database returns them) to an empty list, the references through
-// replace_por (apostrophes kept) as the line panel leaves typed ones.
-Carregamento carrega_terceiros(db::clsBaseDados& bd, const DescricaoOrdem& d, ListaOrdem& lista);
+// PROCESSA_FORNECEDORES / PROCESSA_SALARIOS: appends one line per row of the company (as the
+// database returns them) to an empty list, the references through replace_por (apostrophes
+// kept) as the line panel leaves typed ones.
+Carregamento carrega_terceiros(db::clsBaseDados& bd, const DescricaoOrdem& d, qint64 empresa,
+                               ListaOrdem& lista);
 
 // A line read from the master table into the line panel; false when the code has no row
 // (l untouched) or the read failed (logged and shown).
-bool le_terceiro(db::clsBaseDados& bd, const DescricaoOrdem& d, const QString& codigo, LinhaOrdem& l);
+bool le_terceiro(db::clsBaseDados& bd, const DescricaoOrdem& d, qint64 empresa, const QString& codigo,
+                 LinhaOrdem& l);
 
 // Writing a confirmed line back into the master table.
 enum class PerguntaDevolucao { Nenhuma, Novo, Alterar };
 // Which question to ask for a line confirmed by operacao ("INSERIR" / "ALTERAR"), lido
 // being the code last read into the panel (fornecedor_lido).
-PerguntaDevolucao pergunta_devolucao(db::clsBaseDados& bd, const DescricaoOrdem& d, const LinhaOrdem& l,
-                                     const QString& operacao, const QString& lido);
+PerguntaDevolucao pergunta_devolucao(db::clsBaseDados& bd, const DescricaoOrdem& d, qint64 empresa,
+                                     const LinhaOrdem& l, const QString& operacao, const QString& lido);
 // Applies the answer Yes: a new row with the line's columns only (Novo), the line's values
 // on its row, or, after a change of code, the row moved to the line's code (the other
 // columns of the old row kept) and the old row removed once the new one is in. A statement
 // that fails is logged ("Erro ao inserir o registo! <...>"); false then.
-bool devolve_linha(db::clsBaseDados& bd, const DescricaoOrdem& d, const LinhaOrdem& l, PerguntaDevolucao p,
-                   const QString& lido);
+bool devolve_linha(db::clsBaseDados& bd, const DescricaoOrdem& d, qint64 empresa, const LinhaOrdem& l,
+                   PerguntaDevolucao p, const QString& lido);
 
 // Why the order cannot be written as it stands, before the ordering account is asked for
 // (a total of zero); "" when it can. The text holds app::quebra between its sentences. A

@@ -3,7 +3,6 @@
 #include "db/Gravacao.h"
 
 #include "app/Datas.h"
-#include "app/Estado.h"
 #include "app/Log.h"
 #include "app/Mensagens.h"
 #include "app/Texto.h"
@@ -39,11 +38,6 @@ QStringList cabecalhos(std::initializer_list<const char*> nomes) {
     for (const char* n : nomes)
         l << QString::fromUtf8(n);
     return l;
-}
-
-// The code of the active company, as the tables keep it.
-qint64 empresa() {
-    return app::estado().codigo_empresa.toLongLong();
 }
 
 QString chave(const QString& codigo) {
@@ -89,8 +83,8 @@ QString sql_insercao(const Tabela& t) {
            u')';
 }
 
-QVariantList valores_insercao(const Tabela& t, const Registo& r) {
-    return valores_registo(t, r) + QVariantList{QString(t.filler_insercao, u' '), empresa()};
+QVariantList valores_insercao(const Tabela& t, qint64 empresa, const Registo& r) {
+    return valores_registo(t, r) + QVariantList{QString(t.filler_insercao, u' '), empresa};
 }
 
 // The update sets the code too, so that a code changed only in the case of its letters is kept as typed.
@@ -102,9 +96,9 @@ QString sql_actualizacao(const Tabela& t) {
            QStringLiteral(",filler=? Where codigo=?  and codigoempr=?");
 }
 
-QVariantList valores_actualizacao(const Tabela& t, const Registo& r) {
+QVariantList valores_actualizacao(const Tabela& t, qint64 empresa, const Registo& r) {
     return valores_registo(t, r) +
-           QVariantList{QString(t.filler_actualizacao, u' '), r.codigo.trimmed(), empresa()};
+           QVariantList{QString(t.filler_actualizacao, u' '), r.codigo.trimmed(), empresa};
 }
 
 // COMMIT as a statement, whose failure (a full disk at the end) is known; the transaction
@@ -278,18 +272,18 @@ Verificacao verifica(const Tabela& t, Registo& r, const QString& operacao, const
     return {banking::mensagem_nib(nib.resultado), CampoFoco::Nenhum};
 }
 
-bool existe_codigo(db::clsBaseDados& bd, const Tabela& t, const QString& codigo) {
+bool existe_codigo(db::clsBaseDados& bd, const Tabela& t, qint64 empresa, const QString& codigo) {
     const auto rs = bd.AbreRecordSet(QStringLiteral("Select codigo from ") + t.nome +
                                          QStringLiteral(" where codigo=? and codigoEmpr=?"),
-                                     {codigo.trimmed(), empresa()});
+                                     {codigo.trimmed(), empresa});
     return rs && !rs->eof();
 }
 
-int le_registo(db::clsBaseDados& bd, const Tabela& t, const QString& codigo, Registo& r) {
+int le_registo(db::clsBaseDados& bd, const Tabela& t, qint64 empresa, const QString& codigo, Registo& r) {
     try {
         const auto rs = bd.AbreRecordSet(QStringLiteral("Select * from ") + t.nome +
                                              QStringLiteral(" where codigo=? and codigoempr=?"),
-                                         {codigo, empresa()});
+                                         {codigo, empresa});
         if (!rs)
             return resultado_erro;
         r = Registo{};
@@ -321,10 +315,10 @@ QString chave_codigo(const QString& codigo) {
     return r;
 }
 
-QSet<QString> codigos_existentes(db::clsBaseDados& bd, const Tabela& t, bool* ok) {
+QSet<QString> codigos_existentes(db::clsBaseDados& bd, const Tabela& t, qint64 empresa, bool* ok) {
     QSet<QString> codigos;
     auto rs = bd.AbreRecordSet(
-        QStringLiteral("Select codigo from ") + t.nome + QStringLiteral(" where codigoempr=?"), {empresa()});
+        QStringLiteral("Select codigo from ") + t.nome + QStringLiteral(" where codigoempr=?"), {empresa});
     if (ok)
         *ok = rs.has_value();
     if (!rs)
@@ -345,8 +339,8 @@ void falha_escrita(db::clsBaseDados& bd, Escrita& e) {
 
 } // namespace
 
-Escrita grava_registos(db::clsBaseDados& bd, const Tabela& t, const std::vector<Registo>& registos,
-                       const std::vector<bool>& actualiza) {
+Escrita grava_registos(db::clsBaseDados& bd, const Tabela& t, qint64 empresa,
+                       const std::vector<Registo>& registos, const std::vector<bool>& actualiza) {
     Escrita e;
     try {
         bd.BeginTrans();
@@ -356,8 +350,8 @@ Escrita grava_registos(db::clsBaseDados& bd, const Tabela& t, const std::vector<
             for (size_t i = 0; i < registos.size(); ++i) {
                 if (actualiza[i] != actualizacao)
                     continue;
-                const QVariantList valores =
-                    actualizacao ? valores_actualizacao(t, registos[i]) : valores_insercao(t, registos[i]);
+                const QVariantList valores = actualizacao ? valores_actualizacao(t, empresa, registos[i])
+                                                          : valores_insercao(t, empresa, registos[i]);
                 if (!preparado)
                     preparado = bd.Prepara(sql);
                 if (preparado && bd.ExecutaPreparado(valores))
@@ -404,11 +398,12 @@ QString motivo_falha_escrita(db::clsBaseDados& bd) {
     return motivo.isEmpty() ? QStringLiteral("o sistema recusou a alteração.") : motivo;
 }
 
-Escrita grava_registo(db::clsBaseDados& bd, const Tabela& t, const Registo& r, const QString& codigo_antigo) {
+Escrita grava_registo(db::clsBaseDados& bd, const Tabela& t, qint64 empresa, const Registo& r,
+                      const QString& codigo_antigo) {
     Escrita e;
     try {
         const QString codigo = r.codigo.trimmed();
-        const QVariant emp = empresa();
+        const QVariant emp = empresa;
         const auto rs = bd.AbreRecordSet(QStringLiteral("Select * from ") + t.nome +
                                              QStringLiteral(" where codigo=?  and codigoempr=?"),
                                          {codigo, emp});
@@ -425,15 +420,15 @@ Escrita grava_registo(db::clsBaseDados& bd, const Tabela& t, const Registo& r, c
         const bool troca =
             !codigo_antigo.trimmed().isEmpty() && chave(codigo_antigo.trimmed()) != chave(codigo);
         if (troca) {
-            comandos.push_back({sql_insercao(t), valores_insercao(t, r)});
+            comandos.push_back({sql_insercao(t), valores_insercao(t, empresa, r)});
             comandos.push_back({QStringLiteral("Delete from ") + t.nome +
                                     QStringLiteral(" where codigo=?  and codigoempr=?"),
                                 {codigo_antigo.trimmed(), emp}});
         } else if (rs->eof()) {
             // Also when the row opened for alteration has gone meanwhile: an update would save nothing.
-            comandos.push_back({sql_insercao(t), valores_insercao(t, r)});
+            comandos.push_back({sql_insercao(t), valores_insercao(t, empresa, r)});
         } else {
-            comandos.push_back({sql_actualizacao(t), valores_actualizacao(t, r)});
+            comandos.push_back({sql_actualizacao(t), valores_actualizacao(t, empresa, r)});
         }
 
         if (troca)
@@ -458,10 +453,10 @@ Escrita grava_registo(db::clsBaseDados& bd, const Tabela& t, const Registo& r, c
     }
 }
 
-Escrita elimina_registo(db::clsBaseDados& bd, const Tabela& t, const QString& codigo) {
+Escrita elimina_registo(db::clsBaseDados& bd, const Tabela& t, qint64 empresa, const QString& codigo) {
     Escrita e;
     try {
-        const QVariantList chaves{codigo.trimmed(), empresa()};
+        const QVariantList chaves{codigo.trimmed(), empresa};
         const auto rs = bd.AbreRecordSet(QStringLiteral("Select * from ") + t.nome +
                                              QStringLiteral(" where codigo=?  and codigoempr=?"),
                                          chaves);
@@ -485,7 +480,8 @@ Escrita elimina_registo(db::clsBaseDados& bd, const Tabela& t, const QString& co
     }
 }
 
-std::vector<QStringList> lista_registos(db::clsBaseDados& bd, const Tabela& t, bool ordenada, bool* ok) {
+std::vector<QStringList> lista_registos(db::clsBaseDados& bd, const Tabela& t, qint64 empresa, bool ordenada,
+                                        bool* ok) {
     std::vector<QStringList> linhas;
     // The company by its code: designations are not unique.
     const QString sql =
@@ -494,7 +490,7 @@ std::vector<QStringList> lista_registos(db::clsBaseDados& bd, const Tabela& t, b
         QStringLiteral(", empresas empr Where empr.codigoempr=") + t.nome +
         QStringLiteral(".codigoempr and empr.codigoempr=?") +
         (ordenada ? QStringLiteral(" order by ") + t.nome + QStringLiteral(".codigo") : QString());
-    auto cursor = bd.AbreRecordSet(sql, {empresa()});
+    auto cursor = bd.AbreRecordSet(sql, {empresa});
     if (ok)
         *ok = cursor.has_value();
     if (!cursor)
@@ -543,7 +539,8 @@ QString texto_montante(const QVariant& v) {
     return app::texto_de_centimos(centimos_montante(v));
 }
 
-bool insere_incompleto(db::clsBaseDados& bd, const Tabela& t, const Registo& r, bool com_nome) {
+bool insere_incompleto(db::clsBaseDados& bd, const Tabela& t, qint64 empresa, const Registo& r,
+                       bool com_nome) {
     const auto texto = [](const QString& v) { return v.trimmed().isEmpty() ? QVariant() : QVariant(v.trimmed()); };
     QString colunas = QStringLiteral("codigo,");
     QVariantList valores{r.codigo.trimmed()};
@@ -553,7 +550,7 @@ bool insere_incompleto(db::clsBaseDados& bd, const Tabela& t, const Registo& r, 
     }
     colunas += t.coluna_montante + QStringLiteral(",banco,balcao,conta,chdgt,referencia1,referencia2,codigoEmpr");
     valores << valor_montante(std::max<qint64>(app::centimos_de_texto(r.importancia), 0)) << r.banco
-            << r.balcao << r.conta << r.chdgt << texto(r.referencia1) << texto(r.referencia2) << empresa();
+            << r.balcao << r.conta << r.chdgt << texto(r.referencia1) << texto(r.referencia2) << empresa;
     const QString sql = QStringLiteral("insert into ") + t.nome + QStringLiteral(" (") + colunas +
                         QStringLiteral(") Values (") +
                         QString(QStringLiteral("?,")).repeated(valores.size()).chopped(1) + u')';

@@ -72,7 +72,7 @@ const Tabela& tabela_pessoal();
 // has one.
 const Coluna& coluna_de(const Tabela& t, QString Registo::*campo);
 
-// The actions of operacao_corrente.
+// A screen's current actions, as the core is told them.
 inline const QString op_inserir = QStringLiteral("INSERIR");
 inline const QString op_alterar = QStringLiteral("ALTERAR");
 inline const QString op_eliminar = QStringLiteral("ELIMINAR");
@@ -89,7 +89,7 @@ struct Verificacao {
     bool ok() const { return mensagem.isEmpty(); }
 };
 
-// Whether a code is already used by the active company.
+// Whether a code is already used by the company of the screen.
 using ExisteCodigo = std::function<bool(const QString& codigo)>;
 
 // The record panel's "&Ok" checks in their order, normalising r as the panel does (padded
@@ -119,17 +119,21 @@ QVariant valor_montante(qint64 centimos);
 // A stored amount as the screens show it ("1234,50").
 QString texto_montante(const QVariant& v);
 
+// Every routine below works on the rows of one company, empresa (its CodigoEmpr): the
+// company the screen or the command was opened for.
+
 // A record the user was told would be incomplete (a line of an order written back): only
 // its code, name (when com_nome), amount, NIB and references; the other columns get no
 // value, the name none either when it is empty. A refused statement is logged; false then.
-bool insere_incompleto(db::clsBaseDados& bd, const Tabela& t, const Registo& r, bool com_nome);
+bool insere_incompleto(db::clsBaseDados& bd, const Tabela& t, qint64 empresa, const Registo& r,
+                       bool com_nome);
 
-// Whether the code is used by the active company. False also when the query failed.
-bool existe_codigo(db::clsBaseDados& bd, const Tabela& t, const QString& codigo);
+// Whether the code is used by the company. False also when the query failed.
+bool existe_codigo(db::clsBaseDados& bd, const Tabela& t, qint64 empresa, const QString& codigo);
 
-// Reading one record of the active company by code: resultado_ok (r filled),
+// Reading one record of the company by code: resultado_ok (r filled),
 // resultado_inexistente (r emptied) or resultado_erro (the failure logged and shown).
-int le_registo(db::clsBaseDados& bd, const Tabela& t, const QString& codigo, Registo& r);
+int le_registo(db::clsBaseDados& bd, const Tabela& t, qint64 empresa, const QString& codigo, Registo& r);
 
 // Outcome of a change to the database.
 struct Escrita {
@@ -139,33 +143,34 @@ struct Escrita {
     bool recusado = false; // the data was refused (a code taken meanwhile), not the database
 };
 
-// Saves a checked record of the active company: insertion of a new code, update of an
-// existing one, or, when codigo_antigo names another code (a change of code), insertion of
-// the new row and removal of the old one in one transaction, so that the old row stays
-// when the new code is taken. A failed statement is logged; gravado tells whether it took.
-Escrita grava_registo(db::clsBaseDados& bd, const Tabela& t, const Registo& r, const QString& codigo_antigo);
+// Saves a checked record of the company: insertion of a new code, update of an existing
+// one, or, when codigo_antigo names another code (a change of code), insertion of the new
+// row and removal of the old one in one transaction, so that the old row stays when the new
+// code is taken. A failed statement is logged; gravado tells whether it took.
+Escrita grava_registo(db::clsBaseDados& bd, const Tabela& t, qint64 empresa, const Registo& r,
+                      const QString& codigo_antigo);
 
-// Removes a record of the active company by code; nothing when there is none.
-Escrita elimina_registo(db::clsBaseDados& bd, const Tabela& t, const QString& codigo);
+// Removes a record of the company by code; nothing when there is none.
+Escrita elimina_registo(db::clsBaseDados& bd, const Tabela& t, qint64 empresa, const QString& codigo);
 
-// The rows of the active company's list, values trimmed, the amount with two decimals.
-// ordenada sorts by code (the screen shows them as the database returns them). ok (when
-// given) turns false when the query failed.
-std::vector<QStringList> lista_registos(db::clsBaseDados& bd, const Tabela& t, bool ordenada = false,
-                                        bool* ok = nullptr);
+// The rows of the company's list, values trimmed, the amount with two decimals. ordenada
+// sorts by code (the screen shows them as the database returns them). ok (when given) turns
+// false when the query failed.
+std::vector<QStringList> lista_registos(db::clsBaseDados& bd, const Tabela& t, qint64 empresa,
+                                        bool ordenada = false, bool* ok = nullptr);
 
 // A code as the database compares codes (ASCII letters without regard to case).
 QString chave_codigo(const QString& codigo);
 
-// The codes the active company uses, as chave_codigo gives them; ok turns false when the
-// query failed.
-QSet<QString> codigos_existentes(db::clsBaseDados& bd, const Tabela& t, bool* ok = nullptr);
+// The codes the company uses, as chave_codigo gives them; ok turns false when the query
+// failed.
+QSet<QString> codigos_existentes(db::clsBaseDados& bd, const Tabela& t, qint64 empresa, bool* ok = nullptr);
 
-// Saves checked records in one transaction with one prepared statement per kind: those
-// whose actualiza flag is set update the row of their code, the others are inserted.
-// Nothing is written unless every row is.
-Escrita grava_registos(db::clsBaseDados& bd, const Tabela& t, const std::vector<Registo>& registos,
-                       const std::vector<bool>& actualiza);
+// Saves checked records of the company in one transaction with one prepared statement per
+// kind: those whose actualiza flag is set update the row of their code, the others are
+// inserted. Nothing is written unless every row is.
+Escrita grava_registos(db::clsBaseDados& bd, const Tabela& t, qint64 empresa,
+                       const std::vector<Registo>& registos, const std::vector<bool>& actualiza);
 
 // The user's words for why the last change on bd failed: read from the failed statement's
 // own result (a full disk, a lock held past the wait, a code another program took first),

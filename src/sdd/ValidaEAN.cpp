@@ -120,7 +120,7 @@ int Validador::executa() {
         app::acrescenta_erro(texto);
         return resultado_grave;
     }
-    if (app::estado().operacao_corrente.startsWith(u'V'))
+    if (m_c.mostrada)
         m_observador.escala(m_c.registos_correctos, m_c.registos_errados,
                             m_c.registos_esperados, m_c.registos_esperados);
 

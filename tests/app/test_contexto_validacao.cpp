@@ -21,7 +21,6 @@ class ErrorList : public ::testing::Test {
 protected:
     void SetUp() override {
         reinicia_estado();
-        estado().operacao_corrente = QStringLiteral("VALIDAR");
         novo();
     }
     void TearDown() override {
@@ -29,10 +28,12 @@ protected:
         m_c.reset();
         reinicia_estado();
     }
-    // A fresh validation, running from now on.
-    ContextoValidacao& novo() {
+    // A fresh validation, running from now on; shown as the validation screen shows it unless
+    // told otherwise.
+    ContextoValidacao& novo(bool mostrada = true) {
         m_em_curso.reset();
         m_c = std::make_unique<ContextoValidacao>(&linhas);
+        m_c->mostrada = mostrada;
         m_em_curso = std::make_unique<ValidacaoEmCurso>(*m_c);
         return *m_c;
     }
@@ -65,19 +66,19 @@ TEST_F(ErrorList, GroupsByRecordWithABlankLineBetweenGroups) {
     EXPECT_EQ(m_c->ultimo_registo_cabecalho, 7);
 }
 
-TEST_F(ErrorList, OutsideTheValidationScreenLinesAreCountedButNotShown) {
-    for (const QString& operacao : {QString(), QStringLiteral("EDITAR"), QStringLiteral("v")}) {
-        SCOPED_TRACE(operacao.toStdString());
-        estado().operacao_corrente = operacao;
-        novo();
-        linhas.vistas.clear();
-        erro_no_registo(3, QStringLiteral("A"));
-        erro_no_registo(5, QStringLiteral("B"));
-        EXPECT_TRUE(m_c->erros.isEmpty());
-        EXPECT_TRUE(linhas.vistas.isEmpty());
-        EXPECT_EQ(m_c->linhas_erro, 5);
-        EXPECT_EQ(m_c->ultimo_registo_cabecalho, 5);
-    }
+TEST_F(ErrorList, ANotShownValidationCountsLinesWithoutShowingThem) {
+    // Also while a screen elsewhere shows another validation: each one keeps its own flag.
+    ContextoValidacao mostrada;
+    mostrada.mostrada = true;
+    novo(false);
+    linhas.vistas.clear();
+    erro_no_registo(3, QStringLiteral("A"));
+    erro_no_registo(5, QStringLiteral("B"));
+    EXPECT_TRUE(m_c->erros.isEmpty());
+    EXPECT_TRUE(linhas.vistas.isEmpty());
+    EXPECT_EQ(m_c->linhas_erro, 5);
+    EXPECT_EQ(m_c->ultimo_registo_cabecalho, 5);
+    EXPECT_TRUE(mostrada.erros.isEmpty());
 }
 
 TEST_F(ErrorList, LimitEndsTheListUntilTheNextValidation) {
@@ -97,13 +98,11 @@ TEST_F(ErrorList, LimitEndsTheListUntilTheNextValidation) {
     EXPECT_EQ(m_c->erros.size(), 992);
 
     // Counted without being shown, the limit is reached all the same.
-    estado().operacao_corrente = QStringLiteral("EDITAR");
-    novo();
+    novo(false);
     for (int i = 0; i < 991; ++i)
         erro_no_registo(1, QStringLiteral("X"));
     EXPECT_EQ(m_c->linhas_erro, -1);
 
-    estado().operacao_corrente = QStringLiteral("VALIDAR");
     novo();
     erro_no_registo(60, QStringLiteral("W"));
     EXPECT_EQ(m_c->erros, QStringList({QStringLiteral("Registo :  60"), QStringLiteral("   ERRO : W")}));
@@ -120,6 +119,7 @@ TEST_F(ErrorList, OnlyTheRunningValidationReceivesErrors) {
     ValidacaoEmCurso exterior(*m_c);
     {
         ContextoValidacao interior;
+        interior.mostrada = true;
         ValidacaoEmCurso em_curso(interior);
         acrescenta_erro(QStringLiteral("interior"));
         EXPECT_EQ(interior.erros, QStringList({QStringLiteral("   ERRO : interior")}));

@@ -13,7 +13,6 @@ class Nib : public ::testing::Test {
 protected:
     void SetUp() override {
         app::reinicia_estado();
-        app::estado().operacao_corrente = QStringLiteral("VALIDAR");
         app::estado().tabela_bancos = {QStringLiteral("0010  Banco Dez"),
                                        QStringLiteral("0035  Banco Trinta e Cinco"),
                                        QStringLiteral("0901  Banco Varzelim")};

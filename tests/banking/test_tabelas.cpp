@@ -27,7 +27,6 @@ class Tabelas : public testes::QuorvelTest {
 protected:
     void SetUp() override {
         QuorvelTest::SetUp();
-        estado().operacao_corrente = QStringLiteral("VALIDAR");
         validacao.reinicia();
     }
 
@@ -308,7 +307,7 @@ TEST_F(Tabelas, LookupsFollowChangesOfTheTable) {
     EXPECT_FALSE(existe_banco(u"0123"));
 
     estado().tabela_codope = {QStringLiteral("08  Salarios")};
-    estado().codope_cabecalho = QStringLiteral("08");
+    validacao.contexto().codope_cabecalho = QStringLiteral("08");
     EXPECT_EQ(valida_codps2(u"8", u"1"), 1);
     estado().tabela_codope.clear();
     EXPECT_EQ(valida_codps2(u"8", u"1"), 0);
@@ -332,7 +331,6 @@ TEST_F(Tabelas, ValidaBalcaoVrz) {
 
 TEST_F(Tabelas, ValidaCodps2) {
     carrega_entregues();
-    estado().codope_cabecalho = QStringLiteral("08");
     struct Caso {
         const char16_t *codigo, *tipo;
         int resultado;
@@ -353,6 +351,7 @@ TEST_F(Tabelas, ValidaCodps2) {
         SCOPED_TRACE(QString::fromUtf16(c.codigo).toStdString() + " / " +
                      QString::fromUtf16(c.tipo).toStdString());
         validacao.reinicia();
+        validacao.contexto().codope_cabecalho = QStringLiteral("08");
         EXPECT_EQ(valida_codps2(c.codigo, c.tipo), c.resultado);
         EXPECT_EQ(erros(), c.erro ? QStringList{QString::fromUtf16(c.erro)} : QStringList{});
     }
@@ -398,24 +397,26 @@ TEST_F(Tabelas, OperationCodesLimitedTo500RowsAnd40Characters) {
 TEST_F(Tabelas, NumeroRegistosFicheiro) {
     const QString ficheiro = app(QStringLiteral("TRANSFER/teste.for"));
     escreve(ficheiro, QByteArray(82 * 5, 'x'));
-    EXPECT_EQ(numero_registos_ficheiro(82, ficheiro), 1);
-    EXPECT_EQ(estado().numero_registos, 5);
+    EXPECT_EQ(numero_registos_ficheiro(82, ficheiro), 5);
+    EXPECT_TRUE(ui.mensagens.empty());
+    // An empty file has no records, which is a count, not a failure.
+    escreve(ficheiro, QByteArray());
+    EXPECT_EQ(numero_registos_ficheiro(82, ficheiro), 0);
     EXPECT_TRUE(ui.mensagens.empty());
 
     escreve(ficheiro, QByteArray(82 * 5 + 1, 'x'));
-    EXPECT_EQ(numero_registos_ficheiro(82, ficheiro), 0);
+    EXPECT_EQ(numero_registos_ficheiro(82, ficheiro), std::nullopt);
     const QString errado =
         QStringLiteral("Numero de registos no ficheiro ") + ficheiro + QStringLiteral(" errado!");
     EXPECT_TRUE(linhas_log().contains(errado));
 
     const QString falta = app(QStringLiteral("TRANSFER/nao_existe.for"));
-    EXPECT_EQ(numero_registos_ficheiro(82, falta), 0);
+    EXPECT_EQ(numero_registos_ficheiro(82, falta), std::nullopt);
     EXPECT_TRUE(linhas_log().contains(QStringLiteral("FUNCAO numero_registos_ficheiro :") + falta +
                                       QStringLiteral(" FICHEIRO INEXISTENTE (NAO FOI TRANSFERIDO)")));
-    EXPECT_EQ(estado().numero_registos, 0);
 
     // A record length of zero is refused instead of dividing by it.
-    EXPECT_EQ(numero_registos_ficheiro(0, ficheiro), 0);
+    EXPECT_EQ(numero_registos_ficheiro(0, ficheiro), std::nullopt);
 
     // The user sees the apology text of type 999 for each of the three failures.
     ASSERT_EQ(ui.mensagens.size(), 3u);

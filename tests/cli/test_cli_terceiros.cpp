@@ -98,7 +98,7 @@ TEST_F(CliTerceiros, LineBreaksInAFieldSurviveTheRoundTrip) {
             ASSERT_TRUE(
                 parties::verifica(parties::tabela_fornecedores(), r, parties::op_inserir, QString(), nullptr)
                     .ok());
-            ASSERT_TRUE(parties::grava_registo(bd, parties::tabela_fornecedores(), r, QString()).gravado);
+            ASSERT_TRUE(parties::grava_registo(bd, parties::tabela_fornecedores(), 1, r, QString()).gravado);
         }
     }
     QStringList colunas;
@@ -167,7 +167,7 @@ TEST_F(CliTerceiros, RefusedLinesWriteNothing) {
         ASSERT_TRUE(
             parties::verifica(parties::tabela_fornecedores(), r, parties::op_inserir, QString(), nullptr)
                 .ok());
-        ASSERT_TRUE(parties::grava_registo(bd, parties::tabela_fornecedores(), r, QString()).gravado);
+        ASSERT_TRUE(parties::grava_registo(bd, parties::tabela_fornecedores(), 1, r, QString()).gravado);
     }
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.caso);

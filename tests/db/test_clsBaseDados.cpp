@@ -93,11 +93,11 @@ TEST_F(Database, OpensQuietlyOnAnyPath) {
     EXPECT_EQ(rs->field(QStringLiteral("n")).toInt(), 0);
 
     EXPECT_TRUE(ui.mensagens.empty());
-    EXPECT_FALSE(ui.terminado);
     EXPECT_TRUE(novas_linhas_log().isEmpty());
 }
 
-TEST_F(Database, OpenFailureWarnsLogsAndEndsWithoutTouchingTheFile) {
+// The open only tells and fails: ending the program is the start-up's, its caller.
+TEST_F(Database, OpenFailureWarnsAndLogsWithoutTouchingTheFile) {
     const QString inexistente = bd(QStringLiteral("inexistente.mdb"));
     const QString texto = bd(QStringLiteral("texto.mdb"));
     QByteArray bytes;
@@ -129,7 +129,6 @@ TEST_F(Database, OpenFailureWarnsLogsAndEndsWithoutTouchingTheFile) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         ui.mensagens.clear();
-        ui.terminado = false;
         const auto inicio = linhas_log().size();
 
         clsBaseDados bd;
@@ -137,8 +136,6 @@ TEST_F(Database, OpenFailureWarnsLogsAndEndsWithoutTouchingTheFile) {
         EXPECT_FALSE(abre(bd, c.ficheiro));
         EXPECT_FALSE(bd.blnServidorOK);
 
-        EXPECT_TRUE(ui.terminado);
-        EXPECT_EQ(ui.codigo_fim, 1);
         ASSERT_EQ(ui.mensagens.size(), 1u);
         const auto& m = ui.mensagens[0];
         EXPECT_EQ(m.titulo, QStringLiteral("Quorvel"));
@@ -200,7 +197,6 @@ TEST_F(Database, SecondCopyWaitsForTheLock) {
     ASSERT_TRUE(rs);
     EXPECT_EQ(rs->count(), 1);
     EXPECT_GE(decorrido, 200);
-    EXPECT_FALSE(ui.terminado);
 }
 
 TEST_F(Database, ApostrophesAndCaseInsensitiveComparison) {
@@ -245,7 +241,6 @@ TEST_F(Database, FailedQueryLogsOneLineAndTheConnectionGoesOn) {
                                           "inexistente  query--> ") +
                            sql + QStringLiteral(" )")}));
     EXPECT_TRUE(ui.mensagens.empty());
-    EXPECT_FALSE(ui.terminado);
 
     EXPECT_TRUE(bd.AbreRecordSet(QStringLiteral("select * from empresas")).has_value());
 }

@@ -311,7 +311,6 @@ TEST_F(Schema, FolderThatCannotBeCreatedOnlyLogs) {
         EXPECT_TRUE(log[i].startsWith(prefixos[i])) << log[i].toStdString();
     EXPECT_EQ(le(bd(QStringLiteral("ficheiro"))), QByteArray("conteudo"));
     EXPECT_TRUE(ui.mensagens.empty());
-    EXPECT_FALSE(ui.terminado);
     EXPECT_FALSE(ui.ocupado);
 }
 

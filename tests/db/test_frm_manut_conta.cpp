@@ -130,6 +130,8 @@ TEST_F(AccountsScreen, BankSelectionFromTheGroupTable) {
     clica(w.get(), "cmd_inserir");
     clica(w.get(), "cmd_sel_banco");
     EXPECT_EQ(em_frente(w.get()), QStringLiteral("pnl_sel_codigo"));
+    EXPECT_EQ(filho<QGroupBox>(w.get(), "pnl_sel_codigo")->title(), QStringLiteral("Selecção de Código"));
+    EXPECT_TRUE(filho(w.get(), "cmd_ok_sel")->isEnabled());
     auto* lista = filho<QListWidget>(w.get(), "list_sel");
     EXPECT_EQ(lista->count(), app::estado().tabela_bancos_grupo.size());
     captura(w.get(), QStringLiteral("frm_ManutConta_selecao"));

@@ -1,6 +1,7 @@
 #include "db/BaseEmpresas.h"
 #include "support/Ecras.h"
 
+#include "db/EmpresaActiva.h"
 #include "db/ui/frm_ManutConta.h"
 #include "db/ui/frm_ManutEmpr.h"
 #include "main/frm_Utilitarios.h"
@@ -63,10 +64,12 @@ protected:
 TEST_F(CompaniesScreen, OpensWithTheActiveLineTicked) {
     empresa(QStringLiteral("Alfa"), QStringLiteral("Null"), false);
     empresa(QStringLiteral("Sapataria D'Almeida"), QStringLiteral("123456"), true);
-    app::estado().designacao_empresa = QStringLiteral("x");
+    db::aplica_empresa_activa(
+        {true, QStringLiteral("2"), QStringLiteral("Sapataria D'Almeida"), QStringLiteral("123456")});
     auto w = abre();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Manutenção de Empresas"));
-    EXPECT_TRUE(app::estado().designacao_empresa.isEmpty());
+    // Opening takes nothing away: a data screen opened meanwhile still gets the active company.
+    EXPECT_EQ(app::estado().designacao_empresa, QStringLiteral("Sapataria D'Almeida"));
     EXPECT_EQ(lista(w.get()), (QStringList{QStringLiteral("[ ]             |Alfa"),
                                            QStringLiteral("[x] 123456|Sapataria D'Almeida")}));
     EXPECT_FALSE(filho(w.get(), "lst_empresas_invisivel")->isVisible());
@@ -98,6 +101,13 @@ TEST_F(CompaniesScreen, ClickingALineActivatesItAtOnce) {
     clica_linha(w.get(), 1);
     EXPECT_EQ(lista(w.get()), (QStringList{QStringLiteral("[ ]             |Alfa"),
                                            QStringLiteral("[x]             |Beta")}));
+    // Space on a line ticks it, as a click does.
+    auto* empresas = filho<QTreeWidget>(w.get(), "lst_empresas");
+    empresas->setCurrentItem(empresas->topLevelItem(0));
+    QTest::keyClick(empresas, Qt::Key_Space);
+    EXPECT_EQ(app::estado().codigo_empresa, a);
+    EXPECT_EQ(linhas(QStringLiteral("select Activa from empresas order by CodigoEmpr")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("0")}));
     EXPECT_TRUE(ui.mensagens.empty()) << ui.textos().join(u'|').toStdString();
 }
 

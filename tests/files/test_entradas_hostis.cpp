@@ -23,19 +23,22 @@ protected:
     void SetUp() override {
         QuorvelTest::SetUp();
         banking::carrega_tabelas();
-        app::estado().operacao_corrente = QStringLiteral("VO");
     }
     // Recognises and, when recognised, validates; returns pesquisa_ref's and the
     // validator's results.
     std::pair<int, int> corre(const QString& caminho) {
         files::define_ficheiro_corrente(caminho);
-        const int r = files::pesquisa_ref();
+        QString codope;
+        const int r = files::pesquisa_ref(&codope);
         if (r != 1)
             return {r, 0};
         // Whether a repair is offered depends on the bytes: answer No if it is.
         for (int i = 0; i < 3; ++i)
             ui.respostas.push_back(app::Resposta::Nao);
+        // As the validation screen runs it.
         app::ContextoValidacao contexto;
+        contexto.mostrada = true;
+        contexto.codope_cabecalho = codope;
         const int v = sdd::VALIDA_FIC(contexto);
         ui.respostas.clear();
         return {r, v};

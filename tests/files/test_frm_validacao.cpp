@@ -165,7 +165,7 @@ class FrmSelfic : public QuorvelTest {};
 
 TEST_F(FrmSelfic, FolderByOperationAndItsMessages) {
     struct Caso {
-        const char* operacao;
+        files::FicheiroManutencao tipo;
         const char* pasta;
         QByteArray bytes;
         bool aberto;
@@ -173,18 +173,20 @@ TEST_F(FrmSelfic, FolderByOperationAndItsMessages) {
     };
     const QByteArray ean61 = "1" + QByteArray(58, '0') + "\r\n";
     const Caso casos[] = {
-        {"MP", "TRANSFER/FORNECED", quorvel::testes::ficheiro_ps2(1), true, nullptr},
-        {"MS", "TRANSFER/SALARIOS", ean61, false, "O ficheiro não têm o tamanho mínimo"},
-        {"MC", "TRANSFER/COBRANCA", "curto\r\n", false, "Não é conhecido o formato do ficheiro"},
+        {files::FicheiroManutencao::Pagamentos, "TRANSFER/FORNECED", quorvel::testes::ficheiro_ps2(1), true,
+         nullptr},
+        {files::FicheiroManutencao::Salarios, "TRANSFER/SALARIOS", ean61, false,
+         "O ficheiro não têm o tamanho mínimo"},
+        {files::FicheiroManutencao::Cobrancas, "TRANSFER/COBRANCA", "curto\r\n", false,
+         "Não é conhecido o formato do ficheiro"},
     };
     for (const auto& c : casos) {
         ui.mensagens.clear();
         ui.dialogos.clear();
-        app::estado().operacao_corrente = QLatin1String(c.operacao);
         const QString f = app(c.pasta) + QStringLiteral("/f.dat");
         escreve(f, c.bytes);
         ui.ficheiros.push_back(f);
-        EXPECT_EQ(files::frm_selfic(), c.aberto) << c.operacao;
+        EXPECT_EQ(files::frm_selfic(c.tipo), c.aberto) << c.pasta;
         EXPECT_EQ(ui.dialogos.at(0).pasta, app(c.pasta));
         if (c.mensagem)
             EXPECT_EQ(ui.textos(), QStringList{QString::fromUtf8(c.mensagem)});
@@ -193,7 +195,7 @@ TEST_F(FrmSelfic, FolderByOperationAndItsMessages) {
     }
     ui.mensagens.clear();
     ui.ficheiros.push_back(QString()); // cancelled
-    EXPECT_FALSE(files::frm_selfic());
+    EXPECT_FALSE(files::frm_selfic(files::FicheiroManutencao::Pagamentos));
     EXPECT_TRUE(ui.mensagens.empty());
 }
 

@@ -42,8 +42,9 @@ TEST_F(Reconhecimento, FormatFromTheFirstBytes) {
 TEST_F(Reconhecimento, OperationCodeOfThePs2Header) {
     escreve(app("TRANSFER/f.dat"), testes::ficheiro_ps2(2, "08"));
     files::define_ficheiro_corrente(app("TRANSFER/f.dat"));
-    ASSERT_EQ(files::pesquisa_ref(), 1);
-    EXPECT_EQ(app::estado().codope_cabecalho, QStringLiteral("08"));
+    QString codope;
+    ASSERT_EQ(files::pesquisa_ref(&codope), 1);
+    EXPECT_EQ(codope, QStringLiteral("08"));
 }
 
 TEST_F(Reconhecimento, UnreadableFilesAreFaults) {

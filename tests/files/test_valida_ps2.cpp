@@ -87,20 +87,22 @@ protected:
         ASSERT_EQ(banking::CARREGA_BANCOS(), 1);
         ASSERT_EQ(banking::CARREGA_CODOPE(), 1);
         ASSERT_EQ(banking::CARREGA_BANCOS_VRZ(), 1);
-        app::estado().operacao_corrente = QStringLiteral("VO");
         caminho = app("TRANSFER/FORNECED/teste.for");
     }
 
-    // A fresh validation watched by the screen stand-in.
+    // A fresh validation watched by the screen stand-in, shown as the screen shows it.
     app::ContextoValidacao& novo() {
         m_contexto = std::make_unique<app::ContextoValidacao>(&ecra);
+        m_contexto->mostrada = true;
         return *m_contexto;
     }
     app::ContextoValidacao& ctx() { return *m_contexto; }
-    // A fresh validation made the running one, for record checks called on their own.
-    void em_curso() {
+    // A fresh validation made the running one, for record checks called on their own; its
+    // header, as the header check would have set it, had that operation code.
+    void em_curso(const QString& codope_cabecalho = QStringLiteral("01")) {
         m_em_curso.reset();
         m_em_curso = std::make_unique<app::ValidacaoEmCurso>(novo());
+        ctx().codope_cabecalho = codope_cabecalho;
     }
     int valida(const QByteArray& bytes) {
         escreve(caminho, bytes);
@@ -127,7 +129,7 @@ TEST_F(ValidaPS2, CorrectFileOfThreeRecords) {
     EXPECT_EQ(ecra.total, QStringLiteral("12,34"));
     EXPECT_EQ(ecra.m_reg, QStringLiteral("1"));
     EXPECT_EQ(ecra.m_conta, QStringLiteral("0901 . 0000 . 12345678901 . ") + nib("0901", "0000", "12345678901"));
-    EXPECT_EQ(app::estado().codope_cabecalho, QStringLiteral("01"));
+    EXPECT_EQ(ctx().codope_cabecalho, QStringLiteral("01"));
     EXPECT_EQ(copia(), ficheiro_correcto());
     EXPECT_TRUE(ui.mensagens.empty());
 }
@@ -280,7 +282,6 @@ TEST_F(ValidaPS2, AccentedNameOnlyForTheOwnBank) {
 }
 
 TEST_F(ValidaPS2, CharactersAllowedInTheName) {
-    app::estado().operacao_corrente = QStringLiteral("VO");
     EXPECT_EQ(valida_nome("Az09 .-\\|!#$%&/()=?+*_:,;<>'`"), 1);
     EXPECT_EQ(valida_nome("\xab\xbb\xb4"), 1); // « » ´
     for (const char* mau : {"\xc9", "@", "\"", "~", "^", "[", "{", "\xba", "\t"}) {
@@ -306,7 +307,7 @@ TEST_F(ValidaPS2, SecondHeaderInTheWrongPlace) {
                                     QStringLiteral("   ERRO : Foi encontrado um registo tipo 1 na posição errada")}));
     EXPECT_EQ(ctx().registos_errados, 1);
     EXPECT_EQ(ctx().registos_correctos, 3);
-    EXPECT_EQ(app::estado().codope_cabecalho, QStringLiteral("01"));
+    EXPECT_EQ(ctx().codope_cabecalho, QStringLiteral("01"));
 }
 
 TEST_F(ValidaPS2, AThousandFaultyRecordsReachTheLimit) {
@@ -343,7 +344,7 @@ TEST_F(ValidaPS2, CharactersBeforeTheFirstRecord) {
                                     QStringLiteral("   ERRO : Numero total de registos errado"),
                                     QStringLiteral("   ERRO : O registo tem MENOS caracteres que o esperado")}));
     // The header is still checked as the header (the dropped text took record number 1); the dropped text is not copied.
-    EXPECT_EQ(app::estado().codope_cabecalho, QStringLiteral("01"));
+    EXPECT_EQ(ctx().codope_cabecalho, QStringLiteral("01"));
     EXPECT_EQ(copia(), ficheiro_correcto());
 }
 
@@ -559,7 +560,6 @@ TEST_F(ValidaPS2, QuickBankLookupEqualsTheFullOne) {
 // Each check of a detail, broken on its own, still gives its own message (the quick path
 // for correct details must never hide one).
 TEST_F(ValidaPS2, EachFaultOfADetailHasItsMessage) {
-    app::estado().codope_cabecalho = QStringLiteral("01");
     em_curso();
     const QByteArray bom = detalhe();
     ASSERT_EQ(valida_regmov_ps2(bom), 1);
@@ -593,7 +593,7 @@ TEST_F(ValidaPS2, EachFaultOfADetailHasItsMessage) {
     r[50] = '\xe9';
     em_curso();
     EXPECT_EQ(valida_regmov_ps2(r), 1);
-    app::estado().codope_cabecalho = QStringLiteral("0\u20ac");
+    ctx().codope_cabecalho = QStringLiteral("0\u20ac");
     r = bom;
     r[5] = '\x80';
     EXPECT_EQ(valida_regmov_ps2(r), 1);

@@ -39,8 +39,6 @@ void prepara() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool pronto = (prepara(), true);
     (void)pronto;
-    auto& e = app::estado();
-    e.operacao_corrente = QStringLiteral("VO");
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     (void)files::reconhece(bytes.first(std::min<qsizetype>(bytes.size(), 240)));
     // Both validators see every input, whatever the recognition says. The PS2 reading in
@@ -49,7 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     copia.open(QIODevice::WriteOnly);
     QBuffer copia_inteira;
     copia_inteira.open(QIODevice::WriteOnly);
+    // Shown as the validation screen shows them, so that their error lists are compared.
     app::ContextoValidacao pequenos, inteiro;
+    pequenos.mostrada = inteiro.mostrada = true;
     const auto r1 = files::valida_ps2_memoria(pequenos, bytes, &copia, 7);
     const auto r2 = files::valida_ps2_memoria(inteiro, bytes, &copia_inteira);
     if (r1.resultado != r2.resultado || copia.data() != copia_inteira.data() || pequenos.erros != inteiro.erros ||
@@ -60,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     copia.seek(0);
     {
         app::ContextoValidacao c;
+        c.mostrada = true;
         (void)sdd::valida_EAN_dados(c, bytes, &copia);
     }
     return 0;

@@ -28,11 +28,6 @@
 
 using namespace quorvel;
 
-// Failed list comparisons print the texts.
-inline void PrintTo(const QStringList& l, std::ostream* os) {
-    *os << '{' << l.join(QStringLiteral(" | ")).toStdString() << '}';
-}
-
 namespace {
 
 using app::Resposta;
@@ -147,7 +142,7 @@ protected:
         db::clsBaseDados bd;
         ASSERT_TRUE(abre(bd));
         const auto& t = m_s == u"recsal2" ? parties::tabela_pessoal() : parties::tabela_fornecedores();
-        ASSERT_TRUE(parties::grava_registo(bd, t, r, QString()).gravado);
+        ASSERT_TRUE(parties::grava_registo(bd, t, 1, r, QString()).gravado);
     }
 
     // A line typed on the line panel (bank 0035, branch 0001, right check digits). The
@@ -198,8 +193,8 @@ protected:
 
     // A written file passes the PS2 validation without a faulty record.
     static void valida(const QString& caminho) {
-        app::estado().operacao_corrente = QStringLiteral("VO");
         app::ContextoValidacao ctx;
+        ctx.mostrada = true; // the error list kept, to say what failed
         EXPECT_EQ(files::VALIDA_PS2(ctx, caminho), app::validacao_valida)
             << ctx.erros.join(u'|').toStdString();
         EXPECT_EQ(ctx.registos_errados, 0) << ctx.erros.join(u'|').toStdString();
@@ -358,7 +353,6 @@ TEST_F(OrderScreens, DeletedLinesKeepTheirNumbersAndAreLeftOutOfTheFile) {
     nova_linha(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("UM"));
     nova_linha(QStringLiteral("B"), QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("DOIS"));
     nova_linha(QStringLiteral("C"), QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("TRES"));
-    EXPECT_EQ(app::estado().operacao_corrente, QStringLiteral("INSERIR"));
     // No row marked yet.
     ui.mensagens.clear();
     clica("alterar");
@@ -946,7 +940,7 @@ TEST_F(OrderScreens, TenThousandSuppliersFillTheList) {
         }
         db::clsBaseDados bd;
         ASSERT_TRUE(abre(bd));
-        ASSERT_TRUE(parties::grava_registos(bd, parties::tabela_fornecedores(), rs,
+        ASSERT_TRUE(parties::grava_registos(bd, parties::tabela_fornecedores(), 1, rs,
                                             std::vector<bool>(rs.size(), false))
                         .gravado);
     }

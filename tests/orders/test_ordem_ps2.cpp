@@ -124,7 +124,7 @@ protected:
     static void insere_fornecedor(const parties::Registo& r) {
         db::clsBaseDados bd;
         ASSERT_TRUE(abre(bd));
-        ASSERT_TRUE(parties::grava_registo(bd, parties::tabela_fornecedores(), r, QString()).gravado);
+        ASSERT_TRUE(parties::grava_registo(bd, parties::tabela_fornecedores(), 1, r, QString()).gravado);
     }
 };
 
@@ -349,7 +349,7 @@ TEST_F(OrderWriting, LoadingAllSuppliersAndEmployees) {
     ListaOrdem l;
     db::clsBaseDados bd;
     ASSERT_TRUE(abre(bd));
-    EXPECT_EQ(carrega_terceiros(bd, ordem_fornecedores(), l).resultado, -9);
+    EXPECT_EQ(carrega_terceiros(bd, ordem_fornecedores(), 1, l).resultado, -9);
     EXPECT_EQ(l.tamanho(), 0);
 
     parties::Registo r = registo(QStringLiteral("F1"));
@@ -358,7 +358,7 @@ TEST_F(OrderWriting, LoadingAllSuppliersAndEmployees) {
     r = registo(QStringLiteral("F2"));
     r.importancia.clear();
     insere_fornecedor(r);
-    const Carregamento c = carrega_terceiros(bd, ordem_fornecedores(), l);
+    const Carregamento c = carrega_terceiros(bd, ordem_fornecedores(), 1, l);
     EXPECT_EQ(c.resultado, 1);
     ASSERT_EQ(l.tamanho(), 2);
     EXPECT_EQ(l.linha(0).importancia, QStringLiteral("12,50"));
@@ -368,9 +368,9 @@ TEST_F(OrderWriting, LoadingAllSuppliersAndEmployees) {
 
     // An employee's name is cut to 27 characters.
     parties::Registo p = registo(QStringLiteral("7"), QStringLiteral("Maria da Conceição Sant'Ana Ferreira"));
-    ASSERT_TRUE(parties::grava_registo(bd, parties::tabela_pessoal(), p, QString()).gravado);
+    ASSERT_TRUE(parties::grava_registo(bd, parties::tabela_pessoal(), 1, p, QString()).gravado);
     ListaOrdem s;
-    EXPECT_EQ(carrega_terceiros(bd, ordem_salarios(), s).resultado, 1);
+    EXPECT_EQ(carrega_terceiros(bd, ordem_salarios(), 1, s).resultado, 1);
     ASSERT_EQ(s.tamanho(), 1);
     EXPECT_EQ(s.linha(0).nome, QStringLiteral("Maria da Conceição Sant'Ana"));
 }
@@ -381,11 +381,11 @@ TEST_F(OrderWriting, MoreSuppliersThanTheListHoldsAreCountedNotListed) {
     std::vector<parties::Registo> todos;
     for (int i = 0; i < max_linhas_ordem + 2; ++i)
         todos.push_back(registo(QStringLiteral("F%1").arg(i)));
-    ASSERT_TRUE(parties::grava_registos(bd, parties::tabela_fornecedores(), todos,
+    ASSERT_TRUE(parties::grava_registos(bd, parties::tabela_fornecedores(), 1, todos,
                                         std::vector<bool>(todos.size(), false))
                     .gravado);
     ListaOrdem l;
-    const Carregamento c = carrega_terceiros(bd, ordem_fornecedores(), l);
+    const Carregamento c = carrega_terceiros(bd, ordem_fornecedores(), 1, l);
     EXPECT_EQ(c.resultado, 0);
     EXPECT_EQ(c.excedidos, 2);
     EXPECT_EQ(l.tamanho(), max_linhas_ordem);
@@ -403,40 +403,45 @@ TEST_F(OrderWriting, WriteBackAsksOnlyWhenTheLineDiffersAndKeepsTheRestOfTheReco
     ASSERT_TRUE(abre(bd));
     const DescricaoOrdem& d = ordem_fornecedores();
     LinhaOrdem l;
-    ASSERT_TRUE(le_terceiro(bd, d, QStringLiteral("F1"), l));
+    ASSERT_TRUE(le_terceiro(bd, d, 1, QStringLiteral("F1"), l));
     EXPECT_EQ(l.importancia, QStringLiteral("12,50"));
 
     // As read: nothing to ask, on insertion or alteration.
-    EXPECT_EQ(pergunta_devolucao(bd, d, l, parties::op_inserir, QStringLiteral("F1")), PerguntaDevolucao::Nenhuma);
-    EXPECT_EQ(pergunta_devolucao(bd, d, l, parties::op_alterar, QStringLiteral("F1")), PerguntaDevolucao::Nenhuma);
+    EXPECT_EQ(pergunta_devolucao(bd, d, 1, l, parties::op_inserir, QStringLiteral("F1")),
+              PerguntaDevolucao::Nenhuma);
+    EXPECT_EQ(pergunta_devolucao(bd, d, 1, l, parties::op_alterar, QStringLiteral("F1")),
+              PerguntaDevolucao::Nenhuma);
 
     // Another amount on the same code: an update that keeps name and address.
     l.importancia = QStringLiteral("20,00");
     l.referencia1 = QStringLiteral("Nova ref'");
-    ASSERT_EQ(pergunta_devolucao(bd, d, l, parties::op_alterar, QStringLiteral("F1")), PerguntaDevolucao::Alterar);
-    ASSERT_TRUE(devolve_linha(bd, d, l, PerguntaDevolucao::Alterar, QStringLiteral("F1")));
+    ASSERT_EQ(pergunta_devolucao(bd, d, 1, l, parties::op_alterar, QStringLiteral("F1")),
+              PerguntaDevolucao::Alterar);
+    ASSERT_TRUE(devolve_linha(bd, d, 1, l, PerguntaDevolucao::Alterar, QStringLiteral("F1")));
     EXPECT_EQ(linhas(QStringLiteral("fornecedores"), QStringLiteral("nome || '|' || importancia || '|' || referencia1")),
               L({"F1|1|D'Almeida & Filhos|20.0|Nova ref'"}));
 
     // A change of code moves the record; the old row goes only once the new one is in.
     l.codigo = QStringLiteral("F9");
     l.importancia = QStringLiteral("21,00");
-    ASSERT_EQ(pergunta_devolucao(bd, d, l, parties::op_alterar, QStringLiteral("F1")), PerguntaDevolucao::Alterar);
-    ASSERT_TRUE(devolve_linha(bd, d, l, PerguntaDevolucao::Alterar, QStringLiteral("F1")));
+    ASSERT_EQ(pergunta_devolucao(bd, d, 1, l, parties::op_alterar, QStringLiteral("F1")),
+              PerguntaDevolucao::Alterar);
+    ASSERT_TRUE(devolve_linha(bd, d, 1, l, PerguntaDevolucao::Alterar, QStringLiteral("F1")));
     EXPECT_EQ(linhas(QStringLiteral("fornecedores"), QStringLiteral("nome || '|' || importancia")),
               L({"F9|1|D'Almeida & Filhos|21.0"}));
 
     // A code taken by another supplier: the move fails and both rows stay.
     insere_fornecedor(registo(QStringLiteral("F2")));
     l.codigo = QStringLiteral("F2");
-    EXPECT_FALSE(devolve_linha(bd, d, l, PerguntaDevolucao::Alterar, QStringLiteral("F9")));
+    EXPECT_FALSE(devolve_linha(bd, d, 1, l, PerguntaDevolucao::Alterar, QStringLiteral("F9")));
     EXPECT_EQ(linhas(QStringLiteral("fornecedores"), QStringLiteral("importancia")),
               L({"F9|1|21.0", "F2|1|12.5"}));
 
     // A new code on insertion: a row with only the line's values, the name without one.
     LinhaOrdem n = linha(QStringLiteral("N1"), QStringLiteral("5,00"));
-    ASSERT_EQ(pergunta_devolucao(bd, d, n, parties::op_inserir, QString()), PerguntaDevolucao::Novo);
-    ASSERT_TRUE(devolve_linha(bd, d, n, PerguntaDevolucao::Novo, QString())) << linhas_log().join(u'\n').toStdString();
+    ASSERT_EQ(pergunta_devolucao(bd, d, 1, n, parties::op_inserir, QString()), PerguntaDevolucao::Novo);
+    ASSERT_TRUE(devolve_linha(bd, d, 1, n, PerguntaDevolucao::Novo, QString()))
+        << linhas_log().join(u'\n').toStdString();
     EXPECT_EQ(ultimo_de(linhas(QStringLiteral("fornecedores"), QStringLiteral("ifnull(nome, 'sem nome') || '|' || importancia || '|' || referencia1"))),
               QStringLiteral("N1|1|sem nome|5.0|FACT 1"));
 }
@@ -444,17 +449,19 @@ TEST_F(OrderWriting, WriteBackAsksOnlyWhenTheLineDiffersAndKeepsTheRestOfTheReco
 TEST_F(OrderWriting, EmployeeWriteBackComparesTheNameWithoutRegardToCase) {
     db::clsBaseDados bd;
     ASSERT_TRUE(abre(bd));
-    ASSERT_TRUE(parties::grava_registo(bd, parties::tabela_pessoal(), registo(QStringLiteral("7"), QStringLiteral("Ana Sá")),
-                                       QString())
+    ASSERT_TRUE(parties::grava_registo(bd, parties::tabela_pessoal(), 1,
+                                       registo(QStringLiteral("7"), QStringLiteral("Ana Sá")), QString())
                     .gravado);
     const DescricaoOrdem& d = ordem_salarios();
     LinhaOrdem l;
-    ASSERT_TRUE(le_terceiro(bd, d, QStringLiteral("7"), l));
+    ASSERT_TRUE(le_terceiro(bd, d, 1, QStringLiteral("7"), l));
     l.nome = QStringLiteral("ANA SÁ ");
-    EXPECT_EQ(pergunta_devolucao(bd, d, l, parties::op_alterar, QStringLiteral("7")), PerguntaDevolucao::Nenhuma);
+    EXPECT_EQ(pergunta_devolucao(bd, d, 1, l, parties::op_alterar, QStringLiteral("7")),
+              PerguntaDevolucao::Nenhuma);
     l.nome = QStringLiteral("Ana Sá Lopes");
-    ASSERT_EQ(pergunta_devolucao(bd, d, l, parties::op_alterar, QStringLiteral("7")), PerguntaDevolucao::Alterar);
-    ASSERT_TRUE(devolve_linha(bd, d, l, PerguntaDevolucao::Alterar, QStringLiteral("7")));
+    ASSERT_EQ(pergunta_devolucao(bd, d, 1, l, parties::op_alterar, QStringLiteral("7")),
+              PerguntaDevolucao::Alterar);
+    ASSERT_TRUE(devolve_linha(bd, d, 1, l, PerguntaDevolucao::Alterar, QStringLiteral("7")));
     EXPECT_EQ(linhas(QStringLiteral("pessoal")), L({"7|1|Ana Sá Lopes"}));
 }
 

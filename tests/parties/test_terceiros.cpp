@@ -116,18 +116,18 @@ TEST_F(PartiesCore, SaveAndReadBack) {
         SCOPED_TRACE(t->nome.toStdString());
         Registo r = registo(QStringLiteral(" 007 "));
         ASSERT_TRUE(parties::verifica(*t, r, parties::op_inserir, QString(), nullptr).ok());
-        EXPECT_TRUE(parties::grava_registo(bd, *t, r, QString()).gravado);
+        EXPECT_TRUE(parties::grava_registo(bd, *t, 1, r, QString()).gravado);
         const bool fornecedor = t == &parties::tabela_fornecedores();
         EXPECT_EQ(linhas(t->nome, QStringLiteral("nome || '|' || morada || '|' || cpostal2 || '|' || ") +
                                       t->coluna_montante),
                   QStringList{QStringLiteral("007|1|D'Almeida & Filhos|Rua d'Ouro, 5|") +
                               (fornecedor ? QStringLiteral("000") : QString()) + QStringLiteral("|12.5")});
         Registo lido;
-        ASSERT_EQ(parties::le_registo(bd, *t, QStringLiteral("007"), lido), parties::resultado_ok);
+        ASSERT_EQ(parties::le_registo(bd, *t, 1, QStringLiteral("007"), lido), parties::resultado_ok);
         EXPECT_EQ(lido.nome, QStringLiteral("D'Almeida & Filhos"));
         EXPECT_EQ(lido.importancia, QStringLiteral("12,50"));
         EXPECT_EQ(lido.chdgt, r.chdgt);
-        EXPECT_EQ(parties::le_registo(bd, *t, QStringLiteral("7"), lido), parties::resultado_inexistente);
+        EXPECT_EQ(parties::le_registo(bd, *t, 1, QStringLiteral("7"), lido), parties::resultado_inexistente);
         EXPECT_TRUE(lido.nome.isEmpty());
     }
 }
@@ -141,19 +141,19 @@ TEST_F(PartiesCore, ChangeOfCode) {
     for (const char* c : {"A", "B"}) {
         Registo r = registo(QLatin1String(c), QStringLiteral("Nome ") + QLatin1String(c));
         ASSERT_TRUE(parties::verifica(t, r, parties::op_inserir, QString(), nullptr).ok());
-        ASSERT_TRUE(parties::grava_registo(bd, t, r, QString()).gravado);
+        ASSERT_TRUE(parties::grava_registo(bd, t, 1, r, QString()).gravado);
     }
     Registo r = registo(QStringLiteral("C"), QStringLiteral("Nome A"));
     ASSERT_TRUE(parties::verifica(t, r, parties::op_alterar, QStringLiteral("A"), nullptr).ok());
-    EXPECT_TRUE(parties::grava_registo(bd, t, r, QStringLiteral("A")).gravado);
+    EXPECT_TRUE(parties::grava_registo(bd, t, 1, r, QStringLiteral("A")).gravado);
     EXPECT_EQ(linhas(t.nome), (QStringList{QStringLiteral("B|1|Nome B"), QStringLiteral("C|1|Nome A")}));
 
     // The screen refuses a taken code before saving; the save itself keeps the old row too.
     Registo tomado = registo(QStringLiteral("b"), QStringLiteral("Outro"));
     const auto v = parties::verifica(t, tomado, parties::op_alterar, QStringLiteral("C"),
-                                     [&](const QString& c) { return parties::existe_codigo(bd, t, c); });
+                                     [&](const QString& c) { return parties::existe_codigo(bd, t, 1, c); });
     EXPECT_EQ(v.mensagem, QStringLiteral("Código já existente, atribua um código novo."));
-    const parties::Escrita e = parties::grava_registo(bd, t, tomado, QStringLiteral("C"));
+    const parties::Escrita e = parties::grava_registo(bd, t, 1, tomado, QStringLiteral("C"));
     EXPECT_FALSE(e.gravado);
     EXPECT_EQ(e.motivo, QStringLiteral("Código já existente, atribua um código novo."));
     EXPECT_EQ(linhas(t.nome), (QStringList{QStringLiteral("B|1|Nome B"), QStringLiteral("C|1|Nome A")}));
@@ -163,14 +163,14 @@ TEST_F(PartiesCore, ChangeOfCode) {
     // A change of the letters' case only keeps the row and takes the new spelling.
     Registo caixa = registo(QStringLiteral("c"), QStringLiteral("Nome A"));
     ASSERT_TRUE(parties::verifica(t, caixa, parties::op_alterar, QStringLiteral("C"), [&](const QString& c) {
-                    return parties::existe_codigo(bd, t, c);
+                    return parties::existe_codigo(bd, t, 1, c);
                 }).ok());
-    EXPECT_TRUE(parties::grava_registo(bd, t, caixa, QStringLiteral("C")).gravado);
+    EXPECT_TRUE(parties::grava_registo(bd, t, 1, caixa, QStringLiteral("C")).gravado);
     EXPECT_EQ(linhas(t.nome), (QStringList{QStringLiteral("B|1|Nome B"), QStringLiteral("c|1|Nome A")}));
 }
 
-// Every query stays inside the active company, found by its code: the same code may live
-// under two companies of the same designation.
+// Every query stays inside the company it is given, found by its code, whichever company is
+// active: the same code may live under two companies of the same designation.
 TEST_F(PartiesCore, SameCodeUnderTwoCompanies) {
     {
         db::clsBaseDados bd;
@@ -179,23 +179,23 @@ TEST_F(PartiesCore, SameCodeUnderTwoCompanies) {
     }
     const parties::Tabela& t = parties::tabela_pessoal();
     for (int empresa : {1, 2}) {
-        activa(empresa);
         db::clsBaseDados bd;
         ASSERT_TRUE(abre(bd));
         Registo r = registo(QStringLiteral("X1"), QStringLiteral("Empregado ") + QString::number(empresa));
         ASSERT_TRUE(parties::verifica(t, r, parties::op_inserir, QString(), [&](const QString& c) {
-                        return parties::existe_codigo(bd, t, c);
+                        return parties::existe_codigo(bd, t, empresa, c);
                     }).ok());
-        ASSERT_TRUE(parties::grava_registo(bd, t, r, QString()).gravado);
+        ASSERT_TRUE(parties::grava_registo(bd, t, empresa, r, QString()).gravado);
     }
     db::clsBaseDados bd;
     ASSERT_TRUE(abre(bd));
-    const auto lista = parties::lista_registos(bd, t);
+    ASSERT_EQ(app::estado().codigo_empresa, QStringLiteral("1"));
+    const auto lista = parties::lista_registos(bd, t, 2);
     ASSERT_EQ(lista.size(), 1u);
     EXPECT_EQ(lista[0].value(1), QStringLiteral("Empregado 2"));
     EXPECT_EQ(lista[0].value(8), QStringLiteral("12,50"));
     EXPECT_EQ(lista[0].value(15), QStringLiteral("Alfa"));
-    EXPECT_TRUE(parties::elimina_registo(bd, t, QStringLiteral("X1")).gravado);
+    EXPECT_TRUE(parties::elimina_registo(bd, t, 2, QStringLiteral("X1")).gravado);
     EXPECT_EQ(linhas(t.nome), QStringList{QStringLiteral("X1|1|Empregado 1")});
 }
 
@@ -209,14 +209,14 @@ TEST_F(PartiesCore, LockedDatabaseIsReported) {
     testes::BloqueioEscrita bloqueio(app::estado().base_dados_terminal, "BEGIN EXCLUSIVE");
     ASSERT_TRUE(bloqueio.activo());
     Registo r = registo(QStringLiteral("L1"));
-    const parties::Escrita e = parties::grava_registo(bd, t, r, QString());
+    const parties::Escrita e = parties::grava_registo(bd, t, 1, r, QString());
     EXPECT_FALSE(e.gravado);
     EXPECT_EQ(e.resultado, parties::resultado_ok);
     EXPECT_EQ(
         db::texto_falha_gravacao(e.motivo),
         QStringLiteral("Não foi possível gravar as alterações na Base de Dados: a Base de Dados está a ser "
                        "utilizada por outro programa."));
-    const parties::Escrita apagado = parties::elimina_registo(bd, t, QStringLiteral("L1"));
+    const parties::Escrita apagado = parties::elimina_registo(bd, t, 1, QStringLiteral("L1"));
     EXPECT_FALSE(apagado.gravado);
 }
 

@@ -65,11 +65,11 @@ protected:
         QuorvelTest::SetUp();
         ASSERT_EQ(banking::CARREGA_BANCOS(), 1);
         app::estado().id_cred_empresa = QStringLiteral("123456");
-        app::estado().operacao_corrente = QStringLiteral("VALIDAR");
     }
 
     app::ContextoValidacao& novo() {
         m_contexto = std::make_unique<app::ContextoValidacao>(&observador);
+        m_contexto->mostrada = true;
         return *m_contexto;
     }
     app::ContextoValidacao& ctx() { return *m_contexto; }

@@ -14,8 +14,11 @@ class QWidget;
 
 #include <ostream>
 
-// Failed QString comparisons print the text, not a byte dump.
+// Failed QString and QStringList comparisons print the text, not a byte dump.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+    *os << '{' << l.join(QStringLiteral(" | ")).toStdString() << '}';
+}
 
 // The last and first lines of a list, "" when it is empty: a test that expected a line
 // fails on the comparison instead of reading past the end.

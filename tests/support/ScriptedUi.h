@@ -21,10 +21,6 @@ public:
     void espera(int segundos) override { segundos_esperados += segundos; }
     void cursor_ocupado() override { ++cursores_ocupados; ocupado = true; }
     void cursor_normal() override { ocupado = false; }
-    void termina_programa(int codigo) override {
-        terminado = true;
-        codigo_fim = codigo;
-    }
     QString escolhe_ficheiro(const QString& titulo, const QString& pasta, const QString& filtro) override;
     QString escolhe_pasta(const QString& titulo, const QString& pasta) override;
     bool abre_endereco(const QString& endereco) override {
@@ -51,8 +47,6 @@ public:
     int segundos_esperados = 0;
     int cursores_ocupados = 0;
     bool ocupado = false;
-    bool terminado = false;
-    int codigo_fim = 0;
 };
 
 } // namespace quorvel::testes

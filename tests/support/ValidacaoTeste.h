@@ -9,13 +9,14 @@
 namespace quorvel::testes {
 
 // A validation running for record and field checks called on their own: a fresh error
-// list, the current record 1.
+// list that is kept (as the validation screen keeps it), the current record 1.
 class ValidacaoTeste final {
 public:
     void reinicia() {
         m_em_curso.reset();
         m_contexto = std::make_unique<app::ContextoValidacao>();
         m_contexto->registo_corrente = 1;
+        m_contexto->mostrada = true;
         m_em_curso = std::make_unique<app::ValidacaoEmCurso>(*m_contexto);
     }
     app::ContextoValidacao& contexto() { return *m_contexto; }

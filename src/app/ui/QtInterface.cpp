@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
-#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -83,19 +82,6 @@ void QtInterface::cursor_ocupado() {
 void QtInterface::cursor_normal() {
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
-}
-
-void QtInterface::termina_programa(int codigo) {
-    if (!m_fim)
-        m_fim = codigo;
-    // Windows closing now must not post an ordinary quit, which would replace the status.
-    QGuiApplication::setQuitOnLastWindowClosed(false);
-    QApplication::closeAllWindows();
-    // Ends every running event loop, nested ones included. Before the program's loop runs the
-    // start-up reads fim_pedido() instead: an exit then would only make every later dialog
-    // return at once.
-    if (QThread::currentThread()->loopLevel() > 0)
-        QCoreApplication::exit(*m_fim);
 }
 
 QString filtro_qt(const QString& filtro) {

@@ -2,8 +2,6 @@
 
 #include "app/Mensagens.h"
 
-#include <optional>
-
 namespace quorvel::app {
 
 // The desktop program's face: real message boxes, file dialogs, the busy pointer.
@@ -13,18 +11,10 @@ public:
     void espera(int segundos) override;
     void cursor_ocupado() override;
     void cursor_normal() override;
-    void termina_programa(int codigo) override;
     QString escolhe_ficheiro(const QString& titulo, const QString& pasta, const QString& filtro) override;
     QString escolhe_pasta(const QString& titulo, const QString& pasta) override;
     bool abre_endereco(const QString& endereco) override;
     bool inicia_programa(const QString& programa) override;
-
-    // The exit status asked for by termina_programa, if any: a start-up that asks for the end
-    // before the event loop runs must not start it.
-    std::optional<int> fim_pedido() const { return m_fim; }
-
-private:
-    std::optional<int> m_fim;
 };
 
 // "Name|*.a;*.b|Name|*.c" (the form the screens give) to Qt's "Name (*.a *.b);;Name (*.c)".

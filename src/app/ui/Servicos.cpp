@@ -21,7 +21,16 @@ QHash<QString, QPointer<QWidget>>& ecras() {
 }
 } // namespace
 
-void regista_ecra_dados(const QString& codigo, QWidget* ecra) { ecras().insert(codigo, ecra); }
+void regista_ecra_dados(const QString& codigo, QWidget* ecra) {
+    ecras().insert(codigo, ecra);
+    estado().janela_activa = codigo;
+}
+
+void larga_ecra_dados(const QString& codigo) {
+    auto& e = estado();
+    if (!codigo.isEmpty() && e.janela_activa == codigo)
+        e.janela_activa.clear();
+}
 
 QWidget* ecra_dados(const QString& codigo) { return ecras().value(codigo); }
 

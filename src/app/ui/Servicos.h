@@ -21,9 +21,12 @@ void foca_controlo(QWidget* controlo);
 void activa_painel(QWidget* painel, QAbstractButton* botao_por_omissao = nullptr,
                    QWidget* controlo_com_foco = nullptr);
 
-// Data screens register themselves under their three-character code while they are open,
-// so that the main window can close the one named by janela_activa.
+// Data screens register themselves under their three-character code when they open and
+// whenever they become the active window: the code is then janela_activa, and the main
+// window closes that screen before it opens another. A screen lets go when it closes
+// (janela_activa is cleared when it still names it). These two alone write janela_activa.
 void regista_ecra_dados(const QString& codigo, QWidget* ecra);
+void larga_ecra_dados(const QString& codigo);
 QWidget* ecra_dados(const QString& codigo);
 
 // Places a screen in the middle of the window it opens over (or of the screen), so that it

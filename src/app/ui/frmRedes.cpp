@@ -46,8 +46,9 @@ frmRedes::frmRedes(QWidget* parent) : QWidget(parent) {
 }
 
 frmRedes::Resultado frmRedes::inicia() {
-    auto& e = estado();
-    e.path_aplicacao = GetPathAplication();
+    // The paths as the main window will read them again (LeConfig is their one writer).
+    LeConfig();
+    const auto& e = estado();
     if (e.path_aplicacao.trimmed().isEmpty()) {
         interface_utilizador().mostra({QString(), QStringLiteral("Directoria da aplicação não definida"),
                                        Icone::Nenhum, Botoes::Ok});

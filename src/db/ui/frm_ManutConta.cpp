@@ -11,6 +11,7 @@
 #include "banking/Tabelas.h"
 #include "banking/ui/ValidaNib.h"
 #include "db/clsBaseDados.h"
+#include "db/EmpresaActiva.h"
 #include "db/Gravacao.h"
 #include "db/Resultados.h"
 
@@ -28,20 +29,19 @@ const QString mensagem_grupo = QStringLiteral("O Banco que inseriu não pertence
 } // namespace
 
 frm_ManutConta::frm_ManutConta(QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::frm_ManutConta>()) {
+    : QWidget(parent), m_ui(std::make_unique<Ui::frm_ManutConta>()), m_empresa(empresa_dos_ecras()) {
     setWindowFlag(Qt::Window);
     m_ui->setupUi(this);
-    // The network's main bank's branch is set by balcao_banco_rede below, as the Part says,
-    // not for every bank of the group.
+    // Only the network's own bank gets its branch filled in (balcao_banco_rede below), not
+    // every bank of the group: the others' branches are real and must be typed.
     m_nib = new app::CamposNib(m_ui->txt_banco, m_ui->txt_balcao, m_ui->txt_conta, m_ui->txt_ckdgt,
                                app::OpcoesNib{false, false}, this);
     connect(m_ui->txt_banco, &QLineEdit::editingFinished, this,
             [this] { app::balcao_banco_rede(m_ui->txt_banco, m_ui->txt_balcao); });
     m_ui->txt_balcao->installEventFilter(this);
 
-    m_sel = new app::PainelSelBanco(QStringLiteral("Código      Descrição"), m_ui->stk_paineis);
-    m_sel->setObjectName(QStringLiteral("pnl_sel_codigo"));
-    m_ui->stk_paineis->addWidget(m_sel);
+    m_sel = new app::PainelSelBanco(QStringLiteral("Código      Descrição"), m_ui->pnl_sel_codigo);
+    m_ui->lay_sel_codigo->addWidget(m_sel);
     connect(m_sel, &app::PainelSelBanco::escolhido, this, &frm_ManutConta::banco_escolhido);
     connect(m_sel, &app::PainelSelBanco::cancelado, this,
             [this] { app::activa_painel(m_ui->pnl_criar_contas, m_ui->cmd_ok, m_ui->txt_banco); });
@@ -63,8 +63,9 @@ frm_ManutConta::frm_ManutConta(QWidget* parent)
     // Opening the screen.
     const QColor titulos = app::cor_windows(app::estado().cor_titulos);
     for (QWidget* w : {static_cast<QWidget*>(m_ui->pnl_contas), static_cast<QWidget*>(m_ui->pnl_criar_contas),
-                       static_cast<QWidget*>(m_ui->lbl_banco), static_cast<QWidget*>(m_ui->lbl_balcao),
-                       static_cast<QWidget*>(m_ui->lbl_conta), static_cast<QWidget*>(m_ui->lbl_ckdgt)})
+                       static_cast<QWidget*>(m_ui->pnl_sel_codigo), static_cast<QWidget*>(m_ui->lbl_banco),
+                       static_cast<QWidget*>(m_ui->lbl_balcao), static_cast<QWidget*>(m_ui->lbl_conta),
+                       static_cast<QWidget*>(m_ui->lbl_ckdgt)})
         app::pinta_texto(w, titulos);
     grelha->define_cor_cabecalho(titulos);
     carregaGridContas();
@@ -85,7 +86,7 @@ void frm_ManutConta::carregaGridContas() {
     std::vector<QStringList> linhas;
     clsBaseDados bd;
     if (abre(bd))
-        if (const auto contas = db::carregaGridContas(bd, app::estado().codigo_empresa))
+        if (const auto contas = db::carregaGridContas(bd, m_empresa.codigo))
             for (const Conta& c : *contas)
                 linhas.push_back({c.banco, c.balcao, c.conta, c.chckd});
     m_ui->grd_contas->define_linhas(std::move(linhas));
@@ -115,14 +116,14 @@ void frm_ManutConta::mostra_grelha() {
 }
 
 void frm_ManutConta::inserir() {
-    app::estado().operacao_corrente = inserir_op;
+    m_operacao = inserir_op;
     mostra_painel({});
     m_ui->pnl_criar_contas->setTitle(QStringLiteral("Inserção de Contas"));
     app::activa_painel(m_ui->pnl_criar_contas, m_ui->cmd_ok, m_ui->txt_banco);
 }
 
 void frm_ManutConta::alterar() {
-    app::estado().operacao_corrente = alterar_op;
+    m_operacao = alterar_op;
     m_anterior = linha_escolhida();
     if (m_anterior.banco.isEmpty()) {
         app::mostra_mensagem(0, QStringLiteral("Seleccione primeiro o registo a alterar"), 1);
@@ -134,7 +135,7 @@ void frm_ManutConta::alterar() {
     {
         clsBaseDados bd;
         if (abre(bd))
-            r = LE_CONTA(bd, app::estado().codigo_empresa, painel(), &lida);
+            r = LE_CONTA(bd, m_empresa.codigo, painel(), &lida);
     }
     if (r == dados_feito) {
         mostra_painel(lida);
@@ -151,7 +152,6 @@ void frm_ManutConta::alterar() {
 }
 
 void frm_ManutConta::remover() {
-    app::estado().operacao_corrente = QStringLiteral("ELIMINAR");
     const Conta escolhida = linha_escolhida();
     if (escolhida.banco.isEmpty()) {
         app::mostra_mensagem(0, QStringLiteral("Seleccione primeiro o registo a eliminar"), 1);
@@ -163,7 +163,7 @@ void frm_ManutConta::remover() {
     {
         clsBaseDados bd;
         if (abre(bd))
-            ELIMINA_CONTA(bd, app::estado().codigo_empresa, escolhida);
+            ELIMINA_CONTA(bd, m_empresa.codigo, escolhida);
     }
     // Reloaded also after a refusal: the grid shows what the database holds.
     carregaGridContas();
@@ -185,8 +185,8 @@ int frm_ManutConta::validanib() {
 void frm_ManutConta::ok() {
     const Conta c = normaliza_conta(painel());
     mostra_painel(c);
-    const QString& operacao = app::estado().operacao_corrente;
-    const QString& codigo = app::estado().codigo_empresa;
+    const QString& operacao = m_operacao;
+    const QString& codigo = m_empresa.codigo;
     // The group check comes before any other.
     if (banking::valida_bancoVRZ(c.banco) != 1) {
         app::mostra_mensagem(0, mensagem_grupo, 1);
@@ -227,7 +227,10 @@ void frm_ManutConta::ok() {
 
 void frm_ManutConta::mostra_selecao() {
     m_sel->carrega(app::estado().tabela_bancos_grupo, true);
+    m_ui->stk_paineis->setCurrentWidget(m_ui->pnl_sel_codigo);
     app::activa_painel(m_sel, nullptr, m_sel->lista());
+    // The frame around the list was switched off with the other panels.
+    m_ui->pnl_sel_codigo->setEnabled(true);
 }
 
 void frm_ManutConta::banco_escolhido(const QString& linha) {

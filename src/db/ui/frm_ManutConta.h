@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Contas.h"
+#include "db/EmpresaActiva.h"
 
 #include <QWidget>
 
@@ -19,7 +20,8 @@ namespace quorvel::db {
 
 class clsBaseDados;
 
-// "Manutenção de Contas": the ordering accounts of the active company.
+// "Manutenção de Contas": the ordering accounts of the company that was active when the
+// screen opened; it keeps to that company until it closes.
 class frm_ManutConta final : public QWidget {
     Q_OBJECT
 public:
@@ -52,6 +54,8 @@ private:
     std::unique_ptr<Ui::frm_ManutConta> m_ui;
     app::CamposNib* m_nib = nullptr;
     app::PainelSelBanco* m_sel = nullptr;
+    const EmpresaActiva m_empresa;
+    QString m_operacao; // the account panel's action: "INSERIR" or "ALTERAR"
     Conta m_anterior;
     int m_espera_ms = 5000;
 };

@@ -7,12 +7,14 @@
 #include "app/ui/Campos.h"
 #include "app/ui/Servicos.h"
 #include "db/clsBaseDados.h"
+#include "db/EmpresaActiva.h"
 #include "db/Empresas.h"
 #include "db/Gravacao.h"
 #include "db/Resultados.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 
 namespace quorvel::db {
 
@@ -35,12 +37,11 @@ frm_ManutEmpr::frm_ManutEmpr(QWidget* parent) : QWidget(parent), m_ui(std::make_
     m_ui->lst_empresas_invisivel->hide();
     app::aplica_so_digitos(m_ui->txt_id_cred);
     m_ui->txt_designacao->installEventFilter(this);
+    m_ui->lst_empresas->installEventFilter(this);
 
+    // A click anywhere on a line (its check box included) or Space on it ticks it: the check
+    // boxes only show the choice, so that one click is one request, which may be refused.
     connect(m_ui->lst_empresas, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { clique(i); });
-    connect(m_ui->lst_empresas, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* i) {
-        if (!m_carregando)
-            clique(i);
-    });
     connect(m_ui->cmd_inserir, &QPushButton::clicked, this, &frm_ManutEmpr::inserir);
     connect(m_ui->cmd_alterar, &QPushButton::clicked, this, &frm_ManutEmpr::alterar);
     connect(m_ui->cmd_eliminar, &QPushButton::clicked, this, &frm_ManutEmpr::eliminar);
@@ -48,13 +49,11 @@ frm_ManutEmpr::frm_ManutEmpr(QWidget* parent) : QWidget(parent), m_ui(std::make_
     connect(m_ui->cmd_ok, &QPushButton::clicked, this, &frm_ManutEmpr::ok);
     connect(m_ui->cmd_cancelar, &QPushButton::clicked, this, &frm_ManutEmpr::cancelar);
 
-    // Opening the screen.
-    auto& e = app::estado();
-    e.designacao_empresa.clear();
-    e.id_cred_empresa.clear();
+    // Opening the screen. No line is taken yet (m_empresa is empty): "&Alterar" and "&Sair"
+    // take the ticked one.
     m_ui->cmd_alterar->setEnabled(false);
     m_ui->cmd_eliminar->setEnabled(false);
-    const QColor titulos = app::cor_windows(e.cor_titulos);
+    const QColor titulos = app::cor_windows(app::estado().cor_titulos);
     for (QWidget* w : {static_cast<QWidget*>(m_ui->pnl_empresas), static_cast<QWidget*>(m_ui->fram_empresa),
                        static_cast<QWidget*>(m_ui->lbl_designacao), static_cast<QWidget*>(m_ui->lbl_id_cred)})
         app::pinta_texto(w, titulos);
@@ -83,7 +82,7 @@ void frm_ManutEmpr::CarregaListEmpresas(bool visivel, bool invisivel) {
         for (const LinhaEmpresa& l : linhas) {
             auto* item = new QTreeWidgetItem(m_ui->lst_empresas, QStringList{l.id_cred, l.designacao});
             item->setData(0, Qt::UserRole, l.codigo);
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+            item->setFlags(Qt::ItemIsEnabled);
             item->setCheckState(0, Qt::Unchecked);
         }
         m_ui->lst_empresas->resizeColumnToContents(0);
@@ -124,14 +123,15 @@ void frm_ManutEmpr::GetdadosLista() {
         if (invisivel->item(i)->checkState() != Qt::Checked)
             continue;
         const LinhaEmpresa l = le_linha_invisivel(invisivel->item(i)->text());
-        auto& e = app::estado();
-        e.codigo_empresa = l.codigo;
-        // Kept trimmed: the list shows twelve blanks for a company without one.
-        e.id_cred_empresa = l.id_cred.trimmed();
-        e.designacao_empresa = l.designacao;
-        e.empresa_activa = l.activa == sim;
+        // The creditor identification kept trimmed: the list shows twelve blanks for none.
+        m_empresa = {l.activa == sim, l.codigo, l.designacao, l.id_cred.trimmed()};
+        aplica_empresa_activa(m_empresa);
         return;
     }
+}
+
+bool frm_ManutEmpr::pode_mudar_empresa() {
+    return !m_pode_mudar || m_pode_mudar();
 }
 
 void frm_ManutEmpr::clique(QTreeWidgetItem* item) {
@@ -139,14 +139,20 @@ void frm_ManutEmpr::clique(QTreeWidgetItem* item) {
         return;
     auto* lista = m_ui->lst_empresas;
     const int linha = lista->indexOfTopLevelItem(item);
-    // A second notice of the same click (the check box and the line both report it).
+    // The ticked line again, already taken and active: nothing to do.
     bool so_esta = item->checkState(0) == Qt::Checked;
     for (int i = 0; so_esta && i < lista->topLevelItemCount(); ++i)
         if (i != linha && lista->topLevelItem(i)->checkState(0) == Qt::Checked)
             so_esta = false;
-    if (so_esta && app::estado().codigo_empresa == codigo_de(item) &&
+    if (so_esta && m_empresa.codigo == codigo_de(item) &&
         m_ui->lst_empresas_invisivel->item(linha)->checkState() == Qt::Checked)
         return;
+    // Another company: the data screens open for the present one close first. When the user
+    // keeps one, the click is undone and the active company stays.
+    if (codigo_de(item) != app::estado().codigo_empresa && !pode_mudar_empresa()) {
+        SeleccionaEmpresaActivaLista();
+        return;
+    }
 
     m_carregando = true;
     item->setCheckState(0, Qt::Checked);
@@ -162,7 +168,7 @@ void frm_ManutEmpr::clique(QTreeWidgetItem* item) {
     {
         clsBaseDados bd;
         if (abre(bd))
-            ActivaEmpresa(bd, app::estado().codigo_empresa);
+            ActivaEmpresa(bd, m_empresa.codigo);
     }
     CarregaListEmpresas(false, true);
     // The invisible list shows what the database now holds; the ticked line follows the click
@@ -181,7 +187,7 @@ void frm_ManutEmpr::mostra_lista() {
 }
 
 void frm_ManutEmpr::inserir() {
-    app::estado().operacao_corrente = inserir_op;
+    m_operacao = inserir_op;
     m_ui->txt_designacao->clear();
     m_ui->txt_id_cred->clear();
     m_ui->fram_empresa->setTitle(QStringLiteral("Inserção de Empresas"));
@@ -189,11 +195,11 @@ void frm_ManutEmpr::inserir() {
 }
 
 void frm_ManutEmpr::alterar() {
-    if (app::estado().designacao_empresa.isEmpty())
+    if (m_empresa.designacao.isEmpty())
         GetdadosLista();
-    app::estado().operacao_corrente = alterar_op;
-    m_ui->txt_designacao->setText(app::estado().designacao_empresa);
-    m_ui->txt_id_cred->setText(app::estado().id_cred_empresa.trimmed());
+    m_operacao = alterar_op;
+    m_ui->txt_designacao->setText(m_empresa.designacao);
+    m_ui->txt_id_cred->setText(m_empresa.id_cred.trimmed());
     m_ui->fram_empresa->setTitle(QStringLiteral("Alteração da Empresa"));
     app::activa_painel(m_ui->fram_empresa, m_ui->cmd_ok, m_ui->txt_designacao);
 }
@@ -207,20 +213,26 @@ void frm_ManutEmpr::ok() {
         app::foca_controlo(v == VerificacaoEmpresa::SemDesignacao ? m_ui->txt_designacao : m_ui->txt_id_cred);
         return;
     }
+    // A new company becomes the active one: the data screens of the present one close first,
+    // and when the user keeps one the panel stays as it is.
+    if (m_operacao == inserir_op && !pode_mudar_empresa())
+        return;
     int r = dados_falha;
     {
         clsBaseDados bd;
         if (abre(bd))
-            r = GRAVA_EMPRESA(bd, app::estado().operacao_corrente, app::estado().codigo_empresa,
-                              m_ui->txt_designacao->text(), m_ui->txt_id_cred->text());
+            r = GRAVA_EMPRESA(bd, m_operacao, m_empresa.codigo, m_ui->txt_designacao->text(),
+                              m_ui->txt_id_cred->text());
     }
     CarregaListEmpresas(true, true);
     SeleccionaEmpresaActivaLista();
     // A refused change leaves the panel open with what was typed; the list behind shows the
     // database as it is.
     if (r == dados_feito) {
-        // The saved company is taken again from the list when the screen is left.
-        app::estado().designacao_empresa.clear();
+        // The ticked line is taken again: the new company after an insertion, the changed
+        // designation after a change.
+        m_empresa = {};
+        GetdadosLista();
         mostra_lista();
     }
 }
@@ -231,8 +243,7 @@ void frm_ManutEmpr::cancelar() {
 
 void frm_ManutEmpr::eliminar() {
     GetdadosLista();
-    auto& e = app::estado();
-    if (e.codigo_empresa.isEmpty()) {
+    if (m_empresa.codigo.isEmpty()) {
         app::mostra_mensagem(0, QStringLiteral("Seleccione primeiro o registo a eliminar."), 1);
         return;
     }
@@ -246,32 +257,32 @@ void frm_ManutEmpr::eliminar() {
         app::foca_controlo(m_ui->cmd_sair);
         return;
     }
+    // The data screens of the company close before its rows go; a kept one stops the deletion.
+    if (!pode_mudar_empresa())
+        return;
     int r = dados_falha;
     {
         clsBaseDados bd;
         if (abre(bd))
-            r = EliminarEmpresas(bd, e.codigo_empresa);
+            r = EliminarEmpresas(bd, m_empresa.codigo);
     }
     CarregaListEmpresas(true, true);
     SeleccionaEmpresaActivaLista();
     if (r == dados_falha)
         return;
     emit menus(true, true, false);
-    e.designacao_empresa.clear();
-    e.id_cred_empresa.clear();
-    e.codigo_empresa.clear();
-    e.empresa_activa = false;
+    m_empresa = {};
+    aplica_empresa_activa(m_empresa);
 }
 
 bool frm_ManutEmpr::sair() {
-    // The ticked line is taken every time (the Part takes it only when no company was taken
-    // yet): after an insertion or a change it is the one the database holds active.
+    // The ticked line is taken every time, not only when none was taken yet: it is the one the
+    // database holds active, whatever was inserted, changed or ticked meanwhile.
     GetdadosLista();
-    auto& e = app::estado();
     bool ticada = false;
     for (int i = 0; i < m_ui->lst_empresas_invisivel->count(); ++i)
         ticada = ticada || m_ui->lst_empresas_invisivel->item(i)->checkState() == Qt::Checked;
-    if (!ticada || e.designacao_empresa.isEmpty()) {
+    if (!ticada || m_empresa.designacao.isEmpty()) {
         app::pergunta(QStringLiteral("Seleccione uma Empresa"), QStringLiteral("Selecção de Empresas"),
                       app::Botoes::Ok, app::Icone::Informacao);
         emit menus(false, false, false);
@@ -281,14 +292,16 @@ bool frm_ManutEmpr::sair() {
     {
         clsBaseDados bd;
         if (abre(bd))
-            id = id_cred_empresa(bd, e.codigo_empresa);
+            id = id_cred_empresa(bd, m_empresa.codigo);
     }
     emit menus(true, true, !id.isEmpty());
-    e.id_cred_empresa = id;
-    e.empresa_activa = true;
+    m_empresa.id_cred = id;
+    m_empresa.existe = true;
+    aplica_empresa_activa(m_empresa);
     m_saiu = true;
+    const QString designacao = m_empresa.designacao;
     close();
-    emit saiu(e.designacao_empresa);
+    emit saiu(designacao);
     return true;
 }
 
@@ -303,6 +316,11 @@ void frm_ManutEmpr::closeEvent(QCloseEvent* ev) {
 }
 
 bool frm_ManutEmpr::eventFilter(QObject* o, QEvent* ev) {
+    if (o == m_ui->lst_empresas && ev->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(ev)->key() == Qt::Key_Space) {
+        clique(m_ui->lst_empresas->currentItem());
+        return true;
+    }
     if (o == m_ui->txt_designacao && ev->type() == QEvent::FocusOut) {
         const auto razao = static_cast<QFocusEvent*>(ev)->reason();
         // Not when a message box or a menu takes the focus for a moment.

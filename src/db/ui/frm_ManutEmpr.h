@@ -1,8 +1,11 @@
 #pragma once
 
+#include "db/EmpresaActiva.h"
+
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QTreeWidgetItem;
@@ -26,6 +29,12 @@ public:
     // How long each action waits for a database another program holds (tests shorten it).
     void defineEspera(int milissegundos) { m_espera_ms = milissegundos; }
 
+    // Asked before the active company changes (a line ticked, a company inserted, which makes
+    // it the active one, or the company deleted): the main window closes the data screens,
+    // which work for the company they were opened for, and answers false when the user kept
+    // one open (to save its lines). Nothing changes then. Without it the change just happens.
+    void define_pode_mudar_empresa(std::function<bool()> pergunta) { m_pode_mudar = std::move(pergunta); }
+
     void CarregaListEmpresas(bool visivel, bool invisivel);
     void SeleccionaEmpresaActivaLista();
     void GetdadosLista();
@@ -33,7 +42,8 @@ public:
     bool sair();
 
 signals:
-    // The main window's disponibilizaMenus, as the Part calls it from this screen.
+    // Which main menus to enable (the main window's disponibilizaMenus): after a company was
+    // deleted, and when the screen is left with or without a company.
     void menus(bool flagNotIniciaProg, bool flagBD, bool flagSDD);
     // The screen was left with this active company (the caption follows it).
     void saiu(const QString& designacao);
@@ -44,6 +54,7 @@ protected:
 
 private:
     bool abre(clsBaseDados& bd);
+    bool pode_mudar_empresa();
     void clique(QTreeWidgetItem* item);
     void inserir();
     void alterar();
@@ -54,6 +65,11 @@ private:
     void activa_botoes();
 
     std::unique_ptr<Ui::frm_ManutEmpr> m_ui;
+    // The line last taken from the list (GetdadosLista); empty when the screen opens and after
+    // a save, so that the ticked line is taken again.
+    EmpresaActiva m_empresa;
+    QString m_operacao; // the edit panel's action: "INSERIR" or "ALTERAR"
+    std::function<bool()> m_pode_mudar;
     int m_espera_ms = 5000;
     bool m_carregando = false;
     bool m_saiu = false;

@@ -6,17 +6,20 @@
 
 namespace quorvel::files {
 
-bool frm_selfic() {
-    auto& e = app::estado();
-    e.ficheiro_corrente.clear();
-    e.nome_ficheiro_corrente.clear();
-    QString pasta = e.path_aplicacao + QStringLiteral("/TRANSFER");
-    if (e.operacao_corrente == QStringLiteral("MS"))
+bool frm_selfic(FicheiroManutencao tipo) {
+    define_ficheiro_corrente(QString());
+    QString pasta = app::estado().path_aplicacao + QStringLiteral("/TRANSFER");
+    switch (tipo) {
+    case FicheiroManutencao::Salarios:
         pasta += QStringLiteral("/SALARIOS");
-    else if (e.operacao_corrente == QStringLiteral("MP"))
+        break;
+    case FicheiroManutencao::Pagamentos:
         pasta += QStringLiteral("/FORNECED");
-    else if (e.operacao_corrente == QStringLiteral("MC"))
+        break;
+    case FicheiroManutencao::Cobrancas:
         pasta += QStringLiteral("/COBRANCA");
+        break;
+    }
     const QString escolhido = app::interface_utilizador().escolhe_ficheiro(
         QStringLiteral("Manutenção de Ficheiros"), pasta, filtro_ficheiros_banco());
     if (escolhido.isEmpty())

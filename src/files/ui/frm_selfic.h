@@ -2,9 +2,12 @@
 
 namespace quorvel::files {
 
-// The editor's file choice: asks for a file in the folder of the operation under way
-// (estado().operacao_corrente "MP", "MC" or "MS"), recognises it and says why it cannot be
-// opened. True when a recognised file is in hand for the editor.
-bool frm_selfic();
+// The kinds of file the editor keeps, one per "Manut. Ficheiros" entry of the main window.
+enum class FicheiroManutencao { Pagamentos, Cobrancas, Salarios };
+
+// The editor's file choice: asks for a file in the folder of that kind (TRANSFER/FORNECED,
+// TRANSFER/COBRANCA or TRANSFER/SALARIOS), recognises it and says why it cannot be opened.
+// True when a recognised file is in hand for the editor.
+bool frm_selfic(FicheiroManutencao tipo);
 
 } // namespace quorvel::files

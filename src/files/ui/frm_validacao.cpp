@@ -163,9 +163,7 @@ frm_validacao::frm_validacao(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 frm_validacao::~frm_validacao() {
-    auto& e = app::estado();
-    if (e.janela_activa == app::codigo_ecra::validacao)
-        e.janela_activa.clear();
+    app::larga_ecra_dados(app::codigo_ecra::validacao);
 }
 
 void frm_validacao::pinta_barras() {
@@ -174,7 +172,7 @@ void frm_validacao::pinta_barras() {
                                    QLatin1String(cores_barras[i]) + QStringLiteral("; }"));
 }
 
-int frm_validacao::valida() {
+int frm_validacao::valida(const QString& codope_cabecalho) {
     auto& e = app::estado();
     if (e.formato_ficheiro != QStringLiteral("PS2") && e.formato_ficheiro != QStringLiteral("EAN")) {
         app::interface_utilizador().mostra({QString(), QStringLiteral("    Tipo de Ficheiro Inválido!"),
@@ -189,7 +187,6 @@ int frm_validacao::valida() {
         app::pinta_texto(l, etiquetas);
     for (QGroupBox* g : findChildren<QGroupBox*>())
         app::pinta_texto(g, app::cor_windows(e.cor_titulos));
-    e.janela_activa = app::codigo_ecra::validacao;
     app::regista_ecra_dados(app::codigo_ecra::validacao, this);
     m_cancelar->show();
     m_sair->hide();
@@ -209,6 +206,8 @@ int frm_validacao::valida() {
     m_estado->setText(em_validacao);
     m_estado->show();
     m_contexto = std::make_unique<app::ContextoValidacao>(this);
+    m_contexto->mostrada = true;
+    m_contexto->codope_cabecalho = codope_cabecalho;
     show();
     raise();
     app::cursor_ocupado();
@@ -302,9 +301,7 @@ void frm_validacao::closeEvent(QCloseEvent* ev) {
         ev->ignore();
         return;
     }
-    auto& e = app::estado();
-    if (e.janela_activa == app::codigo_ecra::validacao)
-        e.janela_activa.clear();
+    app::larga_ecra_dados(app::codigo_ecra::validacao);
     ev->accept();
 }
 
@@ -318,7 +315,6 @@ frm_validacao* escolhe_e_valida(frm_validacao* ecra, bool aviso_inicial) {
                                             QStringLiteral("Atenção - só válido para ficheiros PS2 ou EAN."),
                                             app::Icone::Nenhum, app::Botoes::Ok});
     app::cursor_ocupado();
-    e.operacao_corrente = QStringLiteral("VO");
     const QString escolhido = app::interface_utilizador().escolhe_ficheiro(
         QStringLiteral("Validação de Ficheiros"), e.path_aplicacao + QStringLiteral("/TRANSFER"), filtro_ficheiros_banco());
     if (escolhido.isEmpty()) {
@@ -326,12 +322,9 @@ frm_validacao* escolhe_e_valida(frm_validacao* ecra, bool aviso_inicial) {
         return nullptr;
     }
     define_ficheiro_corrente(escolhido);
-    if (pesquisa_ref() != formato_reconhecido) {
+    QString codope_cabecalho;
+    if (pesquisa_ref(&codope_cabecalho) != formato_reconhecido) {
         app::mostra_mensagem(0, nao_validavel, 1);
-        app::cursor_normal();
-        return nullptr;
-    }
-    if (e.operacao_corrente != QStringLiteral("VO")) {
         app::cursor_normal();
         return nullptr;
     }
@@ -340,7 +333,7 @@ frm_validacao* escolhe_e_valida(frm_validacao* ecra, bool aviso_inicial) {
         ecra->setAttribute(Qt::WA_DeleteOnClose);
     }
     QPointer<frm_validacao> vivo(ecra);
-    ecra->valida();
+    ecra->valida(codope_cabecalho);
     app::cursor_normal();
     return vivo.data();
 }

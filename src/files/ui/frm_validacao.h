@@ -25,8 +25,9 @@ public:
     ~frm_validacao() override;
 
     // The opening steps: validates the file in hand (estado().ficheiro_corrente, already
-    // recognised). Returns the validator's result, or 0 when the format was refused.
-    int valida();
+    // recognised; codope_cabecalho is the header operation code the recognition handed over).
+    // Returns the validator's result, or 0 when the format was refused.
+    int valida(const QString& codope_cabecalho);
 
     // Observer of the running validation.
     void cede() override;

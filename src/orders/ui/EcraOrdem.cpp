@@ -48,11 +48,9 @@ bool foco_do_utilizador(const QEvent* e) {
 } // namespace
 
 EcraOrdem::EcraOrdem(DescricaoEcraOrdem descricao, QWidget* parent)
-    : QWidget(parent), m_d(std::move(descricao)), m_o(*m_d.ordem) {
+    : QWidget(parent), m_d(std::move(descricao)), m_o(*m_d.ordem), m_empresa(db::empresa_dos_ecras()) {
     setObjectName(m_d.nome_ecra);
     setWindowTitle(m_d.titulo);
-    auto& e = app::estado();
-    e.janela_activa = m_d.codigo_ecra;
     app::regista_ecra_dados(m_d.codigo_ecra, this);
     app::cursor_ocupado();
     monta();
@@ -111,7 +109,7 @@ void EcraOrdem::processa_todos() {
             app::cursor_normal();
             return;
         }
-        c = carrega_terceiros(bd, m_o, m_lista);
+        c = carrega_terceiros(bd, m_o, m_empresa.numero(), m_lista);
     }
     std::vector<QStringList> linhas;
     linhas.reserve(static_cast<size_t>(m_lista.tamanho()));
@@ -141,7 +139,7 @@ void EcraOrdem::inserir() {
         aviso(QStringLiteral("A lista já tem o número máximo de linhas (%1).").arg(max_linhas_ordem));
         return;
     }
-    app::estado().operacao_corrente = parties::op_inserir;
+    m_operacao = parties::op_inserir;
     activa_botoes(false);
     poe_no_painel({});
     m_lido.clear();
@@ -151,7 +149,7 @@ void EcraOrdem::inserir() {
 }
 
 void EcraOrdem::alterar() {
-    app::estado().operacao_corrente = parties::op_alterar;
+    m_operacao = parties::op_alterar;
     const int i = m_grelha->linha_marcada();
     if (i < 0 || i >= m_lista.tamanho()) {
         aviso(m_d.msg_sem_linha);
@@ -171,7 +169,6 @@ void EcraOrdem::alterar() {
 }
 
 void EcraOrdem::eliminar() {
-    app::estado().operacao_corrente = parties::op_eliminar;
     const int i = m_grelha->linha_marcada();
     switch (m_lista.elimina(i)) {
     case ListaOrdem::Eliminacao::SemLinha:
@@ -239,12 +236,12 @@ void EcraOrdem::le_codigo(bool com_enter) {
         LinhaOrdem l;
         {
             db::clsBaseDados bd;
-            encontrado = db::abre_terminal(bd) && le_terceiro(bd, m_o, codigo, l);
+            encontrado = db::abre_terminal(bd) && le_terceiro(bd, m_o, m_empresa.numero(), codigo, l);
         }
         if (encontrado) {
             poe_no_painel(l);
             m_lido = l.codigo;
-        } else if (com_enter && app::estado().operacao_corrente == parties::op_inserir) {
+        } else if (com_enter && m_operacao == parties::op_inserir) {
             // The supplier screen also empties the references; the salary screen keeps them.
             for (QLineEdit* c : {m_banco, m_balcao, m_conta, m_ckdg})
                 c->clear();
@@ -298,7 +295,7 @@ void EcraOrdem::confirma_linha() {
         recusa(v);
         return;
     }
-    const bool alteracao = app::estado().operacao_corrente == parties::op_alterar;
+    const bool alteracao = m_operacao == parties::op_alterar;
     int linha = m_linha_alterada;
     if (alteracao) {
         m_lista.altera(linha, l);
@@ -324,12 +321,12 @@ void EcraOrdem::devolve(const LinhaOrdem& l) {
     db::clsBaseDados bd;
     if (!db::abre_terminal(bd))
         return;
-    const PerguntaDevolucao p = pergunta_devolucao(bd, m_o, l, app::estado().operacao_corrente, m_lido);
+    const PerguntaDevolucao p = pergunta_devolucao(bd, m_o, m_empresa.numero(), l, m_operacao, m_lido);
     if (p == PerguntaDevolucao::Nenhuma)
         return;
     const QString& texto = p == PerguntaDevolucao::Novo ? m_o.pergunta_novo : m_o.pergunta_alterar;
     if (app::pergunta(texto, m_o.titulo_pergunta) == app::Resposta::Sim)
-        devolve_linha(bd, m_o, l, p, m_lido);
+        devolve_linha(bd, m_o, m_empresa.numero(), l, p, m_lido);
 }
 
 void EcraOrdem::abre_lista() {
@@ -338,7 +335,7 @@ void EcraOrdem::abre_lista() {
     {
         db::clsBaseDados bd;
         if (db::abre_terminal(bd))
-            linhas = parties::lista_registos(bd, t);
+            linhas = parties::lista_registos(bd, t, m_empresa.numero());
     }
     m_terceiros->define_linhas(std::move(linhas));
     app::activa_painel(m_painel_lista, m_ok_lista, m_terceiros);
@@ -354,7 +351,7 @@ void EcraOrdem::lista_escolhida() {
     bool encontrado = false;
     {
         db::clsBaseDados bd;
-        encontrado = db::abre_terminal(bd) && le_terceiro(bd, m_o, codigo, l);
+        encontrado = db::abre_terminal(bd) && le_terceiro(bd, m_o, m_empresa.numero(), codigo, l);
     }
     if (encontrado) {
         poe_no_painel(l);
@@ -473,7 +470,7 @@ bool EcraOrdem::eventFilter(QObject* o, QEvent* e) {
 void EcraOrdem::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow())
-        app::estado().janela_activa = m_d.codigo_ecra;
+        app::regista_ecra_dados(m_d.codigo_ecra, this);
 }
 
 void EcraOrdem::closeEvent(QCloseEvent* e) {
@@ -486,9 +483,7 @@ void EcraOrdem::closeEvent(QCloseEvent* e) {
             return;
         }
     }
-    auto& s = app::estado();
-    if (s.janela_activa == m_d.codigo_ecra)
-        s.janela_activa.clear();
+    app::larga_ecra_dados(m_d.codigo_ecra);
     QWidget::closeEvent(e);
 }
 

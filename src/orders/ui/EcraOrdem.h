@@ -24,6 +24,7 @@
 //                     cmd_ok_gravar_<s> ("OK"), lbl_outro_<s>, cmd_browse_<s> ("Browse"),
 //                     cmd_cancelar_gravar_<s>
 
+#include "db/EmpresaActiva.h"
 #include "orders/OrdemPS2.h"
 #include "reports/ui/PreviewRelatorio.h"
 
@@ -60,7 +61,9 @@ struct DescricaoEcraOrdem {
     QString fim_pasta;      // what follows the recommended folder in its label (":" or " :")
 };
 
-// One order being composed: its lines live only here until the file is written.
+// One order being composed: its lines live only here until the file is written. It is
+// composed for the company that was active when the screen opened: its suppliers or staff,
+// its name as the ordering party and its accounts, whatever company is made active meanwhile.
 class EcraOrdem : public QWidget {
     Q_OBJECT
 public:
@@ -71,6 +74,8 @@ public:
     bool sem_alteracoes() const { return m_sem_alteracoes; }
     // Prints the letter and the listing on destino (not owned) instead of the preview window.
     void usa_destino_relatorio(reports::DestinoRelatorio& destino) { m_destino = &destino; }
+    // The company the order is composed for.
+    const db::EmpresaActiva& empresa() const { return m_empresa; }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -144,6 +149,10 @@ private:
 
     const DescricaoEcraOrdem m_d;
     const DescricaoOrdem& m_o;
+    const db::EmpresaActiva m_empresa;
+    // The action the panel in front serves: op_inserir or op_alterar for the line panel,
+    // "GRAVAR" for the recording panels.
+    QString m_operacao;
     ListaOrdem m_lista;
     CabecalhoOrdem m_cab;
     QString m_lido;       // fornecedor_lido: the code last read into the line panel

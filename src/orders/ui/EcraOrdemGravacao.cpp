@@ -12,6 +12,7 @@
 #include "db/clsBaseDados.h"
 #include "db/Contas.h"
 #include "db/Gravacao.h"
+#include "files/Reconhecimento.h"
 #include "files/RegistoPS2.h"
 #include "orders/GravaOrdem.h"
 #include "orders/ImpressaoPS2.h"
@@ -37,7 +38,7 @@ void EcraOrdem::gravar() {
         app::mostra_mensagem(0, recusa, 0);
         return;
     }
-    app::estado().operacao_corrente = op_gravar;
+    m_operacao = op_gravar;
     activa_botoes(false);
     // Salaries keep the ordering bank, branch and check digits of the last attempt.
     if (m_o.regra_ordenante == RegraOrdenante::Pagamento) {
@@ -48,7 +49,7 @@ void EcraOrdem::gravar() {
         m_ord_conta->clear();
         m_data->clear();
     }
-    m_ord_nome->setText(app::estado().designacao_empresa);
+    m_ord_nome->setText(m_empresa.designacao);
     mostra_ordenante(m_o.codope_fixo.isEmpty() ? static_cast<QWidget*>(m_codope_sel) : m_ord_banco);
 }
 
@@ -61,7 +62,7 @@ void EcraOrdem::abre_contas() {
     {
         db::clsBaseDados bd;
         if (db::abre_terminal(bd))
-            if (const auto contas = db::carregaGridContas(bd, app::estado().codigo_empresa))
+            if (const auto contas = db::carregaGridContas(bd, m_empresa.codigo))
                 for (const db::Conta& c : *contas)
                     linhas.push_back({c.banco, c.balcao, c.conta, c.chckd});
     }
@@ -178,9 +179,7 @@ void EcraOrdem::grava_em(const QString& pasta, bool recomendada) {
     aviso(recomendada ? QStringLiteral("Ficheiro gravado com sucesso!")
                       : QStringLiteral("Gravação efectuada.") + app::quebra + app::quebra +
                             QStringLiteral("Ficheiro : ") + QDir::toNativeSeparators(g.destino));
-    auto& e = app::estado();
-    e.ficheiro_corrente = g.destino;
-    e.nome_ficheiro_corrente = QFileInfo(g.destino).fileName();
+    files::define_ficheiro_corrente(g.destino);
     reports::abre_tabela_report();
     if (app::pergunta(QStringLiteral("Pretende imprimir?"), QStringLiteral("Imprimir Report")) ==
         app::Resposta::Sim)

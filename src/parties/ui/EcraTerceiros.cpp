@@ -26,14 +26,6 @@ namespace quorvel::parties {
 
 namespace {
 
-// Opens the terminal database for one action; on failure the access layer has told the user.
-bool abre(db::clsBaseDados& bd, int espera_ms) {
-    const auto& e = app::estado();
-    bd.defineEspera(espera_ms);
-    return bd.AbrirBaseDados(e.servidor, e.base_dados_terminal, e.utilizador, e.password, false,
-                             QStringLiteral("ACCESS"));
-}
-
 QPushButton* botao(QWidget* pai, const QString& nome, const QString& texto) {
     auto* b = new QPushButton(texto, pai);
     b->setObjectName(nome);
@@ -68,17 +60,15 @@ DescricaoEcra com_colunas(DescricaoEcra d) {
 } // namespace
 
 EcraTerceiros::EcraTerceiros(DescricaoEcra descricao, QWidget* parent)
-    : QWidget(parent), m_d(com_colunas(std::move(descricao))) {
+    : QWidget(parent), m_d(com_colunas(std::move(descricao))), m_empresa(db::empresa_dos_ecras()) {
     setObjectName(QStringLiteral("frm_") + m_d.sufixo);
     setWindowTitle(m_d.titulo);
     monta();
     configura_cores();
     campo(&Registo::cpostal2)->setText(QStringLiteral("000"));
     campo(&Registo::importancia)->setText(QStringLiteral("0,00"));
-    auto& e = app::estado();
-    e.janela_activa = m_d.codigo_ecra;
     app::regista_ecra_dados(m_d.codigo_ecra, this);
-    carrega_lista();
+    m_aberto = carrega_lista();
     app::cursor_normal();
     mostra_lista();
 }
@@ -229,17 +219,29 @@ void EcraTerceiros::mostra_registo(const QString& legenda) {
     app::activa_painel(m_painel_registo, m_ok, campo(&Registo::codigo));
 }
 
-void EcraTerceiros::carrega_lista() {
+// Opens the terminal database for one action. When it cannot be opened the user is told why
+// and the screen closes: nothing it shows could be trusted or saved.
+bool EcraTerceiros::abre(db::clsBaseDados& bd) {
+    bd.defineEspera(m_espera_ms);
+    if (db::abre_terminal(bd))
+        return true;
+    m_aberto = false;
+    close();
+    return false;
+}
+
+bool EcraTerceiros::carrega_lista() {
     db::clsBaseDados bd;
-    if (!abre(bd, m_espera_ms))
-        return;
+    if (!abre(bd))
+        return false;
     m_grelha->setUpdatesEnabled(false);
-    m_grelha->define_linhas(lista_registos(bd, *m_d.tabela));
+    m_grelha->define_linhas(lista_registos(bd, *m_d.tabela, m_empresa.numero()));
     m_grelha->setUpdatesEnabled(true);
     m_alterar->setDefault(false);
     const bool com_linhas = m_grelha->linhas() > 0;
     m_alterar->setVisible(com_linhas);
     m_eliminar->setVisible(com_linhas);
+    return true;
 }
 
 QString EcraTerceiros::codigo_marcado() const {
@@ -292,7 +294,7 @@ void EcraTerceiros::foca(CampoFoco f) {
 }
 
 void EcraTerceiros::inserir() {
-    app::estado().operacao_corrente = op_inserir;
+    m_operacao = op_inserir;
     m_codigo_antigo.clear();
     limpa_campos();
     mostra_registo(m_d.legenda_insercao);
@@ -300,7 +302,7 @@ void EcraTerceiros::inserir() {
 }
 
 void EcraTerceiros::alterar() {
-    app::estado().operacao_corrente = op_alterar;
+    m_operacao = op_alterar;
     const QString codigo = codigo_marcado();
     if (codigo.isEmpty()) {
         app::mostra_mensagem(0, QStringLiteral("Seleccione primeiro o registo a alterar"), 1);
@@ -308,10 +310,10 @@ void EcraTerceiros::alterar() {
         return;
     }
     db::clsBaseDados bd;
-    if (!abre(bd, m_espera_ms))
+    if (!abre(bd))
         return;
     Registo r;
-    const int lido = le_registo(bd, *m_d.tabela, codigo, r);
+    const int lido = le_registo(bd, *m_d.tabela, m_empresa.numero(), codigo, r);
     if (lido == resultado_ok) {
         poe_nos_campos(r);
         mostra_registo(m_d.legenda_alteracao);
@@ -327,7 +329,6 @@ void EcraTerceiros::alterar() {
 }
 
 void EcraTerceiros::eliminar() {
-    app::estado().operacao_corrente = op_eliminar;
     const QString codigo = codigo_marcado();
     if (codigo.isEmpty()) {
         app::mostra_mensagem(0, QStringLiteral("Seleccione primeiro o registo a eliminar"), 1);
@@ -339,16 +340,16 @@ void EcraTerceiros::eliminar() {
     Escrita e;
     {
         db::clsBaseDados bd;
-        if (!abre(bd, m_espera_ms))
+        if (!abre(bd))
             return;
-        e = elimina_registo(bd, *m_d.tabela, codigo);
+        e = elimina_registo(bd, *m_d.tabela, m_empresa.numero(), codigo);
     }
     if (e.resultado != resultado_ok)
         return;
     if (!e.gravado)
         app::mostra_mensagem(0, db::texto_falha_gravacao(e.motivo), 1);
-    carrega_lista();
-    mostra_lista();
+    if (carrega_lista())
+        mostra_lista();
 }
 
 void EcraTerceiros::confirma() {
@@ -356,27 +357,28 @@ void EcraTerceiros::confirma() {
     Escrita e;
     {
         db::clsBaseDados bd;
-        if (!abre(bd, m_espera_ms))
+        if (!abre(bd))
             return;
         const Verificacao v =
-            verifica(*m_d.tabela, r, app::estado().operacao_corrente, m_codigo_antigo,
-                     [&](const QString& codigo) { return existe_codigo(bd, *m_d.tabela, codigo); });
+            verifica(*m_d.tabela, r, m_operacao, m_codigo_antigo, [&](const QString& codigo) {
+                return existe_codigo(bd, *m_d.tabela, m_empresa.numero(), codigo);
+            });
         poe_nos_campos(r);
         if (!v.ok()) {
             app::mostra_mensagem(0, v.mensagem, 1);
             foca(v.foco);
             return;
         }
-        const bool alteracao = app::estado().operacao_corrente == op_alterar;
-        e = grava_registo(bd, *m_d.tabela, r, alteracao ? m_codigo_antigo : QString());
+        const bool alteracao = m_operacao == op_alterar;
+        e = grava_registo(bd, *m_d.tabela, m_empresa.numero(), r, alteracao ? m_codigo_antigo : QString());
     }
     if (e.resultado != resultado_ok)
         return;
     // Whatever happened, the list shows what the database holds now.
     if (!e.gravado)
         app::mostra_mensagem(0, db::texto_falha_gravacao(e.motivo), 1);
-    carrega_lista();
-    mostra_lista();
+    if (carrega_lista())
+        mostra_lista();
 }
 
 void EcraTerceiros::cancela() {
@@ -436,13 +438,11 @@ bool EcraTerceiros::eventFilter(QObject* o, QEvent* e) {
 void EcraTerceiros::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow())
-        app::estado().janela_activa = m_d.codigo_ecra;
+        app::regista_ecra_dados(m_d.codigo_ecra, this);
 }
 
 void EcraTerceiros::closeEvent(QCloseEvent* e) {
-    auto& s = app::estado();
-    if (s.janela_activa == m_d.codigo_ecra)
-        s.janela_activa.clear();
+    app::larga_ecra_dados(m_d.codigo_ecra);
     QWidget::closeEvent(e);
 }
 

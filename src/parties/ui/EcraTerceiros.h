@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/EmpresaActiva.h"
 #include "parties/Terceiros.h"
 
 #include <QHash>
@@ -55,7 +56,9 @@ struct DescricaoEcra {
 
 // The list screen of a master table: the list panel (the marked list and "&Inserir",
 // "&Alterar", "&Eliminar", "&Sair"), the record panel Frame3D3 and the bank selection panel.
-// Every database action goes through the core, on a connection of its own.
+// Every database action goes through the core, on a connection of its own, for the company
+// that was active when the screen opened. A screen that cannot open the database says so
+// and closes.
 class EcraTerceiros : public QWidget {
     Q_OBJECT
 public:
@@ -65,8 +68,15 @@ public:
     // How long a save waits for another program's lock before giving up (tests shorten it).
     void define_espera(int milissegundos) { m_espera_ms = milissegundos; }
 
-    // The list from the database; "&Alterar" and "&Eliminar" only when it has rows.
-    void carrega_lista();
+    // False when the database could not be opened to show the list: the screen has said so
+    // and closed.
+    bool aberto() const { return m_aberto; }
+    // The company the screen works for.
+    const db::EmpresaActiva& empresa() const { return m_empresa; }
+
+    // The list from the database; "&Alterar" and "&Eliminar" only when it has rows. False
+    // when the database could not be opened (the screen closed).
+    bool carrega_lista();
     void inserir();
     void alterar();
     void eliminar();
@@ -88,6 +98,7 @@ protected:
 
 private:
     static QString chave(QString Registo::*membro);
+    bool abre(db::clsBaseDados& bd);
     void monta();
     void configura_cores();
     void mostra_lista();
@@ -114,8 +125,11 @@ private:
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancelar = nullptr;
     QPushButton* m_banco_sel = nullptr;
+    const db::EmpresaActiva m_empresa;
+    QString m_operacao;      // the action of the record panel: op_inserir or op_alterar
     QString m_codigo_antigo; // CodForn / CodPess: the code opened for alteration
     int m_espera_ms = 5000;
+    bool m_aberto = true;
 };
 
 } // namespace quorvel::parties

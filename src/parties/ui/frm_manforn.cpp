@@ -48,6 +48,12 @@ frm_manforn::frm_manforn(QWidget* parent) : EcraTerceiros(descricao(), parent) {
 frm_manforn* abre_frm_manforn() {
     app::cursor_ocupado();
     auto* ecra = new frm_manforn;
+    if (!ecra->aberto()) {
+        // The database could not be opened: the user was told, and there is nothing to show.
+        delete ecra;
+        app::cursor_normal();
+        return nullptr;
+    }
     ecra->setAttribute(Qt::WA_DeleteOnClose);
     ecra->show();
     ecra->raise();

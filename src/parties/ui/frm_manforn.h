@@ -11,7 +11,8 @@ public:
     explicit frm_manforn(QWidget* parent = nullptr);
 };
 
-// Opens the screen as a window of its own, deleted when closed.
+// Opens the screen as a window of its own, deleted when closed; null when the database
+// could not be opened (the user was told).
 frm_manforn* abre_frm_manforn();
 
 } // namespace quorvel::parties

@@ -47,6 +47,12 @@ frm_manpes::frm_manpes(QWidget* parent) : EcraTerceiros(descricao(), parent) {}
 frm_manpes* abre_frm_manpes() {
     app::cursor_ocupado();
     auto* ecra = new frm_manpes;
+    if (!ecra->aberto()) {
+        // The database could not be opened: the user was told, and there is nothing to show.
+        delete ecra;
+        app::cursor_normal();
+        return nullptr;
+    }
     ecra->setAttribute(Qt::WA_DeleteOnClose);
     ecra->show();
     ecra->raise();

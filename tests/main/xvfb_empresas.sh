@@ -1,0 +1,179 @@
+#!/usr/bin/env bash
+# The built desktop program on a virtual X display, with several screens open at once and the
+# active company changed among them, driven by keys from xdotool; the database is read with
+# sqlite3 and quorvel-cli afterwards.
+#
+#   xvfb_empresas.sh QUORVEL QUORVEL_CLI [empresa_inserida|empresa_ticada]
+#
+# empresa_inserida: with "Alfa Comércio Lda" (creditor identification 123456) active, "Inserir"
+#   on the companies screen and "Beta SA" typed; on the accounts screen, opened meanwhile, an
+#   account opened for a change, the change cancelled and the screen left; "&Ok" on the
+#   companies screen inserts "Beta SA" as a second company and leaves Alfa as it was.
+# empresa_ticada: with the companies and the suppliers screens open, the second company is
+#   ticked: the suppliers screen closes first; opened again it lists the second company's
+#   supplier, and "&Eliminar" deletes that one, not the first company's of the same code.
+#
+# Exit status 77 (skipped) when xvfb-run, xdotool or sqlite3 is missing.
+set -uo pipefail
+
+quorvel="${1:?usage: $0 QUORVEL QUORVEL_CLI [empresa_inserida|empresa_ticada]}"
+cli="${2:?usage: $0 QUORVEL QUORVEL_CLI [empresa_inserida|empresa_ticada]}"
+caso="${3:-empresa_inserida}"
+
+if ! command -v sqlite3 >/dev/null 2>&1; then
+  echo "SKIP: sqlite3 is not installed (scripts/setup.sh installs it)"
+  exit 77
+fi
+
+. "$(dirname "$0")/xvfb_comum.sh"
+
+bd="$XDG_DATA_HOME/Quorvel/BD/terminal.mdb"
+titulo_principal='^Quorvel( $| - )'
+
+# The network is already chosen, so the program opens its main window at once.
+mkdir -p "$XDG_CONFIG_HOME/Quorvel"
+printf '[Config]\nRede=VRZ\n' >"$XDG_CONFIG_HOME/Quorvel/Quorvel.conf"
+
+inicia() {
+  "$quorvel" >>"$registo" 2>&1 &
+  pid=$!
+  principal="$(espera_janela "$titulo_principal")" || { falha "the main window did not appear"; fim; }
+}
+
+sql() {
+  sqlite3 -batch "$bd" "$1"
+}
+
+# Waits until the query gives the expected text (up to the deadline); then compares.
+espera_bd() {
+  local consulta="$1" esperado="$2" prazo=$((SECONDS + PRAZO)) obtido=""
+  while [ "$SECONDS" -lt "$prazo" ]; do
+    obtido="$(sql "$consulta" 2>/dev/null)"
+    [ "$obtido" = "$esperado" ] && return 0
+    sleep 0.2
+  done
+  falha "$consulta gave '$obtido' instead of '$esperado'"
+  return 1
+}
+
+# Waits until no visible window has that title.
+espera_fecho() {
+  local prazo=$((SECONDS + PRAZO))
+  while [ "$SECONDS" -lt "$prazo" ]; do
+    janela_visivel "$1" || return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# Opens an entry of the main window's menu bar with the keyboard: Alt, then Right to the
+# entry (0 is "Manut. Ficheiros"); with a second number the entry's menu opens and that item
+# (0 the first) is taken.
+menu() {
+  foca "$principal"
+  xdotool key alt
+  for _ in $(seq 1 "$1"); do xdotool key Right; done
+  if [ $# -gt 1 ]; then
+    xdotool key Down
+    for _ in $(seq 1 "$2"); do xdotool key Down; done
+  fi
+  xdotool key Return
+}
+ENTRADA_GESTAO_BD=1
+ENTRADA_SELECCAO_EMPRESAS=4
+ENTRADA_MANUT_CONTAS=6
+
+# Presses a button by its mnemonic (alt+letter): Qt animates the click for a tenth of a second
+# before it acts, and keys sent meanwhile would go to the control that had the focus. Nothing
+# outside the program shows when the click is done, so the wait is ten times that.
+botao() {
+  xdotool key "$1"
+  sleep 1
+}
+
+# Answers the message box of that title (its default button).
+responde() {
+  local caixa
+  caixa="$(espera_janela "$1")" || { falha "no message box \"$1\""; return 1; }
+  foca "$caixa"
+  xdotool key Return
+}
+
+# 1. A first start makes the working tree and the database, as for any new user.
+inicia
+[ -s "$bd" ] || { falha "no database at $bd"; fim; }
+kill "$pid"
+wait "$pid" 2>/dev/null
+pid=""
+
+if [ "$caso" = empresa_inserida ]; then
+  sql "insert into empresas (DesignacaoEmpr, Id_Cred, Activa) values ('Alfa Comércio Lda', '123456', 1);
+       insert into contas (Banco, Balcao, Conta, ChCkd, CodigoEmpr) values ('0901', '0000', '00012345678', '00', 1);"
+  inicia
+
+  menu "$ENTRADA_SELECCAO_EMPRESAS" 0
+  empresas="$(espera_janela '^Manuten.* de Empresas$')" || { falha "the companies screen did not open"; fim; }
+  foca "$empresas"
+  botao alt+i
+  xdotool type --delay 20 "Beta SA"
+  # Leaving the designation with no creditor identification brings the reminder about it.
+  xdotool key Tab
+  responde '^Atenção$'
+
+  menu "$ENTRADA_MANUT_CONTAS"
+  contas="$(espera_janela '^Manuten.* de Contas$')" || { falha "the accounts screen did not open"; fim; }
+  janela_visivel '^Manuten.* de Empresas$' || falha "the companies screen closed when the accounts screen opened"
+  foca "$contas"
+  # The first account, opened for a change (Enter on a row marks it and acts as "&Alterar"),
+  # the change cancelled and the screen left.
+  xdotool key Down Return
+  sleep 1
+  botao alt+c
+  botao alt+s
+  espera_fecho '^Manuten.* de Contas$' || falha "the accounts screen did not close"
+
+  foca "$empresas"
+  botao alt+o
+  espera_bd "select DesignacaoEmpr || '|' || Id_Cred || '|' || Activa from empresas order by CodigoEmpr" \
+    "Alfa Comércio Lda|123456|0
+Beta SA|Null|1"
+  fim
+fi
+
+# empresa_ticada
+sql "insert into empresas (DesignacaoEmpr, Id_Cred, Activa) values ('Alfa', 'Null', 1), ('Beta', 'Null', 0);
+     insert into fornecedores (Codigo, nome, importancia, banco, balcao, conta, chdgt, CodigoEmpr)
+       values ('X1', 'De Alfa', 10, '0035', '0001', '00000000001', '00', 1),
+              ('X1', 'De Beta', 20, '0035', '0001', '00000000002', '00', 2);"
+inicia
+
+menu "$ENTRADA_SELECCAO_EMPRESAS" 0
+empresas="$(espera_janela '^Manuten.* de Empresas$')" || { falha "the companies screen did not open"; fim; }
+menu "$ENTRADA_GESTAO_BD" 1
+fornecedores="$(espera_janela '^Manuten.* de Fornecedores$')" || { falha "the suppliers screen did not open"; fim; }
+janela_visivel '^Manuten.* de Empresas$' || falha "the companies screen closed when the suppliers screen opened"
+
+# The second company ticked with the keyboard (Space on its line).
+foca "$empresas"
+xdotool key Down Down space
+espera_bd "select CodigoEmpr from empresas where Activa" 2
+espera_fecho '^Manuten.* de Fornecedores$' || falha "the suppliers screen is still open after the company changed"
+[ "$falhas" -eq 0 ] || fim
+
+# Opened again, the screen shows the second company's supplier; "&Eliminar" deletes it.
+menu "$ENTRADA_GESTAO_BD" 1
+fornecedores="$(espera_janela '^Manuten.* de Fornecedores$')" || { falha "the suppliers screen did not open again"; fim; }
+foca "$fornecedores"
+# Enter on the row marks it (and opens it for a change, cancelled at once).
+xdotool key Down Return
+sleep 1
+botao alt+c
+botao alt+e
+responde '^Quorvel$'
+espera_bd "select Codigo || '|' || CodigoEmpr || '|' || nome from fornecedores" "X1|1|De Alfa"
+
+# The command line, on the same home, works for the company made active on the screens.
+listagem="$("$cli" fornecedores listar 2>&1)"
+[ "$(printf '%s\n' "$listagem" | grep -c 'X1')" -eq 0 ] ||
+  falha "quorvel-cli still lists a supplier of the active company: $listagem"
+fim
