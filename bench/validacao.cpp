@@ -12,7 +12,7 @@
 #include "files/Reconhecimento.h"
 #include "files/RegistoPS2.h"
 #include "files/ValidaPS2.h"
-#include "files/ui/frm_validacao.h"
+#include "sdd/ui/frm_validacao.h"
 #include "app/ContextoValidacao.h"
 
 #include <QApplication>
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
         QString codope;
         if (files::pesquisa_ref(&codope) != 1)
             return 1;
-        files::frm_validacao ecra;
+        sdd::frm_validacao ecra;
         QElapsedTimer t;
         t.start();
         const int r = ecra.valida(codope);
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
         QString codope;
         if (files::pesquisa_ref(&codope) != 1)
             return 1;
-        files::frm_validacao ecra;
+        sdd::frm_validacao ecra;
         QElapsedTimer desde_clique;
         QTimer vigia;
         QObject::connect(&vigia, &QTimer::timeout, &ecra, [&] {

@@ -10,10 +10,10 @@
 #include "db/EmpresaActiva.h"
 #include "db/Esquema.h"
 #include "db/clsBaseDados.h"
-#include "db/ui/frm_ManutConta.h"
+#include "banking/ui/frm_ManutConta.h"
 #include "db/ui/frm_ManutEmpr.h"
 #include "files/ui/frm_selfic.h"
-#include "files/ui/frm_validacao.h"
+#include "sdd/ui/frm_validacao.h"
 #include "orders/OrdemPS2.h"
 #include "orders/ui/frm_rec_ord_pag.h"
 #include "orders/ui/frm_rec_ord_sal.h"
@@ -259,7 +259,7 @@ void frm_Utilitarios::liga_accoes() {
         liga(n, [this] { abre_manutencao_ficheiros(FicheiroManutencao::Salarios); });
     liga("mnu_validacao", [this] {
         if (fecha_janela_activa())
-            files::escolhe_e_valida(nullptr, true);
+            sdd::escolhe_e_valida(nullptr, true);
     });
     for (const char* n : {"mnu_clientes", "tlb_clientes"})
         liga(n, [this, n] { abre_ecra_dados(QLatin1String(n)); });
@@ -524,7 +524,7 @@ void frm_Utilitarios::abre_contas() {
         return;
     }
     if (!m_ecra_contas) {
-        auto* ecra = new db::frm_ManutConta(this);
+        auto* ecra = new banking::frm_ManutConta(this);
         ecra->setAttribute(Qt::WA_DeleteOnClose);
         m_ecra_contas = ecra;
         centra_janela(ecra, this);

@@ -2,7 +2,7 @@
 #include "support/Ecras.h"
 
 #include "db/EmpresaActiva.h"
-#include "db/ui/frm_ManutConta.h"
+#include "banking/ui/frm_ManutConta.h"
 #include "db/ui/frm_ManutEmpr.h"
 #include "main/frm_Utilitarios.h"
 
@@ -245,13 +245,13 @@ TEST_F(CompaniesScreen, MainWindowOpensBothScreensAndFollowsTheLeaving) {
     EXPECT_EQ(app::estado().id_cred_empresa, QStringLiteral("123456"));
 
     contas->trigger();
-    auto* ecra_contas = principal.findChild<db::frm_ManutConta*>();
+    auto* ecra_contas = principal.findChild<banking::frm_ManutConta*>();
     ASSERT_NE(ecra_contas, nullptr);
     EXPECT_TRUE(ecra_contas->isVisible());
     EXPECT_EQ(ecra_contas->windowTitle(), QStringLiteral("Manutenção de Contas"));
     clica(ecra_contas, "cmd_sair");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(principal.findChild<db::frm_ManutConta*>(), nullptr);
+    EXPECT_EQ(principal.findChild<banking::frm_ManutConta*>(), nullptr);
     EXPECT_TRUE(ui.mensagens.empty()) << ui.textos().join(u'|').toStdString();
 }
 

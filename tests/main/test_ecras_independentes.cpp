@@ -12,7 +12,7 @@
 #include "banking/Nib.h"
 #include "db/Contas.h"
 #include "db/EmpresaActiva.h"
-#include "db/ui/frm_ManutConta.h"
+#include "banking/ui/frm_ManutConta.h"
 #include "db/ui/frm_ManutEmpr.h"
 #include "files/RegistoPS2.h"
 #include "main/frm_Utilitarios.h"
@@ -69,7 +69,7 @@ protected:
     static void limpa() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     db::frm_ManutEmpr* empresas() { return principal().findChild<db::frm_ManutEmpr*>(); }
-    db::frm_ManutConta* contas() { return principal().findChild<db::frm_ManutConta*>(); }
+    banking::frm_ManutConta* contas() { return principal().findChild<banking::frm_ManutConta*>(); }
     static parties::EcraTerceiros* fornecedores() {
         return qobject_cast<parties::EcraTerceiros*>(app::ecra_dados(app::codigo_ecra::fornecedores));
     }
@@ -180,7 +180,7 @@ TEST_F(IndependentScreens, ACompanyInsertedWhileTheAccountsScreenChangesAnAccoun
     escreve_teclas(campo(e, "txt_designacao"), QStringLiteral("Beta SA"));
 
     menu("mnu_manut_contas");
-    db::frm_ManutConta* c = contas();
+    banking::frm_ManutConta* c = contas();
     ASSERT_NE(c, nullptr);
     ASSERT_TRUE(e->isVisible());
     marca(filho<app::GrelhaMarcavel>(c, "grd_contas"), 0);
@@ -453,7 +453,7 @@ TEST_F(IndependentScreens, ADataScreenWorksForTheCompanyItWasOpenedFor) {
     f.show();
     orders::frm_rec_ord_pag o;
     o.show();
-    db::frm_ManutConta c;
+    banking::frm_ManutConta c;
     c.show();
 
     db::aplica_empresa_activa({true, beta, QStringLiteral("Beta SA"), QString()});

@@ -5,7 +5,7 @@
 #include "main/frm_Utilitarios.h"
 #include "banking/Tabelas.h"
 #include "files/ui/frm_selfic.h"
-#include "files/ui/frm_validacao.h"
+#include "sdd/ui/frm_validacao.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,10 +28,10 @@ protected:
         banking::carrega_tabelas();
     }
     // Chooses the file through the screen's own path, as "Validação de Ficheiros" does.
-    QPointer<files::frm_validacao> valida(const QByteArray& bytes) {
+    QPointer<sdd::frm_validacao> valida(const QByteArray& bytes) {
         escreve(app("TRANSFER/FORNECED/ordem.for"), bytes);
         ui.ficheiros.push_back(app("TRANSFER/FORNECED/ordem.for"));
-        return files::escolhe_e_valida(nullptr, true);
+        return sdd::escolhe_e_valida(nullptr, true);
     }
     template <class T> T* filho(QWidget* w, const char* nome) { return w->findChild<T*>(QLatin1String(nome)); }
     bool visivel(QWidget* w, const char* nome) { return filho<QWidget>(w, nome)->isVisibleTo(w); }
@@ -115,7 +115,7 @@ TEST_F(FrmValidacao, AnotherFileOnTheSameScreen) {
 TEST_F(FrmValidacao, WorkingFolderThatCannotBeWrittenClosesWithoutAVerdict) {
     QDir(app("TMP")).removeRecursively();
     escreve(app("TMP"), "não é uma pasta");
-    QPointer<files::frm_validacao> ecra = valida(testes::ficheiro_ps2(2));
+    QPointer<sdd::frm_validacao> ecra = valida(testes::ficheiro_ps2(2));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(ecra.isNull());
     ASSERT_EQ(ui.textos().size(), 2);
@@ -145,7 +145,7 @@ TEST_F(FrmValidacao, CancelStopsTheValidation) {
             }
     });
     vigia.start(0);
-    QPointer<files::frm_validacao> ecra = files::escolhe_e_valida(nullptr, false);
+    QPointer<sdd::frm_validacao> ecra = sdd::escolhe_e_valida(nullptr, false);
     vigia.stop();
     ASSERT_TRUE(clicado);
     ASSERT_TRUE(ecra);

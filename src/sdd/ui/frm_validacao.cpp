@@ -1,4 +1,4 @@
-#include "files/ui/frm_validacao.h"
+#include "sdd/ui/frm_validacao.h"
 
 #include "app/CodigosEcra.h"
 #include "app/Estado.h"
@@ -25,7 +25,10 @@
 
 #include <limits>
 
-namespace quorvel::files {
+namespace quorvel::sdd {
+
+// The validation reads and checks files through the files layer.
+using namespace quorvel::files;
 
 namespace {
 
@@ -338,4 +341,4 @@ frm_validacao* escolhe_e_valida(frm_validacao* ecra, bool aviso_inicial) {
     return vivo.data();
 }
 
-} // namespace quorvel::files
+} // namespace quorvel::sdd

@@ -3,7 +3,7 @@
 
 #include "app/ui/GrelhaMarcavel.h"
 #include "banking/Nib.h"
-#include "db/ui/frm_ManutConta.h"
+#include "banking/ui/frm_ManutConta.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -54,8 +54,8 @@ protected:
             out << QStringList{g->valor(l, 1), g->valor(l, 2), g->valor(l, 3), g->valor(l, 4)}.join(u'|');
         return out;
     }
-    std::unique_ptr<db::frm_ManutConta> abre() {
-        auto w = std::make_unique<db::frm_ManutConta>();
+    std::unique_ptr<banking::frm_ManutConta> abre() {
+        auto w = std::make_unique<banking::frm_ManutConta>();
         w->defineEspera(200);
         w->show();
         return w;

@@ -14,7 +14,7 @@ class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 
-namespace quorvel::files {
+namespace quorvel::sdd {
 
 // "Validação de Ficheiros": validates the file in hand with counters, bars and the error
 // list, and lets the user validate another file on the same screen.
@@ -84,4 +84,4 @@ private:
 // Returns the screen used (null when nothing was validated).
 frm_validacao* escolhe_e_valida(frm_validacao* ecra, bool aviso_inicial);
 
-} // namespace quorvel::files
+} // namespace quorvel::sdd

@@ -1,4 +1,4 @@
-#include "db/ui/frm_ManutConta.h"
+#include "banking/ui/frm_ManutConta.h"
 
 #include "ui_frm_ManutConta.h"
 
@@ -18,7 +18,10 @@
 #include <QFocusEvent>
 #include <QListWidget>
 
-namespace quorvel::db {
+namespace quorvel::banking {
+
+// The accounts are the database layer's; this screen only shows and checks them.
+using namespace quorvel::db;
 
 namespace {
 
@@ -250,4 +253,4 @@ bool frm_ManutConta::eventFilter(QObject* o, QEvent* e) {
     return QWidget::eventFilter(o, e);
 }
 
-} // namespace quorvel::db
+} // namespace quorvel::banking

@@ -17,8 +17,10 @@ class PainelSelBanco;
 } // namespace quorvel::app
 
 namespace quorvel::db {
-
 class clsBaseDados;
+}
+
+namespace quorvel::banking {
 
 // "Manutenção de Contas": the ordering accounts of the company that was active when the
 // screen opened; it keeps to that company until it closes.
@@ -39,10 +41,10 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    bool abre(clsBaseDados& bd);
-    Conta painel() const;
-    void mostra_painel(const Conta& c);
-    Conta linha_escolhida() const;
+    bool abre(db::clsBaseDados& bd);
+    db::Conta painel() const;
+    void mostra_painel(const db::Conta& c);
+    db::Conta linha_escolhida() const;
     void mostra_grelha();
     void inserir();
     void alterar();
@@ -54,10 +56,10 @@ private:
     std::unique_ptr<Ui::frm_ManutConta> m_ui;
     app::CamposNib* m_nib = nullptr;
     app::PainelSelBanco* m_sel = nullptr;
-    const EmpresaActiva m_empresa;
+    const db::EmpresaActiva m_empresa;
     QString m_operacao; // the account panel's action: "INSERIR" or "ALTERAR"
-    Conta m_anterior;
+    db::Conta m_anterior;
     int m_espera_ms = 5000;
 };
 
-} // namespace quorvel::db
+} // namespace quorvel::banking
