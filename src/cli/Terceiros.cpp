@@ -131,6 +131,12 @@ int importar(const parties::Tabela& t, db::clsBaseDados& bd, qint64 empresa, con
         return saida_com_errados;
     }
     const parties::Escrita e = parties::grava_registos(bd, t, empresa, imp.registos, imp.actualiza);
+    if (!e.gravado && e.recusado && e.registo >= 0 && size_t(e.registo) < imp.linhas.size()) {
+        // Another program took the code after the file was checked: a refused line.
+        escreve(stderr, QStringLiteral("linha ") + QString::number(imp.linhas[size_t(e.registo)]) +
+                            QStringLiteral(": ") + e.motivo + QStringLiteral("\nNada foi gravado: 1 linha(s) recusada(s).\n"));
+        return saida_com_errados;
+    }
     if (!e.gravado) {
         falha(db::texto_falha_gravacao(e.motivo));
         return saida_nao_executado;

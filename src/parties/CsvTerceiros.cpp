@@ -59,6 +59,7 @@ Importacao le_importacao(const Tabela& t, const QByteArray& bytes, bool actualiz
         no_ficheiro.insert(chave);
         imp.registos.push_back(std::move(r));
         imp.actualiza.push_back(actualiza);
+        imp.linhas.push_back(lido.linha);
     }
     // The reader's refusals and the checks' in the file's order.
     std::stable_sort(imp.recusadas.begin(), imp.recusadas.end(),

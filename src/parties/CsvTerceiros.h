@@ -23,6 +23,7 @@ struct Importacao {
     std::vector<LinhaRecusada> recusadas;
     std::vector<Registo> registos;
     std::vector<bool> actualiza; // the code exists and is to be updated
+    std::vector<int> linhas;     // the line each record starts on
 };
 
 // Reads and checks a file for the active company. existentes are its codes (chave_codigo);

@@ -359,6 +359,7 @@ Escrita grava_registos(db::clsBaseDados& bd, const Tabela& t, qint64 empresa,
                 regista_falha_gravacao(sql, valores);
                 bd.RollbackTrans();
                 falha_escrita(bd, e);
+                e.registo = static_cast<int>(i);
                 return e;
             }
         }
@@ -369,7 +370,7 @@ Escrita grava_registos(db::clsBaseDados& bd, const Tabela& t, qint64 empresa,
     } catch (const std::exception& ex) {
         falha_execucao(t.rotina_grava, ex);
         bd.RollbackTrans();
-        return {resultado_erro, false, QString()};
+        return {resultado_erro, false, QString(), false, -1};
     }
 }
 

@@ -141,6 +141,7 @@ struct Escrita {
     bool gravado = true;
     QString motivo;        // why nothing was written, in the user's words
     bool recusado = false; // the data was refused (a code taken meanwhile), not the database
+    int registo = -1;      // grava_registos: the index of the record whose statement failed
 };
 
 // Saves a checked record of the company: insertion of a new code, update of an existing

@@ -220,6 +220,43 @@ TEST_F(PartiesCore, LockedDatabaseIsReported) {
     EXPECT_FALSE(apagado.gravado);
 }
 
+// A write that fails says the failed statement's own cause: a code another program took
+// after the checks is a refusal of that record; a full database is a full disk.
+TEST_F(PartiesCore, AFailedWriteSaysItsOwnCause) {
+    db::clsBaseDados bd;
+    ASSERT_TRUE(abre(bd));
+    const parties::Tabela& t = parties::tabela_fornecedores();
+    std::vector<Registo> registos;
+    for (const char* codigo : {"N1", "TOMADO", "N3"}) {
+        registos.push_back(registo(QLatin1String(codigo)));
+        ASSERT_TRUE(parties::verifica(t, registos.back(), parties::op_inserir, QString(), nullptr).ok());
+    }
+    // Taken by someone else after the file was checked.
+    ASSERT_TRUE(parties::grava_registo(bd, t, 1, registos[1], QString()).gravado);
+    parties::Escrita e = parties::grava_registos(bd, t, 1, registos, {false, false, false});
+    EXPECT_FALSE(e.gravado);
+    EXPECT_TRUE(e.recusado);
+    EXPECT_EQ(e.registo, 1);
+    EXPECT_EQ(e.motivo, QStringLiteral("Código já existente, atribua um código novo."));
+    EXPECT_EQ(linhas(t.nome).size(), 1);
+
+    // No room for another page: SQLite's own "full" answer.
+    for (int i = 0; i < 400; ++i) {
+        registos.push_back(registo(QStringLiteral("C%1").arg(i)));
+        registos.back().morada = QString(50, u'x');
+        ASSERT_TRUE(parties::verifica(t, registos.back(), parties::op_inserir, QString(), nullptr).ok());
+    }
+    registos.erase(registos.begin(), registos.begin() + 3);
+    auto rs = bd.AbreRecordSet(QStringLiteral("PRAGMA page_count"), {});
+    ASSERT_TRUE(rs && !rs->eof());
+    ASSERT_TRUE(bd.ExecutarCmd(QStringLiteral("PRAGMA max_page_count = ") + rs->texto(QStringLiteral("page_count")), {}));
+    e = parties::grava_registos(bd, t, 1, registos, std::vector<bool>(registos.size(), false));
+    EXPECT_FALSE(e.gravado);
+    EXPECT_FALSE(e.recusado);
+    EXPECT_EQ(e.motivo, QStringLiteral("o disco está cheio."));
+    EXPECT_EQ(linhas(t.nome).size(), 1);
+}
+
 TEST_F(PartiesCore, StatementsInTheLogCarryTheirValues) {
     EXPECT_EQ(db::texto_comando(QStringLiteral("insert into t (a,b,c) Values (?,?,?)"),
                                            {QStringLiteral("D'Almeida"), 12.5, qint64(3)}),
