@@ -115,12 +115,13 @@ int importar(const parties::Tabela& t, db::clsBaseDados& bd, qint64 empresa, con
     }
     const QByteArray bytes = f.readAll();
     bool ok = false;
-    const QSet<QString> existentes = parties::codigos_existentes(bd, t, empresa, &ok);
+    QSet<QString> sem_nome;
+    const QSet<QString> existentes = parties::codigos_existentes(bd, t, empresa, &ok, &sem_nome);
     if (!ok) {
         falha(QStringLiteral("não foi possível ler a Base de Dados ") + bd.ficheiro());
         return saida_nao_executado;
     }
-    const parties::Importacao imp = parties::le_importacao(t, bytes, a.actualizar, existentes);
+    const parties::Importacao imp = parties::le_importacao(t, bytes, a.actualizar, existentes, sem_nome);
     if (!imp.recusadas.empty()) {
         QString erros;
         for (const parties::LinhaRecusada& r : imp.recusadas)

@@ -22,6 +22,7 @@ inline constexpr int sqlite_corrupt = 11;
 inline constexpr int sqlite_full = 13;
 inline constexpr int sqlite_cantopen = 14;
 inline constexpr int sqlite_constraint = 19;
+inline constexpr int sqlite_constraint_unique = sqlite_constraint | (8 << 8);
 inline constexpr int sqlite_misuse = 21;
 inline constexpr int sqlite_notadb = 26;
 inline constexpr int sqlite_readonly_directory = sqlite_readonly | (6 << 8);

@@ -25,7 +25,7 @@ QByteArray escreve_csv(const Tabela& t, const std::vector<QStringList>& linhas) 
 }
 
 Importacao le_importacao(const Tabela& t, const QByteArray& bytes, bool actualizar,
-                         const QSet<QString>& existentes) {
+                         const QSet<QString>& existentes, const QSet<QString>& sem_nome) {
     Importacao imp;
     std::vector<app::ColunaCsv> nomes;
     for (const Coluna& c : t.colunas)
@@ -49,7 +49,7 @@ Importacao le_importacao(const Tabela& t, const QByteArray& bytes, bool actualiz
             // An update is an alteration that keeps its code.
             const Verificacao v =
                 verifica(t, r, actualiza ? op_alterar : op_inserir, actualiza ? r.codigo : QString(),
-                         [&](const QString&) { return existe; });
+                         [&](const QString&) { return existe; }, actualiza && sem_nome.contains(chave));
             erro = v.mensagem;
         }
         if (!erro.isEmpty()) {

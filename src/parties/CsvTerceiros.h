@@ -28,8 +28,9 @@ struct Importacao {
 
 // Reads and checks a file for the active company. existentes are its codes (chave_codigo);
 // with actualizar an existing code is updated instead of refused. A code twice in the file
-// is refused the second time.
+// is refused the second time. A record stored without a name (sem_nome: written back from an
+// order line) may be updated without one, so that what listar --csv wrote is read back.
 Importacao le_importacao(const Tabela& t, const QByteArray& bytes, bool actualizar,
-                         const QSet<QString>& existentes);
+                         const QSet<QString>& existentes, const QSet<QString>& sem_nome = {});
 
 } // namespace quorvel::parties

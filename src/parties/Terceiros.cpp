@@ -24,6 +24,14 @@ namespace {
 constexpr int erro_execucao = 5; // number logged for an unexpected fault inside a routine
 
 const QString msg_codigo_existente = QStringLiteral("Código já existente, atribua um código novo.");
+
+// Whether the last statement failed on the table's key (the code taken meanwhile), not on
+// another of its rules (an empty text where none is allowed).
+bool codigo_tomado(db::clsBaseDados& bd) {
+    return (bd.numeroErroComando() & 0xff) == db::sqlite_constraint &&
+           (bd.numeroErroComando() == db::sqlite_constraint_unique ||
+            bd.erroComando().contains(QLatin1String("UNIQUE constraint failed")));
+}
 const QString msg_montante = QStringLiteral("Importância não preenchida ou incorrecta!");
 
 Coluna texto(const char* nome, QString Registo::*campo, int limite, const char* legenda) {
@@ -58,6 +66,10 @@ QVariant valor_coluna(const Tabela& t, const Coluna& c, const Registo& r) {
         return valor_montante(std::max<qint64>(app::centimos_de_texto(v), 0));
     if (c.campo == &Registo::cpostal2 && v.isEmpty() && t.cpostal2_por_omissao)
         return QStringLiteral("000");
+    // A record kept without a name (see verifica's aceita_sem_nome) keeps none: the column
+    // takes no empty text.
+    if (c.campo == &Registo::nome && v.isEmpty())
+        return QVariant();
     // An empty field is stored as an empty text, not as a missing value.
     return v.isEmpty() ? QString::fromLatin1("") : v;
 }
@@ -221,7 +233,7 @@ QString verifica_entrada(const Tabela& t, const Registo& r) {
 }
 
 Verificacao verifica(const Tabela& t, Registo& r, const QString& operacao, const QString& codigo_antigo,
-                     const ExisteCodigo& existe) {
+                     const ExisteCodigo& existe, bool aceita_sem_nome) {
     r.banco = app::lpad(r.banco.trimmed(), 4, u"0");
     r.conta = app::lpad(r.conta.trimmed(), 11, u"0");
     r.chdgt = app::lpad(r.chdgt.trimmed(), 2, u"0");
@@ -236,7 +248,7 @@ Verificacao verifica(const Tabela& t, Registo& r, const QString& operacao, const
     if (codigo_novo && existe && existe(codigo))
         return {msg_codigo_existente, CampoFoco::Codigo};
 
-    if (r.nome.trimmed().isEmpty())
+    if (r.nome.trimmed().isEmpty() && !aceita_sem_nome)
         return {QStringLiteral("Introduza o nome."), CampoFoco::Nome};
     limpa_texto(r.nome);
 
@@ -315,17 +327,22 @@ QString chave_codigo(const QString& codigo) {
     return r;
 }
 
-QSet<QString> codigos_existentes(db::clsBaseDados& bd, const Tabela& t, qint64 empresa, bool* ok) {
+QSet<QString> codigos_existentes(db::clsBaseDados& bd, const Tabela& t, qint64 empresa, bool* ok,
+                                 QSet<QString>* sem_nome) {
     QSet<QString> codigos;
     auto rs = bd.AbreRecordSet(
-        QStringLiteral("Select codigo from ") + t.nome + QStringLiteral(" where codigoempr=?"), {empresa});
+        QStringLiteral("Select codigo, nome from ") + t.nome + QStringLiteral(" where codigoempr=?"), {empresa});
     if (ok)
         *ok = rs.has_value();
     if (!rs)
         return codigos;
     codigos.reserve(rs->count());
-    for (; !rs->eof(); rs->moveNext())
-        codigos.insert(chave_codigo(rs->texto(QStringLiteral("codigo"))));
+    for (; !rs->eof(); rs->moveNext()) {
+        const QString chave = chave_codigo(rs->texto(QStringLiteral("codigo")));
+        codigos.insert(chave);
+        if (sem_nome && rs->texto(QStringLiteral("nome")).trimmed().isEmpty())
+            sem_nome->insert(chave);
+    }
     return codigos;
 }
 
@@ -333,7 +350,7 @@ namespace {
 
 void falha_escrita(db::clsBaseDados& bd, Escrita& e) {
     e.gravado = false;
-    e.recusado = (bd.numeroErroComando() & 0xff) == db::sqlite_constraint;
+    e.recusado = codigo_tomado(bd);
     e.motivo = motivo_falha_escrita(bd);
 }
 
@@ -375,14 +392,14 @@ Escrita grava_registos(db::clsBaseDados& bd, const Tabela& t, qint64 empresa,
 }
 
 QString motivo_falha_escrita(db::clsBaseDados& bd) {
+    if (codigo_tomado(bd))
+        return msg_codigo_existente;
     switch (bd.numeroErroComando() & 0xff) {
     case db::sqlite_full:
         return QStringLiteral("o disco está cheio.");
     case db::sqlite_busy:
     case db::sqlite_locked:
         return QStringLiteral("a Base de Dados está a ser utilizada por outro programa.");
-    case db::sqlite_constraint:
-        return msg_codigo_existente;
     case db::sqlite_ioerr:
         return QStringLiteral("erro de leitura ou escrita no disco (") + bd.erroComando() + QStringLiteral(").");
     default:

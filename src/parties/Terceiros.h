@@ -95,9 +95,10 @@ using ExisteCodigo = std::function<bool(const QString& codigo)>;
 // The record panel's "&Ok" checks in their order, normalising r as the panel does (padded
 // NIB parts, the name through replace_por, the amount with two decimals). codigo_antigo is
 // the code opened for alteration ("" on insertion): a new code must not be in use.
-// Returns the first failure's message and the field to focus.
+// Returns the first failure's message and the field to focus. aceita_sem_nome lets a record
+// the program stored without a name (a line of an order written back) stay so.
 Verificacao verifica(const Tabela& t, Registo& r, const QString& operacao, const QString& codigo_antigo,
-                     const ExisteCodigo& existe);
+                     const ExisteCodigo& existe, bool aceita_sem_nome = false);
 
 // The value checks the screen's key filters and entry limits make on typing: a value over
 // its limit, or with a character its field refuses. "" when every value could be typed.
@@ -163,9 +164,10 @@ std::vector<QStringList> lista_registos(db::clsBaseDados& bd, const Tabela& t, q
 // A code as the database compares codes (ASCII letters without regard to case).
 QString chave_codigo(const QString& codigo);
 
-// The codes the company uses, as chave_codigo gives them; ok turns false when the query
-// failed.
-QSet<QString> codigos_existentes(db::clsBaseDados& bd, const Tabela& t, qint64 empresa, bool* ok = nullptr);
+// The codes the company uses, as chave_codigo gives them, and (into sem_nome, when given)
+// those of records stored without a name; ok turns false when the query failed.
+QSet<QString> codigos_existentes(db::clsBaseDados& bd, const Tabela& t, qint64 empresa, bool* ok = nullptr,
+                                 QSet<QString>* sem_nome = nullptr);
 
 // Saves checked records of the company in one transaction with one prepared statement per
 // kind: those whose actualiza flag is set update the row of their code, the others are

@@ -120,6 +120,40 @@ TEST_F(CliTerceiros, LineBreaksInAFieldSurviveTheRoundTrip) {
     EXPECT_EQ(linhas(QStringLiteral("fornecedores"), colunas.join(QStringLiteral(" || '|' || "))), antes);
 }
 
+// A supplier written back from an order line has no name: what listar --csv writes of it
+// is read back by importar --actualizar, the record still without a name; a name is still
+// required of a new code.
+TEST_F(CliTerceiros, AnIncompleteSupplierMakesTheRoundTrip) {
+    {
+        db::clsBaseDados bd;
+        ASSERT_TRUE(abre(bd));
+        parties::Registo r = registo(QStringLiteral("INC1"));
+        r.nome.clear();
+        ASSERT_TRUE(parties::insere_incompleto(bd, parties::tabela_fornecedores(), 1, r, false));
+        parties::Registo completo = registo(QStringLiteral("C1"));
+        ASSERT_TRUE(parties::verifica(parties::tabela_fornecedores(), completo, parties::op_inserir, QString(),
+                                      nullptr)
+                        .ok());
+        ASSERT_TRUE(parties::grava_registo(bd, parties::tabela_fornecedores(), 1, completo, QString()).gravado);
+    }
+    const auto exportado =
+        corre({QStringLiteral("fornecedores"), QStringLiteral("listar"), QStringLiteral("--csv")});
+    ASSERT_EQ(exportado.codigo, 0);
+    const auto s = corre({QStringLiteral("fornecedores"), QStringLiteral("importar"),
+                          QStringLiteral("--actualizar"), ficheiro(exportado.out)});
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_EQ(s.out, QByteArray("Inseridos: 0\nActualizados: 2\n"));
+    EXPECT_EQ(linhas(QStringLiteral("fornecedores"), QStringLiteral("codigo || '|' || coalesce(nome, '')")),
+              (QStringList{QStringLiteral("INC1|1|INC1|"), QStringLiteral("C1|1|C1|D'Almeida & Filhos")}));
+    // A complete record keeps needing its name, and so does a new code.
+    QByteArray sem_nomes = exportado.out;
+    sem_nomes.replace("D'Almeida & Filhos", "");
+    const auto recusado = corre({QStringLiteral("fornecedores"), QStringLiteral("importar"),
+                                 QStringLiteral("--actualizar"), ficheiro(sem_nomes)});
+    EXPECT_EQ(recusado.codigo, 1);
+    EXPECT_TRUE(recusado.err.contains(QStringLiteral("Introduza o nome."))) << recusado.err.toStdString();
+}
+
 // Each refused line is named with the screen's message; nothing is written unless every line passes.
 TEST_F(CliTerceiros, RefusedLinesWriteNothing) {
     struct Caso {
