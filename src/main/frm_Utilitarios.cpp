@@ -456,12 +456,20 @@ void frm_Utilitarios::mostra_sobre() {
 }
 
 void frm_Utilitarios::closeEvent(QCloseEvent* e) {
-    larga_ecra_dados(estado().janela_activa);
-    e->accept();
+    // The data screens go first, each asking what leaving it asks; one kept open (its lines
+    // are to be written first) keeps the program open too.
+    if (!fecha_ecras_empresa()) {
+        e->ignore();
+        return;
+    }
     // Every other window goes with the main one.
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != this && w->isVisible())
-            w->close();
+        if (w != this && w->isVisible() && !w->close()) {
+            e->ignore();
+            return;
+        }
+    larga_ecra_dados(estado().janela_activa);
+    e->accept();
 }
 
 void frm_Utilitarios::changeEvent(QEvent* e) {

@@ -417,6 +417,36 @@ TEST_F(IndependentScreens, AnOrderWithLinesIsRecordedOrDroppedBeforeTheCompanyCh
     }
 }
 
+// Leaving the program with an order holding lines asks what leaving the order asks: "Sim"
+// keeps the program, and the order screen, until the file is written; "Não" ends both.
+TEST_F(IndependentScreens, LeavingTheProgramWaitsForAnOrderToBeRecorded) {
+    const QString alfa = empresa(QStringLiteral("Alfa Lda"), QStringLiteral("Null"), true);
+    fornecedor(alfa, QStringLiteral("F1"), QStringLiteral("Fornecedor de Alfa"), QStringLiteral("25"));
+    for (const Resposta resposta : {Resposta::Sim, Resposta::Nao}) {
+        SCOPED_TRACE(resposta == Resposta::Sim ? "keep" : "drop");
+        m_principal.reset();
+        limpa();
+        menu("mnu_criar_fornecedores");
+        QPointer<orders::EcraOrdem> o = ordem();
+        ASSERT_TRUE(o);
+        filho<QRadioButton>(o, "opt_todos_recpag")->click();
+        ui.mensagens.clear();
+        ui.respostas.push_back(resposta);
+        principal().close();
+        limpa();
+        EXPECT_EQ(ui.textos(), QStringList{pretende_gravar});
+        if (resposta == Resposta::Sim) {
+            EXPECT_TRUE(principal().isVisible());
+            ASSERT_FALSE(o.isNull());
+            EXPECT_EQ(painel(o), QStringLiteral("fram_ordenante_recpag"));
+            delete o.data();
+        } else {
+            EXPECT_FALSE(principal().isVisible());
+            EXPECT_TRUE(o.isNull());
+        }
+    }
+}
+
 // Deleting the active company closes its suppliers screen before its rows go: an insertion
 // pending there can no longer be saved without a company.
 TEST_F(IndependentScreens, DeletingTheActiveCompanyClosesItsSuppliersScreen) {
