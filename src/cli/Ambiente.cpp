@@ -28,7 +28,8 @@ QString abre_base(const Necessidades& n, Ambiente& a) {
     }
     auto bd = std::make_unique<db::clsBaseDados>();
     if (!bd->AbrirSemAviso(ficheiro))
-        return QStringLiteral("não foi possível abrir a Base de Dados ") + ficheiro;
+        return QStringLiteral("não foi possível abrir a Base de Dados ") + ficheiro + QStringLiteral(": ") +
+               bd->motivoAbertura();
     a.empresa = db::le_empresa_activa(*bd);
     if (n.empresa && !a.empresa.existe)
         return QStringLiteral("não há empresa activa: escolha uma em ") + selecao_empresas;

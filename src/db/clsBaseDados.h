@@ -111,6 +111,9 @@ public:
     // failure to open.
     int numeroErro() const { return m_numero_erro; }
     const QString& ultimoErro() const { return m_ultimo_erro; }
+    // Why the last opening failed, in the user's words ("A Base de Dados está a ser utilizada
+    // por outro programa."); "" after a good one.
+    const QString& motivoAbertura() const { return m_motivo; }
     const QString& ficheiro() const { return m_ficheiro; }
     // SQLite result code and description of the last statement that failed on this connection
     // (ExecutarCmd, ExecutaPreparado); 0 and "" while none has.

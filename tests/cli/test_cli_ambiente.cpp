@@ -141,4 +141,15 @@ TEST_F(CliAmbiente, EveryCommandToldTheSameFaultTheSameWay) {
         }
 }
 
+// A database another program holds locked is named as such, with the wait the program gives it.
+TEST_F(CliAmbiente, ADatabaseLockedByAnotherProgramIsNamed) {
+    testes::BloqueioEscrita bloqueio(bd("terminal.mdb"), "BEGIN EXCLUSIVE");
+    ASSERT_TRUE(bloqueio.activo());
+    const Saida s = corre(argumentos(QStringLiteral("fornecedores")));
+    EXPECT_EQ(s.codigo, 4) << s.err.toStdString();
+    EXPECT_TRUE(s.err.contains(QStringLiteral("não foi possível abrir a Base de Dados ") + bd("terminal.mdb") +
+                               QStringLiteral(": A Base de Dados está a ser utilizada por outro programa.")))
+        << s.err.toStdString();
+}
+
 } // namespace
