@@ -70,6 +70,18 @@ QString texto_erro_sistema(int erro) {
     return pt + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(erro)) + u')';
 }
 
+QString em_portugues(const QString& texto_sistema) {
+    static const int comuns[] = {ENOSPC, EDQUOT, EACCES, EPERM, ENOENT, ENOTDIR, EROFS, ENAMETOOLONG,
+                                 EFBIG,  EISDIR, EIO,    ELOOP};
+    for (const int erro : comuns) {
+        const QString ingles = QString::fromLocal8Bit(std::strerror(erro));
+        const qsizetype i = texto_sistema.indexOf(ingles, 0, Qt::CaseInsensitive);
+        if (i >= 0)
+            return QString(texto_sistema).replace(i, ingles.size(), texto_erro_sistema(erro));
+    }
+    return texto_sistema;
+}
+
 Destino resolve_destino(const QString& caminho) {
     QString atual = QFileInfo(caminho).absoluteFilePath();
     for (int i = 0; i <= maximo_ligacoes; ++i) {

@@ -13,6 +13,11 @@ namespace quorvel::app {
 // system's own text after it: "disco cheio (No space left on device)". erro is an errno value.
 QString texto_erro_sistema(int erro);
 
+// A file's error text as Qt gives it (the system's English words, "No space left on
+// device", possibly inside more text) with the common causes put in Portuguese first, as
+// texto_erro_sistema puts them; other texts as they are.
+QString em_portugues(const QString& texto_sistema);
+
 // Where a file the user named by its path is written.
 struct Destino {
     QString caminho; // the path itself or, for a symbolic link, the file it finally points to

@@ -181,7 +181,7 @@ int comando_ordem(const QStringList& args) {
     QFile entrada(a.linhas);
     if (!entrada.open(QIODevice::ReadOnly)) {
         falha(QStringLiteral("não foi possível ler ") + escapa(a.linhas) + QStringLiteral(" (") +
-              entrada.errorString() + u')');
+              app::em_portugues(entrada.errorString()) + u')');
         return saida_ilegivel;
     }
     const orders::LeituraLinhas lidas = orders::le_linhas_csv(d, entrada.readAll());

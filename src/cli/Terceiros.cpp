@@ -1,5 +1,6 @@
 #include "cli/Terceiros.h"
 
+#include "app/Destino.h"
 #include "cli/Ambiente.h"
 #include "cli/CliInterface.h"
 #include "cli/Saida.h"
@@ -110,7 +111,7 @@ int importar(const parties::Tabela& t, db::clsBaseDados& bd, qint64 empresa, con
     QFile f(a.ficheiro);
     if (!f.open(QIODevice::ReadOnly)) {
         falha(QStringLiteral("não foi possível ler ") + escapa(a.ficheiro) + QStringLiteral(" (") +
-              f.errorString() + u')');
+              app::em_portugues(f.errorString()) + u')');
         return saida_ilegivel;
     }
     const QByteArray bytes = f.readAll();

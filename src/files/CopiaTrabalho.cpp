@@ -1,5 +1,6 @@
 #include "files/CopiaTrabalho.h"
 
+#include "app/Destino.h"
 #include "app/ContextoValidacao.h"
 #include "app/Estado.h"
 #include "app/Log.h"
@@ -74,7 +75,7 @@ bool CopiaTrabalho::abre(const QString& validado) {
     m_ficheiro = std::make_unique<QTemporaryFile>(m_pasta + QStringLiteral("/PS2.DAT.XXXXXX"));
     m_ficheiro->setAutoRemove(false);
     if (!m_ficheiro->open()) {
-        m_motivo = m_ficheiro->errorString();
+        m_motivo = app::em_portugues(m_ficheiro->errorString());
         m_ficheiro.reset();
         return false;
     }
@@ -102,7 +103,7 @@ bool CopiaTrabalho::fecha() {
         return false;
     const bool ok = m_ficheiro->flush() && m_ficheiro->error() == QFileDevice::NoError;
     if (!ok)
-        m_motivo = m_ficheiro->errorString();
+        m_motivo = app::em_portugues(m_ficheiro->errorString());
     m_ficheiro->close();
     return ok;
 }
@@ -129,8 +130,8 @@ bool CopiaTrabalho::grava_sobre(const QString& destino, QString* motivo) const {
         saida.cancelWriting();
     if (!ok && motivo)
         *motivo = !saida.errorString().isEmpty() && saida.error() != QFileDevice::NoError
-                      ? saida.errorString()
-                      : origem.errorString();
+                      ? app::em_portugues(saida.errorString())
+                      : app::em_portugues(origem.errorString());
     return ok;
 }
 

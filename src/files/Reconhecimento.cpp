@@ -1,5 +1,6 @@
 #include "files/Reconhecimento.h"
 
+#include "app/Destino.h"
 #include "app/Estado.h"
 #include "app/Log.h"
 #include "app/Mensagens.h"
@@ -60,10 +61,10 @@ int pesquisa_ref(QString* codope_cabecalho) {
     e.formato_ficheiro = QStringLiteral("???");
     QFile f(e.ficheiro_corrente);
     if (!f.open(QIODevice::ReadOnly))
-        return falha(53, f.errorString());
+        return falha(53, app::em_portugues(f.errorString()));
     const QByteArray texto = f.read(tamanho_amostra);
     if (f.error() != QFileDevice::NoError)
-        return falha(57, f.errorString());
+        return falha(57, app::em_portugues(f.errorString()));
     f.close();
     const Reconhecido r = reconhece(texto);
     if (r.resultado == falha_reconhecimento)

@@ -1,5 +1,6 @@
 #include "files/ValidaPS2.h"
 
+#include "app/Destino.h"
 #include "app/ContextoValidacao.h"
 #include "app/Log.h"
 #include "app/Mensagens.h"
@@ -54,7 +55,7 @@ int VALIDA_PS2(app::ContextoValidacao& contexto, const QString& caminho) {
         return app::validacao_com_erros;
     }
     const ResultadoValidacaoPS2 r = valida_ps2(contexto, fonte, copia.dispositivo());
-    const QString erro_copia = copia.dispositivo()->errorString();
+    const QString erro_copia = app::em_portugues(copia.dispositivo()->errorString());
     if (!copia.fecha() || r.copia_falhou) {
         avisa_pasta_sem_escrita(contexto, nome_rotina, copia.pasta(),
                                 r.copia_falhou ? erro_copia : copia.motivo());

@@ -1,5 +1,6 @@
 #include "orders/ImpressaoPS2.h"
 
+#include "app/Destino.h"
 #include "app/Encoding.h"
 #include "app/Estado.h"
 #include "app/Log.h"
@@ -210,7 +211,7 @@ int imprime_listagem(const DadosImpressao& d, bool editor, reports::DestinoRelat
     }
     QFile f(d.ficheiro);
     if (!f.open(QIODevice::ReadOnly)) {
-        falha(rotina, reports::erro_dados_relatorio, f.errorString());
+        falha(rotina, reports::erro_dados_relatorio, app::em_portugues(f.errorString()));
         return 0;
     }
     const QByteArray bytes = f.readAll();
@@ -274,7 +275,7 @@ bool dados_de_ficheiro(const QString& caminho, DadosImpressao& d, QString& erro)
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly)) {
         erro = QStringLiteral("Não é possível ler o ficheiro ") + caminho + QStringLiteral(": ") +
-               f.errorString();
+               app::em_portugues(f.errorString());
         return false;
     }
     const QByteArray bytes = f.readAll();

@@ -1,5 +1,6 @@
 #include "reports/ModeloRelatorio.h"
 
+#include "app/Destino.h"
 #include "app/Estado.h"
 
 #include <QFile>
@@ -260,7 +261,7 @@ std::optional<ModeloRelatorio> le_modelo(const QString& caminho, QString& erro) 
         return std::nullopt;
     }
     if (!f.open(QIODevice::ReadOnly)) {
-        erro = QStringLiteral("Modelo de relatório ilegível: %1 (%2)").arg(caminho, f.errorString());
+        erro = QStringLiteral("Modelo de relatório ilegível: %1 (%2)").arg(caminho, app::em_portugues(f.errorString()));
         return std::nullopt;
     }
     return interpreta_modelo(QString::fromUtf8(f.readAll()), caminho, erro);

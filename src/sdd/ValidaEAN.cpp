@@ -1,5 +1,6 @@
 #include "sdd/ValidaEAN.h"
 
+#include "app/Destino.h"
 #include "app/ContextoValidacao.h"
 #include "app/Encoding.h"
 #include "app/Estado.h"
@@ -447,7 +448,7 @@ int valida_EAN(app::ContextoValidacao& contexto, const QString& caminho) {
     }
     bool copia_falhou = false;
     const int r = executa_protegido(contexto, entrada, copia.dispositivo(), &copia_falhou);
-    const QString erro_copia = copia.dispositivo()->errorString();
+    const QString erro_copia = app::em_portugues(copia.dispositivo()->errorString());
     if (!copia.fecha() || copia_falhou) {
         files::avisa_pasta_sem_escrita(contexto, rotina, copia.pasta(), copia_falhou ? erro_copia : copia.motivo());
         return resultado_grave;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace quorvel::testes {
@@ -104,6 +105,10 @@ TEST(DestinoFicheiro, SystemReasonsInPortugueseFirst) {
     EXPECT_TRUE(texto_erro_sistema(ENAMETOOLONG).startsWith(QStringLiteral("nome demasiado comprido (")));
     EXPECT_TRUE(texto_erro_sistema(EACCES).startsWith(QStringLiteral("sem permissão (")));
     EXPECT_TRUE(texto_erro_sistema(ENOENT).startsWith(QStringLiteral("não existe (")));
+    // Qt's error texts are the system's English words, perhaps inside more text.
+    EXPECT_EQ(em_portugues(QStringLiteral("Falhou: ") + QString::fromLocal8Bit(std::strerror(ENOSPC))),
+              QStringLiteral("Falhou: ") + texto_erro_sistema(ENOSPC));
+    EXPECT_EQ(em_portugues(QStringLiteral("Unknown error")), QStringLiteral("Unknown error"));
 }
 
 } // namespace

@@ -26,7 +26,13 @@ void regista_ecra_dados(const QString& codigo, QWidget* ecra) {
     estado().janela_activa = codigo;
 }
 
-void larga_ecra_dados(const QString& codigo) {
+void larga_ecra_dados(const QString& codigo, const QWidget* ecra) {
+    if (ecra) {
+        const QPointer<QWidget> registado = ecras().value(codigo);
+        if (registado && registado != ecra)
+            return; // another screen of the same code opened since
+        ecras().remove(codigo);
+    }
     auto& e = estado();
     if (!codigo.isEmpty() && e.janela_activa == codigo)
         e.janela_activa.clear();

@@ -24,9 +24,11 @@ void activa_painel(QWidget* painel, QAbstractButton* botao_por_omissao = nullptr
 // Data screens register themselves under their three-character code when they open and
 // whenever they become the active window: the code is then janela_activa, and the main
 // window closes that screen before it opens another. A screen lets go when it closes
-// (janela_activa is cleared when it still names it). These two alone write janela_activa.
+// (janela_activa is cleared when it still names it, and, when ecra is given, only when the
+// code is still that screen's: a screen that goes late never lets go of a newer one). These
+// two alone write janela_activa.
 void regista_ecra_dados(const QString& codigo, QWidget* ecra);
-void larga_ecra_dados(const QString& codigo);
+void larga_ecra_dados(const QString& codigo, const QWidget* ecra = nullptr);
 QWidget* ecra_dados(const QString& codigo);
 
 // Places a screen in the middle of the window it opens over (or of the screen), so that it

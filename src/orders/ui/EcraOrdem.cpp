@@ -483,7 +483,7 @@ void EcraOrdem::closeEvent(QCloseEvent* e) {
             return;
         }
     }
-    app::larga_ecra_dados(m_d.codigo_ecra);
+    app::larga_ecra_dados(m_d.codigo_ecra, this);
     QWidget::closeEvent(e);
 }
 

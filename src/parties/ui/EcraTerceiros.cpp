@@ -442,7 +442,7 @@ void EcraTerceiros::changeEvent(QEvent* e) {
 }
 
 void EcraTerceiros::closeEvent(QCloseEvent* e) {
-    app::larga_ecra_dados(m_d.codigo_ecra);
+    app::larga_ecra_dados(m_d.codigo_ecra, this);
     QWidget::closeEvent(e);
 }
 

@@ -166,7 +166,7 @@ frm_validacao::frm_validacao(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 frm_validacao::~frm_validacao() {
-    app::larga_ecra_dados(app::codigo_ecra::validacao);
+    app::larga_ecra_dados(app::codigo_ecra::validacao, this);
 }
 
 void frm_validacao::pinta_barras() {
@@ -304,7 +304,7 @@ void frm_validacao::closeEvent(QCloseEvent* ev) {
         ev->ignore();
         return;
     }
-    app::larga_ecra_dados(app::codigo_ecra::validacao);
+    app::larga_ecra_dados(app::codigo_ecra::validacao, this);
     ev->accept();
 }
 
