@@ -61,7 +61,7 @@ struct Estado final {
     QString formato_ficheiro = QStringLiteral("???");
 
     // Set by the first successful preparation of the report database in a run:
-    // orders::abre_tabela_report (orders::reinicia_tabela_report clears it).
+    // reports::abre_tabela_report (reports::reinicia_tabela_report clears it).
     bool tabela_report_preparada = false;
 
     // The validation running now (not owned), null when none: app::ValidacaoEmCurso.
