@@ -3,7 +3,7 @@
 # active company changed among them, driven by keys from xdotool; the database is read with
 # sqlite3 and quorvel-cli afterwards.
 #
-#   xvfb_empresas.sh QUORVEL QUORVEL_CLI [empresa_inserida|empresa_ticada]
+#   xvfb_empresas.sh QUORVEL QUORVEL_CLI [empresa_inserida|empresa_ticada|ordem_ticada]
 #
 # empresa_inserida: with "Alfa Comércio Lda" (creditor identification 123456) active, "Inserir"
 #   on the companies screen and "Beta SA" typed; on the accounts screen, opened meanwhile, an
@@ -12,12 +12,17 @@
 # empresa_ticada: with the companies and the suppliers screens open, the second company is
 #   ticked: the suppliers screen closes first; opened again it lists the second company's
 #   supplier, and "&Eliminar" deletes that one, not the first company's of the same code.
+# ordem_ticada: with the companies screen and the supplier payment order open, the order
+#   loaded with the first company's suppliers, the second company is ticked: "Pretende
+#   gravar ?" answered "Sim" keeps the first company active and the order open on its
+#   ordering-account panel; the file then recorded carries the first company's account and
+#   name in its header, and nothing of the second company.
 #
 # Exit status 77 (skipped) when xvfb-run, xdotool or sqlite3 is missing.
 set -uo pipefail
 
-quorvel="${1:?usage: $0 QUORVEL QUORVEL_CLI [empresa_inserida|empresa_ticada]}"
-cli="${2:?usage: $0 QUORVEL QUORVEL_CLI [empresa_inserida|empresa_ticada]}"
+quorvel="${1:?usage: $0 QUORVEL QUORVEL_CLI [empresa_inserida|empresa_ticada|ordem_ticada]}"
+cli="${2:?usage: $0 QUORVEL QUORVEL_CLI [empresa_inserida|empresa_ticada|ordem_ticada]}"
 caso="${3:-empresa_inserida}"
 
 if ! command -v sqlite3 >/dev/null 2>&1; then
@@ -80,6 +85,7 @@ menu() {
   xdotool key Return
 }
 ENTRADA_GESTAO_BD=1
+ENTRADA_CRIACAO_PS2=2
 ENTRADA_SELECCAO_EMPRESAS=4
 ENTRADA_MANUT_CONTAS=6
 
@@ -137,6 +143,89 @@ if [ "$caso" = empresa_inserida ]; then
   espera_bd "select DesignacaoEmpr || '|' || Id_Cred || '|' || Activa from empresas order by CodigoEmpr" \
     "Alfa Comércio Lda|123456|0
 Beta SA|Null|1"
+  fim
+fi
+
+if [ "$caso" = ordem_ticada ]; then
+  # Each company with an ordering account in the network's bank and a supplier of its own.
+  ck_alfa="$("$cli" nib 0901 0000 00011111111)" || { falha "quorvel-cli nib failed: $ck_alfa"; fim; }
+  ck_beta="$("$cli" nib 0901 0000 00022222222)" || { falha "quorvel-cli nib failed: $ck_beta"; fim; }
+  ck_f1="$("$cli" nib 0035 0001 00000000001)" || { falha "quorvel-cli nib failed: $ck_f1"; fim; }
+  ck_f2="$("$cli" nib 0035 0001 00000000002)" || { falha "quorvel-cli nib failed: $ck_f2"; fim; }
+  sql "insert into empresas (DesignacaoEmpr, Id_Cred, Activa) values ('Alfa', 'Null', 1), ('Beta', 'Null', 0);
+       insert into contas (Banco, Balcao, Conta, ChCkd, CodigoEmpr)
+         values ('0901', '0000', '00011111111', '$ck_alfa', 1),
+                ('0901', '0000', '00022222222', '$ck_beta', 2);
+       insert into fornecedores (Codigo, nome, importancia, banco, balcao, conta, chdgt, CodigoEmpr)
+         values ('F1', 'De Alfa', 25, '0035', '0001', '00000000001', '$ck_f1', 1),
+                ('F2', 'De Beta', 30, '0035', '0001', '00000000002', '$ck_f2', 2);"
+  inicia
+
+  menu "$ENTRADA_SELECCAO_EMPRESAS" 0
+  empresas="$(espera_janela '^Manuten.* de Empresas$')" || { falha "the companies screen did not open"; fim; }
+  menu "$ENTRADA_CRIACAO_PS2" 0
+  ordem="$(espera_janela '^Pagamento a Fornecedores$')" || { falha "the order screen did not open"; fim; }
+  janela_visivel '^Manuten.* de Empresas$' || falha "the companies screen closed when the order screen opened"
+
+  # The order opens with the focus on "&Inserir": back over the (empty) lines to
+  # "Processamento de todos os fornecedores", which Space takes; Alfa's supplier is loaded.
+  foca "$ordem"
+  xdotool key shift+Tab shift+Tab space
+  sleep 1
+
+  # Beta ticked: the order holds a line, so it asks first; "Sim" keeps it to be recorded.
+  foca "$empresas"
+  xdotool key Down Down space
+  caixa="$(espera_janela '^ATENÇÃO$')" || { falha "no \"Pretende gravar ?\" after the company was ticked"; fim; }
+  foca "$caixa"
+  botao alt+s
+  espera_fecho '^ATENÇÃO$' || falha "the question stayed open"
+  sleep 1
+  espera_bd "select CodigoEmpr from empresas where Activa" 1
+  janela_visivel '^Pagamento a Fornecedores$' || { falha "the order screen closed after \"Sim\""; fim; }
+  [ "$falhas" -eq 0 ] || fim
+
+  # The ordering-account panel, focus on the operation code's "?": the first code, Alfa's
+  # account through "NIB's:" (Shift+Tab from the bank field), Enter from the name to the date,
+  # Enter on the date confirms; Space on "OK" writes to the recommended folder.
+  data="$(date -d '+7 days' +%F)"
+  while [ "$(date -d "$data" +%u)" -gt 5 ]; do data="$(date -d "$data + 1 day" +%F)"; done
+  foca "$ordem"
+  xdotool key space
+  sleep 1
+  botao alt+o
+  xdotool key shift+Tab space
+  sleep 1
+  xdotool key Down Return
+  sleep 1
+  xdotool key Return
+  xdotool type --delay 20 "$data"
+  xdotool key Return
+  sleep 1
+  xdotool key space
+  responde '^Atenção$'
+  caixa="$(espera_janela '^Imprimir Report$')" || { falha "no \"Pretende imprimir?\" after the file was recorded"; fim; }
+  foca "$caixa"
+  botao alt+n
+  espera_fecho '^Pagamento a Fornecedores$' || falha "the order screen did not close after recording"
+
+  # Recorded as Alfa: its account (positions 18-28) and name (42-61) in the header, its
+  # supplier's line, nothing of Beta; Alfa still the active company.
+  ficheiros=("$XDG_DATA_HOME"/Quorvel/TRANSFER/FORNECED/*.for)
+  if [ ! -f "${ficheiros[0]}" ] || [ "${#ficheiros[@]}" -ne 1 ]; then
+    falha "one .for file expected in TRANSFER/FORNECED, found: ${ficheiros[*]}"
+    fim
+  fi
+  cabecalho="$(head -c 80 "${ficheiros[0]}")"
+  conta="$(printf '%s' "$cabecalho" | cut -c18-28)"
+  nome="$(printf '%s' "$cabecalho" | cut -c42-61)"
+  [ "$conta" = 00011111111 ] || falha "the header's account is '$conta' instead of Alfa's 00011111111"
+  [ "$nome" = "$(printf '%-20s' Alfa)" ] || falha "the header's name is '$nome' instead of 'Alfa'"
+  grep -q 00000000001 "${ficheiros[0]}" || falha "the file does not hold Alfa's supplier line"
+  if grep -q -e 00022222222 -e 00000000002 -e Beta "${ficheiros[0]}"; then
+    falha "the file holds Beta's data: $(cat "${ficheiros[0]}")"
+  fi
+  espera_bd "select CodigoEmpr from empresas where Activa" 1
   fim
 fi
 
