@@ -40,14 +40,14 @@ int gera(qint64 n, const QString& caminho) {
                           banking::calcula_nib(u"0901000100012345678"), QStringLiteral("EUR"),
                           QStringLiteral("20261210"), QStringLiteral("EMPRESA TESTE")};
     f.write(files::registo_cabecalho_ps2(c) + "\r\n");
-    double total = 0;
+    qint64 total = 0; // cents
     for (qint64 i = 0; i < n; ++i) {
         const QString conta = QString::number(1000 + i % 5000000).rightJustified(11, u'0');
         files::DetalhePS2 d{op, QStringLiteral("0035"), QStringLiteral("0001"), conta,
-                            banking::calcula_nib(QStringLiteral("00350001") + conta), 12.34,
+                            banking::calcula_nib(QStringLiteral("00350001") + conta), 1234,
                             QStringLiteral("REF ") + QString::number(i), QStringLiteral("OUTRA")};
         f.write(files::registo_detalhe_ps2(d) + "\r\n");
-        total += 12.34;
+        total += 1234;
     }
     f.write(files::registo_total_ps2({op, n, total}) + "\r\n");
     return f.commit() ? 0 : 1;
