@@ -1,6 +1,6 @@
 // libFuzzer target: format recognition and both validators on in-memory files.
 //
-//   bash tests/fuzz/run.sh [seconds]
+//   bash tests/fuzz/run.sh [seconds] fuzz_validadores
 
 #include "app/Config.h"
 #include "app/Estado.h"
