@@ -58,14 +58,6 @@ public:
     // Marks the validation as not carried out (Ficheiro or Ambiente) and keeps why.
     void falhou(FalhaValidacao tipo, const QString& motivo);
 
-    // Set by whoever starts the validation: true for the validation screen and quorvel-cli
-    // validar, which keep and show the error lines and scale the bars; false for checks made
-    // on the way (the lines are only counted).
-    bool mostrada = false;
-    // Operation code of the file's header: handed over by the format recognition and set
-    // again by the header check; every other record must carry it.
-    QString codope_cabecalho;
-
     qint64 registos_correctos = 0;
     qint64 registos_errados = 0;
     qint64 registos_esperados = 0;
@@ -80,6 +72,14 @@ public:
 
     FalhaValidacao falha = FalhaValidacao::Nenhuma;
     QString motivo_falha;
+
+    // Set by whoever starts the validation: true for the validation screen and quorvel-cli
+    // validar, which keep and show the error lines and scale the bars; false for checks made
+    // on the way (the lines are only counted).
+    bool mostrada = false;
+    // Operation code of the file's header: handed over by the format recognition and set
+    // again by the header check; every other record must carry it.
+    QString codope_cabecalho;
 
 private:
     ObservadorValidacao* m_observador;
