@@ -24,7 +24,8 @@ void acrescenta_linha(ContextoValidacao& c, bool mostra, const QString& linha) {
 
 } // namespace
 
-ContextoValidacao::ContextoValidacao(ObservadorValidacao* observador) : m_observador(observador) {}
+ContextoValidacao::ContextoValidacao(ObservadorValidacao* observador)
+    : id_cred(estado().id_cred_empresa), m_observador(observador) {}
 
 ContextoValidacao::~ContextoValidacao() {
     if (estado().validacao == this)

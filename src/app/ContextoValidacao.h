@@ -80,6 +80,10 @@ public:
     // Operation code of the file's header: handed over by the format recognition and set
     // again by the header check; every other record must carry it.
     QString codope_cabecalho;
+    // The creditor identification EAN records must carry: the active company's when the
+    // validation is made; whoever starts it may give another (quorvel-cli validar --credor).
+    // Kept here, a company ticked meanwhile does not change a running validation.
+    QString id_cred;
 
 private:
     ObservadorValidacao* m_observador;

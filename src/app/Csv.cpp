@@ -106,7 +106,7 @@ public:
                 campo_com_aspas = false;
                 com_conteudo = false;
             } else if (c == u'"' && !com_conteudo && !campo_com_aspas) {
-                // Blanks before the opening quote are not part of the value.
+                // Blanks before the opening quote do not belong to the value.
                 actual.clear();
                 aspas = true;
                 campo_com_aspas = true;

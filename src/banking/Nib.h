@@ -51,7 +51,7 @@ struct NibVerificado {
     QString conta;
     QString ckdg;
     ResultadoNib resultado = ResultadoNib::NibIncorrecto;
-    // bbbb.bbbb.aaaaaaaaaaa.cc from the padded parts and the computed check digits; only
+    // bbbb.bbbb.aaaaaaaaaaa.cc from the padded fields and the computed check digits; only
     // when the NIB is correct.
     QString nib_pontos;
 };
@@ -62,7 +62,7 @@ struct NibVerificado {
 NibVerificado verifica_nib(const QString& banco, const QString& balcao, const QString& conta,
                            const QString& ckdg, bool procura_banco);
 
-// How an editor's dotted NIB text is split into its parts.
+// How an editor's dotted NIB text is split into bank, branch, account and digits.
 enum class FormaPontos {
     // Dots removed first, then characters 1-4, 5-8, 9-19 and 20-21.
     SemPontos,

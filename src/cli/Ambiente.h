@@ -46,8 +46,8 @@ struct Ambiente {
 
 // Reads the configuration (application directory, network, database files) and prepares
 // what the command needs, in this order: network, tables, main database and active company,
-// report database. The active company read is also put into the program state for the parts
-// of the core that still read it there. Stops at the first fault, whose reason is returned.
+// report database. The active company read is also made the program's active company, as the
+// program's start makes it. Stops at the first fault, whose reason is returned.
 Ambiente prepara_ambiente(const Necessidades& n);
 
 // Writes the reason on standard error; the status of work that could not be carried out.

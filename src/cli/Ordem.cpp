@@ -98,7 +98,7 @@ void falha(const QString& texto) {
     escreve(stderr, QStringLiteral("quorvel-cli: ") + texto + u'\n');
 }
 
-// The ordering account's parts from BANCO.BALCAO.CONTA.DIGITOS.
+// The ordering account's bank, branch, account and digits from BANCO.BALCAO.CONTA.DIGITOS.
 bool le_conta(const QString& texto, orders::CabecalhoOrdem& c) {
     const QStringList p = texto.split(u'.');
     if (p.size() != 4)

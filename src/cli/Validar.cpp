@@ -50,7 +50,6 @@ int comando_validar(const QStringList& args) {
     if (a.com_credor) {
         // The creditor identification given replaces the active company's for EAN files.
         ambiente.empresa.id_cred = a.credor;
-        e.id_cred_empresa = a.credor;
     }
     const QString caminho = QFileInfo(a.ficheiro).absoluteFilePath();
     files::define_ficheiro_corrente(caminho);
@@ -66,6 +65,7 @@ int comando_validar(const QStringList& args) {
     app::ContextoValidacao contexto(&campos);
     contexto.mostrada = true;
     contexto.codope_cabecalho = codope_cabecalho;
+    contexto.id_cred = ambiente.empresa.id_cred;
     const int r = sdd::VALIDA_FIC(contexto);
     if (contexto.falha == app::FalhaValidacao::Ambiente)
         return saida_nao_executado;

@@ -9,7 +9,7 @@ namespace quorvel::db {
 
 class clsBaseDados;
 
-// An ordering account: the four parts of its NIB, and its Id once read from the database.
+// An ordering account: bank, branch, account and check digits of its NIB, and its Id once read from the database.
 struct Conta {
     QString banco;
     QString balcao;
@@ -22,7 +22,7 @@ struct Conta {
     }
 };
 
-// Each part trimmed and left-padded with "0" to 4, 4, 11 and 2 characters (never cut).
+// Each of the four trimmed and left-padded with "0" to 4, 4, 11 and 2 characters (never cut).
 Conta normaliza_conta(const Conta& c);
 
 // The accounts of company codigo_empresa in the database's order (carregaGridContas); nullopt

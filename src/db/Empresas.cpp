@@ -199,7 +199,7 @@ int EliminarEmpresas(clsBaseDados& bd, const QString& codigo) {
             return lida ? dados_nao_encontrado : dados_falha;
         const QVariantList valor{codigo.toLongLong()};
         // One transaction: the first refusal takes everything back, so a company is never left
-        // without part of its data, nor its data without the company.
+        // without some of its data, nor its data without the company.
         const bool ok = em_transaccao(bd, [&] {
             for (const char* sql :
                  {"DELETE FROM clientes where codigoempr=?", "DELETE FROM fornecedores where codigoempr=?",

@@ -11,7 +11,7 @@ namespace quorvel::files {
 // there is none; "" for a path that ends with a separator.
 QString busca_nome_fich(const QString& caminho);
 
-// The folder part of a path, up to and including its last separator; "" when the path
+// The folder of a path, up to and including its last separator; "" when the path
 // has no separator. Dots anywhere in the path do not matter.
 QString busca_caminho_fich(const QString& caminho);
 

@@ -76,7 +76,7 @@ struct VerificacaoOrdem {
 // (verifica_campos), the NIB (bank in rows 1 to 499 of
 // the bank table, check digits as typed), the references through replace_por (apostrophes
 // kept) and the amount present, not negative and within the file's 13 digits. Normalises l as the panel writes it back
-// (code and references trimmed, NIB parts padded, the amount with two decimals).
+// (code and references trimmed, bank, branch, account and check digits padded, the amount with two decimals).
 VerificacaoOrdem verifica_linha(const DescricaoOrdem& d, LinhaOrdem& l);
 
 // What the ordering-account panel holds.

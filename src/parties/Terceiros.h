@@ -93,7 +93,7 @@ struct Verificacao {
 using ExisteCodigo = std::function<bool(const QString& codigo)>;
 
 // The record panel's "&Ok" checks in their order, normalising r as the panel does (padded
-// NIB parts, the name through replace_por, the amount with two decimals). codigo_antigo is
+// bank, branch, account and check digits, the name through replace_por, the amount with two decimals). codigo_antigo is
 // the code opened for alteration ("" on insertion): a new code must not be in use.
 // Returns the first failure's message and the field to focus. aceita_sem_nome lets a record
 // the program stored without a name (a line of an order written back) stay so.

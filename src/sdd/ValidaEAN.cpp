@@ -294,7 +294,7 @@ void Validador::verifica_registo(QByteArrayView registo) {
             m_caixa_credor_mostrada = true;
             app::acrescenta_erro(QStringLiteral("Identificação do Credor não válida."));
             correcto = false;
-        } else if (credor.trimmed() != QStringView(app::estado().id_cred_empresa).trimmed()) {
+        } else if (credor.trimmed() != QStringView(m_c.id_cred).trimmed()) {
             app::acrescenta_erro(QStringLiteral(
                 "A identificação do Credor não corresponde à identificação de Credor da empresa activa."));
             correcto = false;
@@ -308,7 +308,7 @@ void Validador::verifica_registo(QByteArrayView registo) {
                                    "referência do mandato não normalizado."));
                 correcto = false;
             } else {
-                // Both parts are digits here, so the bytes are the text.
+                // Both fields are digits here, so the bytes are the text.
                 std::array<char, 15> entrada;
                 const QByteArrayView cred_bytes = reg::credor(registo);
                 const QByteArrayView r9 = reg::campo(registo, inicio_r9, 9);
@@ -345,7 +345,7 @@ void Validador::escreve_copia(const Linha& linha) {
     if (linha.tamanho == linha.guardado.size()) {
         escreve(linha.guardado.data(), linha.tamanho);
     } else {
-        // Only part of this overlong line stayed in memory: copy it again from the input.
+        // Only the start of this overlong line stayed in memory: copy it again from the input.
         const qint64 volta = m_entrada.posicao();
         if (!m_entrada.posiciona(linha.inicio))
             throw Falha{erro_leitura, QStringLiteral("Erro de leitura do ficheiro.")};

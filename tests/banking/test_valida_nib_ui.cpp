@@ -191,7 +191,7 @@ TEST_F(ValidaNibUi, ValidaNib1OfTheEditor) {
     EXPECT_EQ(form->focusWidget(), form->nome);
 
     ui.mensagens.clear();
-    // Dots are removed before the parts are taken; no bank lookup.
+    // Dots are removed before bank, branch, account and digits are taken; no bank lookup.
     EXPECT_EQ(validaNib1(QStringLiteral("0011.0001.00012345678.44"), form->etiqueta),
               QStringLiteral("0011.0001.00012345678.44"));
     EXPECT_EQ(validaNib1(QStringLiteral("0901000100012345678.77"), form->etiqueta),

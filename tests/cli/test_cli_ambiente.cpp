@@ -71,7 +71,7 @@ protected:
 };
 
 // Faults already told by one command's own tests are checked here on the other commands
-// that need the same part of the environment.
+// that need the same piece of the environment.
 TEST_F(CliAmbiente, EveryCommandToldTheSameFaultTheSameWay) {
     struct Caso {
         const char* nome;

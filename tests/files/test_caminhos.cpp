@@ -22,7 +22,7 @@ TEST(Caminhos, FolderAndNameOfAPath) {
         // Windows paths brought in files.
         {u"C:\\Quorvel\\TRANSFER\\EAN\\26121000.ean", u"C:\\Quorvel\\TRANSFER\\EAN\\", u"26121000.ean"},
         {u"/mnt/c/Quorvel\\TRANSFER/x.ean", u"/mnt/c/Quorvel\\TRANSFER/", u"x.ean"},
-        // A colon is part of a name here.
+        // A colon belongs to a name here.
         {u"/tmp/copia 10:30.ean", u"/tmp/", u"copia 10:30.ean"},
         {u"26121000.ean", u"", u"26121000.ean"},
         {u"/home/ana/", u"/home/ana/", u""},

@@ -87,7 +87,7 @@ protected:
     orders::EcraOrdem* w() const { return m_w.get(); }
 
     template <class T = QWidget> T* filho(const QString& nome) const { return testes::filho<T>(m_w.get(), nome); }
-    // Controls by the part of their name around the screen's suffix.
+    // Controls by what their name holds around the screen's suffix.
     QPushButton* botao(const char* nome) const {
         return filho<QPushButton>(QStringLiteral("cmd_") + QLatin1String(nome) + u'_' + m_s);
     }

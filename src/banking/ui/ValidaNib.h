@@ -40,7 +40,7 @@ bool validaNib(const EcraNib& ecra);
 // account makes csLabel_conta (when given) visible and focused.
 QString validaNib1(const QString& nib_pontos, QWidget* csLabel_conta);
 
-// The file editor's check of the dotted NIB typed in txt_conta (parts by position, no bank
+// The file editor's check of the dotted NIB typed in txt_conta (fields by position, no bank
 // lookup). Returns the re-built dotted NIB, or "" after showing the reason; "NIB
 // incorrecto." and a missing account make txt_conta visible (the latter also focuses it).
 QString validaNibalt(QLineEdit* txt_conta);

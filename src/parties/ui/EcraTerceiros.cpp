@@ -103,7 +103,7 @@ void EcraTerceiros::monta() {
     // Record panel: caption and field on a grid, the town beside the postal code.
     m_painel_registo = new QGroupBox(m_d.legenda_insercao, m_paineis);
     m_painel_registo->setObjectName(QStringLiteral("Frame3D3"));
-    // One line per field, the postal boxes and town together and the four NIB parts together;
+    // One line per field, the postal boxes and town together and the bank, branch, account and check digits together;
     // the first caption of each line in a column of its own.
     auto* linhas = new QVBoxLayout;
     QHBoxLayout* linha = nullptr;
