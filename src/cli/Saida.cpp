@@ -1,5 +1,7 @@
 #include "cli/Saida.h"
 
+#include "app/Destino.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -38,7 +40,7 @@ bool termina_saida() {
         return true;
     const int erro = errno;
     escreve(stderr, QStringLiteral("quorvel-cli: não foi possível escrever a saída") +
-                        (erro ? QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(erro)) + u')'
+                        (erro ? QStringLiteral(": ") + app::texto_erro_sistema(erro)
                               : QString()) +
                         u'\n');
     return false;

@@ -1,5 +1,6 @@
 #include "orders/GravaOrdem.h"
 
+#include "app/Destino.h"
 #include "app/Estado.h"
 #include "orders/NomesFicheiro.h"
 
@@ -77,7 +78,8 @@ QString texto_erro_escrita(int erro) {
     case EOPNOTSUPP:
         return QStringLiteral("a pasta não permite criar o ficheiro com segurança");
     default:
-        return QString::fromLocal8Bit(std::strerror(erro));
+        // The program's one reading of the other causes, Portuguese first.
+        return app::texto_erro_sistema(erro);
     }
 }
 
