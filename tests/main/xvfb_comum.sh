@@ -14,8 +14,20 @@ done
 
 # Start again inside a virtual display of our own.
 if [ -z "${QUORVEL_XVFB_DENTRO:-}" ]; then
-  QUORVEL_XVFB_DENTRO=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+  # A display number of its own from a random start: a server that has just gone (the
+  # previous case) may still hold the first free number xvfb-run would pick.
+  QUORVEL_XVFB_DENTRO=1 exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24" bash "$0" "$@"
 fi
+
+# The display answers before any program is started on it.
+prazo_ecra=$((SECONDS + 30))
+until xdotool getdisplaygeometry >/dev/null 2>&1; do
+  if [ "$SECONDS" -ge "$prazo_ecra" ]; then
+    echo "FAIL: the virtual display $DISPLAY never answered"
+    exit 1
+  fi
+  sleep 0.1
+done
 
 # Generous: a build with the sanitizers starts several times slower.
 PRAZO=90
