@@ -69,6 +69,12 @@ void regista_falha_transaccao(const QString& rotina, int n, const QString& d) {
 Recordset::Recordset(QStringList colunas, std::vector<std::vector<QVariant>> linhas)
     : m_colunas(std::move(colunas)), m_linhas(std::move(linhas)) {}
 
+QVariant Recordset::field(int coluna) const {
+    if (eof() || coluna < 0 || coluna >= fieldCount())
+        return {};
+    return m_linhas[size_t(m_pos)][size_t(coluna)];
+}
+
 QVariant Recordset::field(const QString& nome) const {
     if (eof())
         return {};

@@ -43,6 +43,8 @@ public:
     // Value of a column of the current row, by name without regard to case; invalid
     // QVariant when there is no current row or no such column.
     QVariant field(const QString& nome) const;
+    // The same by position (0-based, in the query's column order).
+    QVariant field(int coluna) const;
     // The same as text; a null value reads as "".
     QString texto(const QString& nome) const;
     bool isNull(const QString& nome) const;

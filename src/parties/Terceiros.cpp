@@ -200,6 +200,44 @@ const Tabela& tabela_pessoal() {
     return t;
 }
 
+// The internal reference takes 20 characters of any kind; under a creditor identification
+// the clients screen narrows it to 11 digits.
+const Tabela& tabela_clientes() {
+    static const Tabela t{
+        QStringLiteral("clientes"),
+        QStringLiteral("importancia"),
+        QStringLiteral("Introduza o código do Cliente."),
+        true,
+        false,
+        50,
+        50,
+        QStringLiteral("LE_CLIENTE"),
+        QStringLiteral("GRAVA_CLIENTE"),
+        QStringLiteral("ELIMINA_CLIENTE"),
+        {texto("Codigo", &Registo::codigo, 9, "Código"),
+         texto("nome", &Registo::nome, 50, "Nome"),
+         texto("morada", &Registo::morada, 50, "Morada"),
+         digitos("cpostal", &Registo::cpostal, 4, "Código Postal"),
+         digitos("cpostal2", &Registo::cpostal2, 3, "Código Postal 2"),
+         texto("localidade", &Registo::localidade, 35, "Localidade"),
+         texto("pais", &Registo::pais, 35, "País"),
+         texto("referencia1", &Registo::referencia1, 20, "Referência Interna"),
+         digitos("referenciaNormalizada", &Registo::referencia_normalizada, 11, "Referência Normalizada"),
+         texto("referencia2", &Registo::referencia2, 15, "Outra Referência"),
+         {QStringLiteral("importancia"), &Registo::importancia, 13, TipoCampo::Montante,
+          QStringLiteral("Importância")},
+         digitos("banco", &Registo::banco, 4, "Banco"),
+         digitos("balcao", &Registo::balcao, 4, "Balcão"),
+         digitos("conta", &Registo::conta, 11, "Conta"),
+         digitos("chdgt", &Registo::chdgt, 2, "Ck.Dgt"),
+         texto("act_economica", &Registo::act_economica, 50, "Act. Económica")},
+        cabecalhos({"Código", "Nome", "Morada", "Código Postal", "Código Postal 2", "Localidade", "País",
+                    "Referência Interna", "Referência Normalizada", "Outra Referência ", "Importância",
+                    "Banco", "Balcão", "Conta", "CkDg", "Actividade", "Empresa"}),
+    };
+    return t;
+}
+
 const Coluna& coluna_de(const Tabela& t, QString Registo::*campo) {
     for (const Coluna& c : t.colunas)
         if (c.campo == campo)

@@ -29,6 +29,7 @@ struct Registo {
     QString funcao;        // staff only
     QString referencia1;
     QString referencia2;
+    QString referencia_normalizada; // clients only: the SDD form of referencia1
     QString importancia; // the amount: importancia of a supplier, vencimento of an employee
     QString banco;
     QString balcao;
@@ -51,7 +52,7 @@ struct Coluna {
 // The field a refused check sends the focus to.
 enum class CampoFoco { Nenhum, Codigo, Nome, DataAdmissao, Importancia, Banco, Conta };
 
-// What differs between suppliers and staff; the rest of their handling is shared.
+// What differs between suppliers, clients and staff; the rest of their handling is shared.
 struct Tabela {
     QString nome;              // "fornecedores" / "pessoal"
     QString coluna_montante;   // "importancia" / "vencimento"
@@ -68,6 +69,7 @@ struct Tabela {
 
 const Tabela& tabela_fornecedores();
 const Tabela& tabela_pessoal();
+const Tabela& tabela_clientes();
 // The column that keeps the given member of a record; every member a table's screen shows
 // has one.
 const Coluna& coluna_de(const Tabela& t, QString Registo::*campo);

@@ -1,5 +1,6 @@
 #include "sdd/Referencias.h"
 
+#include "app/Log.h"
 #include "app/Mensagens.h"
 
 #include <array>
@@ -84,6 +85,41 @@ int valor_algoritmo_ficheiro_ean(QByteArrayView digitos) {
     if (v < 0)
         mostra_falha_ficheiro_ean();
     return v;
+}
+
+QString algoritmo_sem_brancos(QStringView digitos) {
+    QString limpo;
+    limpo.reserve(digitos.size());
+    for (QChar c : digitos)
+        if (c != u' ')
+            limpo += c;
+    return Algoritmo(limpo);
+}
+
+QString normaliza_referencia(const QString& referencia, const QString& id_cred) {
+    const QString r9 = referencia.left(9).trimmed().rightJustified(9, u'0');
+    const QString cd = algoritmo_sem_brancos(QString(id_cred.trimmed() + r9));
+    if (cd.isEmpty())
+        return QString();
+    return r9 + cd;
+}
+
+QString NormalizaReferenciaSDD(const QString& referencia, const QString& id_cred) {
+    const QString n = normaliza_referencia(referencia, id_cred);
+    if (n.isEmpty()) {
+        app::mostra_mensagem(0, QStringLiteral("Não foi possível normalizar a referência introduzida."), 1);
+        app::regista_log(QStringLiteral("Function NormalizaReferenciaSDD - > Erro Nº: <13> Descrição < "
+                                        "Type mismatch>"));
+    }
+    return n;
+}
+
+bool autorizacao_consistente(const QString& numero, const QString& id_cred) {
+    if (numero.size() != 11)
+        return false;
+    const QString c = id_cred.trimmed().isEmpty() ? QStringLiteral("000000") : id_cred.trimmed();
+    const QString cd = Algoritmo(QString(c + numero.left(9)));
+    return !cd.isEmpty() && cd == numero.mid(9, 2);
 }
 
 } // namespace quorvel::sdd
