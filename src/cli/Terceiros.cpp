@@ -9,6 +9,7 @@
 #include "db/clsBaseDados.h"
 #include "parties/CsvTerceiros.h"
 #include "parties/Terceiros.h"
+#include "sdd/Clientes.h"
 
 #include <QFile>
 
@@ -107,7 +108,9 @@ int listar(const parties::Tabela& t, db::clsBaseDados& bd, qint64 empresa, bool 
     return saida_ok;
 }
 
-int importar(const parties::Tabela& t, db::clsBaseDados& bd, qint64 empresa, const Argumentos& a) {
+int importar(const parties::Tabela& t, db::clsBaseDados& bd, const db::EmpresaActiva& empresa_activa,
+             const Argumentos& a) {
+    const qint64 empresa = empresa_activa.numero();
     QFile f(a.ficheiro);
     if (!f.open(QIODevice::ReadOnly)) {
         falha(QStringLiteral("não foi possível ler ") + escapa(a.ficheiro) + QStringLiteral(" (") +
@@ -122,7 +125,22 @@ int importar(const parties::Tabela& t, db::clsBaseDados& bd, qint64 empresa, con
         falha(QStringLiteral("não foi possível ler a Base de Dados ") + bd.ficheiro());
         return saida_nao_executado;
     }
-    const parties::Importacao imp = parties::le_importacao(t, bytes, a.actualizar, existentes, sem_nome);
+    // Clients: references checked and normalised as the clients screen does, none shared.
+    parties::RegrasImportacao regras;
+    QHash<QString, QString> referencias;
+    if (&t == &parties::tabela_clientes()) {
+        const QString id_cred = empresa_activa.id_cred;
+        referencias = parties::referencias_existentes(bd, t, empresa, id_cred, &ok);
+        if (!ok) {
+            falha(QStringLiteral("não foi possível ler a Base de Dados ") + bd.ficheiro());
+            return saida_nao_executado;
+        }
+        regras.completa = [id_cred](parties::Registo& r) { return sdd::completa_cliente(r, id_cred); };
+        regras.referencias = &referencias;
+        regras.id_cred = id_cred;
+    }
+    const parties::Importacao imp =
+        parties::le_importacao(t, bytes, a.actualizar, existentes, sem_nome, regras);
     if (!imp.recusadas.empty()) {
         QString erros;
         for (const parties::LinhaRecusada& r : imp.recusadas)
@@ -154,8 +172,15 @@ int importar(const parties::Tabela& t, db::clsBaseDados& bd, qint64 empresa, con
 
 } // namespace
 
-int comando_terceiros(bool fornecedores, const QStringList& args) {
-    const parties::Tabela& t = fornecedores ? parties::tabela_fornecedores() : parties::tabela_pessoal();
+bool e_comando_terceiros(const QString& comando) {
+    return comando == QStringLiteral("fornecedores") || comando == QStringLiteral("pessoal") ||
+           comando == QStringLiteral("clientes");
+}
+
+int comando_terceiros(const QString& tabela, const QStringList& args) {
+    const parties::Tabela& t = tabela == QStringLiteral("fornecedores") ? parties::tabela_fornecedores()
+                               : tabela == QStringLiteral("clientes")   ? parties::tabela_clientes()
+                                                                        : parties::tabela_pessoal();
     const Argumentos a = le_argumentos(t.nome, args);
     if (!a.erro.isEmpty())
         return erro_uso(a.erro);
@@ -168,8 +193,8 @@ int comando_terceiros(bool fornecedores, const QStringList& args) {
     const Ambiente ambiente = prepara_ambiente({.empresa = true});
     if (!ambiente.pronto())
         return recusa_ambiente(ambiente);
-    const qint64 empresa = ambiente.empresa.numero();
-    return a.importar ? importar(t, *ambiente.bd, empresa, a) : listar(t, *ambiente.bd, empresa, a.csv);
+    return a.importar ? importar(t, *ambiente.bd, ambiente.empresa, a)
+                      : listar(t, *ambiente.bd, ambiente.empresa.numero(), a.csv);
 }
 
 } // namespace quorvel::cli

@@ -39,6 +39,12 @@ const char* const uso =
     "  pessoal listar [--csv]\n"
     "  pessoal importar [--actualizar] FICHEIRO.csv\n"
     "                                o mesmo para o pessoal\n"
+    "  clientes listar [--csv]\n"
+    "  clientes importar [--actualizar] FICHEIRO.csv\n"
+    "                                o mesmo para os clientes; com identificação de credor na\n"
+    "                                empresa activa, a referência interna só leva algarismos (até\n"
+    "                                11) e a referência normalizada é calculada; dois clientes com\n"
+    "                                a mesma referência interna são recusados\n"
     "  imprimir FICHEIRO --pdf SAIDA.pdf\n"
     "                                a carta de envio e a listagem de detalhe de um ficheiro PS2\n"
     "                                já gravado, num ficheiro PDF\n"
@@ -105,8 +111,8 @@ int executa(QStringList args) {
         return comando_imprimir(args);
     if (comando == QStringLiteral("ordem"))
         return comando_ordem(args);
-    if (comando == QStringLiteral("fornecedores") || comando == QStringLiteral("pessoal"))
-        return comando_terceiros(comando == QStringLiteral("fornecedores"), args);
+    if (e_comando_terceiros(comando))
+        return comando_terceiros(comando, args);
     return erro_uso(QStringLiteral("comando desconhecido: ") + comando);
 }
 

@@ -6,6 +6,39 @@
 
 namespace quorvel::parties {
 
+namespace {
+
+// Refuses the records whose internal reference would be another client's once the file is
+// saved: one the company keeps under a code the file does not touch, or one an earlier line
+// of the file takes.
+void recusa_referencias_repetidas(Importacao& imp, const QHash<QString, QString>& existentes,
+                                  const QString& id_cred) {
+    QSet<QString> do_ficheiro;
+    for (const Registo& r : imp.registos)
+        do_ficheiro.insert(chave_codigo(r.codigo));
+    QSet<QString> tomadas;
+    for (auto i = existentes.cbegin(); i != existentes.cend(); ++i)
+        if (!do_ficheiro.contains(i.key()))
+            tomadas.insert(i.value());
+    Importacao aceites;
+    aceites.recusadas = std::move(imp.recusadas);
+    for (size_t i = 0; i < imp.registos.size(); ++i) {
+        const QString ref = referencia_comparavel(imp.registos[i].referencia1, id_cred);
+        if (!ref.isEmpty() && tomadas.contains(ref)) {
+            aceites.recusadas.push_back({imp.linhas[i], msg_autorizacao_repetida});
+            continue;
+        }
+        if (!ref.isEmpty())
+            tomadas.insert(ref);
+        aceites.registos.push_back(std::move(imp.registos[i]));
+        aceites.actualiza.push_back(imp.actualiza[i]);
+        aceites.linhas.push_back(imp.linhas[i]);
+    }
+    imp = std::move(aceites);
+}
+
+} // namespace
+
 QByteArray escreve_csv(const Tabela& t, const std::vector<QStringList>& linhas) {
     QString texto;
     QStringList cabecalho;
@@ -25,7 +58,8 @@ QByteArray escreve_csv(const Tabela& t, const std::vector<QStringList>& linhas) 
 }
 
 Importacao le_importacao(const Tabela& t, const QByteArray& bytes, bool actualizar,
-                         const QSet<QString>& existentes, const QSet<QString>& sem_nome) {
+                         const QSet<QString>& existentes, const QSet<QString>& sem_nome,
+                         const RegrasImportacao& regras) {
     Importacao imp;
     std::vector<app::ColunaCsv> nomes;
     for (const Coluna& c : t.colunas)
@@ -52,6 +86,8 @@ Importacao le_importacao(const Tabela& t, const QByteArray& bytes, bool actualiz
                          [&](const QString&) { return existe; }, actualiza && sem_nome.contains(chave));
             erro = v.mensagem;
         }
+        if (erro.isEmpty() && regras.completa)
+            erro = regras.completa(r);
         if (!erro.isEmpty()) {
             imp.recusadas.push_back({lido.linha, erro});
             continue;
@@ -61,6 +97,8 @@ Importacao le_importacao(const Tabela& t, const QByteArray& bytes, bool actualiz
         imp.actualiza.push_back(actualiza);
         imp.linhas.push_back(lido.linha);
     }
+    if (regras.referencias)
+        recusa_referencias_repetidas(imp, *regras.referencias, regras.id_cred);
     // The reader's refusals and the checks' in the file's order.
     std::stable_sort(imp.recusadas.begin(), imp.recusadas.end(),
                      [](const LinhaRecusada& a, const LinhaRecusada& b) { return a.linha < b.linha; });

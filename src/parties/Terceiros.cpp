@@ -384,6 +384,28 @@ QSet<QString> codigos_existentes(db::clsBaseDados& bd, const Tabela& t, qint64 e
     return codigos;
 }
 
+QString referencia_comparavel(const QString& referencia1, const QString& id_cred) {
+    const QString r = referencia1.trimmed();
+    const QString id = id_cred.trimmed();
+    return !id.isEmpty() && r == id ? QString() : r;
+}
+
+QHash<QString, QString> referencias_existentes(db::clsBaseDados& bd, const Tabela& t, qint64 empresa,
+                                               const QString& id_cred, bool* ok) {
+    QHash<QString, QString> referencias;
+    auto rs = bd.AbreRecordSet(QStringLiteral("Select codigo, referencia1 from ") + t.nome +
+                                   QStringLiteral(" where codigoempr=?"),
+                               {empresa});
+    if (ok)
+        *ok = rs.has_value();
+    for (; rs && !rs->eof(); rs->moveNext()) {
+        const QString r = referencia_comparavel(rs->texto(QStringLiteral("referencia1")), id_cred);
+        if (!r.isEmpty())
+            referencias.insert(chave_codigo(rs->texto(QStringLiteral("codigo"))), r);
+    }
+    return referencias;
+}
+
 namespace {
 
 void falha_escrita(db::clsBaseDados& bd, Escrita& e) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -78,6 +79,10 @@ const Coluna& coluna_de(const Tabela& t, QString Registo::*campo);
 inline const QString op_inserir = QStringLiteral("INSERIR");
 inline const QString op_alterar = QStringLiteral("ALTERAR");
 inline const QString op_eliminar = QStringLiteral("ELIMINAR");
+
+// Said when a client's internal reference is another client's already.
+inline const QString msg_autorizacao_repetida =
+    QStringLiteral("O Número de Autorização já existe associado a outro registo.");
 
 // Data routine results.
 inline constexpr int resultado_ok = 1;
@@ -170,6 +175,16 @@ QString chave_codigo(const QString& codigo);
 // those of records stored without a name; ok turns false when the query failed.
 QSet<QString> codigos_existentes(db::clsBaseDados& bd, const Tabela& t, qint64 empresa, bool* ok = nullptr,
                                  QSet<QString>* sem_nome = nullptr);
+
+// A client's internal reference as the rule of unique references compares it: trimmed, and
+// "" when it is the creditor identification alone (what a change of code stores for an empty
+// reference). A blank reference is never a repetition.
+QString referencia_comparavel(const QString& referencia1, const QString& id_cred);
+
+// The company's records that have an internal reference, by code (chave_codigo), with that
+// reference as referencia_comparavel gives it; ok turns false when the query failed.
+QHash<QString, QString> referencias_existentes(db::clsBaseDados& bd, const Tabela& t, qint64 empresa,
+                                               const QString& id_cred, bool* ok = nullptr);
 
 // Saves checked records of the company in one transaction with one prepared statement per
 // kind: those whose actualiza flag is set update the row of their code, the others are

@@ -83,7 +83,8 @@ void EcraTerceiros::monta() {
 
     // List panel.
     m_painel_lista = new QGroupBox(m_d.titulo, m_paineis);
-    m_painel_lista->setObjectName(QStringLiteral("fram_") + s);
+    const auto nome = [](const QString& dado, const QString& omissao) { return dado.isEmpty() ? omissao : dado; };
+    m_painel_lista->setObjectName(nome(m_d.nome_painel_lista, QStringLiteral("fram_") + s));
     m_grelha = new app::GrelhaMarcavel(m_painel_lista);
     m_grelha->setObjectName(QStringLiteral("tbl_") + s);
     m_grelha->define_colunas(m_d.tabela->cabecalhos);
@@ -102,7 +103,7 @@ void EcraTerceiros::monta() {
 
     // Record panel: caption and field on a grid, the town beside the postal code.
     m_painel_registo = new QGroupBox(m_d.legenda_insercao, m_paineis);
-    m_painel_registo->setObjectName(QStringLiteral("Frame3D3"));
+    m_painel_registo->setObjectName(nome(m_d.nome_painel_registo, QStringLiteral("Frame3D3")));
     // One line per field, the postal boxes and town together and the bank, branch, account and check digits together;
     // the first caption of each line in a column of its own.
     auto* linhas = new QVBoxLayout;
@@ -122,7 +123,7 @@ void EcraTerceiros::monta() {
                 new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), campo));
         const bool continua = c.campo == &Registo::cpostal2 || c.campo == &Registo::localidade ||
                               c.campo == &Registo::balcao || c.campo == &Registo::conta ||
-                              c.campo == &Registo::chdgt;
+                              c.campo == &Registo::chdgt || c.campo == &Registo::referencia_normalizada;
         if (!continua || !linha) {
             if (linha)
                 linha->addStretch();
@@ -133,12 +134,14 @@ void EcraTerceiros::monta() {
             auto* e = new QLabel(c.legenda, m_painel_registo);
             e->setObjectName(QStringLiteral("lbl_") + s + u'_' + c.nome);
             e->setBuddy(campo);
+            m_legendas.insert(chave(c.campo), e);
             if (!continua)
                 e->setFixedWidth(130);
             (e_nib(c.campo) ? m_etiquetas_nib : m_etiquetas) << e;
             linha->addWidget(e);
         }
         linha->addWidget(campo);
+        m_linhas.insert(chave(c.campo), linha);
         if (c.campo == &Registo::banco) {
             m_banco_sel = botao(m_painel_registo, QStringLiteral("cmd_banco_") + s, QStringLiteral("?"));
             m_banco_sel->setFixedWidth(28);
@@ -173,7 +176,7 @@ void EcraTerceiros::monta() {
 
     // Bank selection panel.
     m_painel_sel = new QGroupBox(QStringLiteral("Selecção de Código"), m_paineis);
-    m_painel_sel->setObjectName(QStringLiteral("fram_sel_") + s);
+    m_painel_sel->setObjectName(nome(m_d.nome_painel_sel, QStringLiteral("fram_sel_") + s));
     m_sel = new app::PainelSelBanco(QStringLiteral("Codigo   Descrição"), m_painel_sel);
     (new QVBoxLayout(m_painel_sel))->addWidget(m_sel);
     m_paineis->addWidget(m_painel_sel);
@@ -181,7 +184,7 @@ void EcraTerceiros::monta() {
     connect(m_inserir, &QPushButton::clicked, this, &EcraTerceiros::inserir);
     connect(m_alterar, &QPushButton::clicked, this, &EcraTerceiros::alterar);
     connect(m_eliminar, &QPushButton::clicked, this, &EcraTerceiros::eliminar);
-    connect(m_sair, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_sair, &QPushButton::clicked, this, &EcraTerceiros::sair);
     connect(m_ok, &QPushButton::clicked, this, &EcraTerceiros::confirma);
     connect(m_cancelar, &QPushButton::clicked, this, &EcraTerceiros::cancela);
     connect(m_banco_sel, &QPushButton::clicked, this, &EcraTerceiros::abre_bancos);
@@ -191,7 +194,23 @@ void EcraTerceiros::monta() {
     connect(m_sel, &app::PainelSelBanco::escolhido, this, &EcraTerceiros::banco_escolhido);
     connect(m_sel, &app::PainelSelBanco::cancelado, this,
             [this] { mostra_registo(m_painel_registo->title()); });
+    // Without a creditor identification the fields that only serve direct debits are not shown.
+    if (m_empresa.id_cred.trimmed().isEmpty())
+        for (QString Registo::*m : m_d.so_com_credor) {
+            campo(m)->hide();
+            if (QLabel* e = m_legendas.value(chave(m)))
+                e->hide();
+        }
     resize(900, 600);
+}
+
+void EcraTerceiros::acrescenta_ao_lado(QString Registo::*membro, QWidget* w) {
+    QHBoxLayout* linha = m_linhas.value(chave(membro));
+    QLineEdit* c = campo(membro);
+    if (!linha || !c)
+        return;
+    w->setParent(m_painel_registo);
+    linha->insertWidget(linha->indexOf(c) + 1, w);
 }
 
 void EcraTerceiros::configura_cores() {
@@ -235,7 +254,16 @@ bool EcraTerceiros::carrega_lista() {
     if (!abre(bd))
         return false;
     m_grelha->setUpdatesEnabled(false);
-    m_grelha->define_linhas(lista_registos(bd, *m_d.tabela, m_empresa.numero()));
+    std::vector<QStringList> linhas = lista_registos(bd, *m_d.tabela, m_empresa.numero());
+    if (m_d.completa_linhas)
+        m_d.completa_linhas(m_empresa, linhas);
+    m_grelha->define_linhas(std::move(linhas));
+    // A reset list shows every column again.
+    if (m_empresa.id_cred.trimmed().isEmpty())
+        for (QString Registo::*m : m_d.so_com_credor)
+            for (size_t i = 0; i < m_d.tabela->colunas.size(); ++i)
+                if (m_d.tabela->colunas[i].campo == m)
+                    m_grelha->setColumnHidden(static_cast<int>(i) + 1, true);
     m_grelha->setUpdatesEnabled(true);
     m_alterar->setDefault(false);
     const bool com_linhas = m_grelha->linhas() > 0;
@@ -315,6 +343,7 @@ void EcraTerceiros::alterar() {
     Registo r;
     const int lido = le_registo(bd, *m_d.tabela, m_empresa.numero(), codigo, r);
     if (lido == resultado_ok) {
+        depois_da_leitura(r);
         poe_nos_campos(r);
         mostra_registo(m_d.legenda_alteracao);
     } else if (lido == resultado_inexistente) {
@@ -353,12 +382,14 @@ void EcraTerceiros::eliminar() {
 }
 
 void EcraTerceiros::confirma() {
-    Registo r = registo_dos_campos();
     Escrita e;
     {
         db::clsBaseDados bd;
         if (!abre(bd))
             return;
+        if (!antes_da_verificacao(bd))
+            return;
+        Registo r = registo_dos_campos();
         const Verificacao v =
             verifica(*m_d.tabela, r, m_operacao, m_codigo_antigo, [&](const QString& codigo) {
                 return existe_codigo(bd, *m_d.tabela, m_empresa.numero(), codigo);
@@ -369,8 +400,9 @@ void EcraTerceiros::confirma() {
             foca(v.foco);
             return;
         }
-        const bool alteracao = m_operacao == op_alterar;
-        e = grava_registo(bd, *m_d.tabela, m_empresa.numero(), r, alteracao ? m_codigo_antigo : QString());
+        const QString antigo = m_operacao == op_alterar ? m_codigo_antigo : QString();
+        antes_da_gravacao(r, !antigo.trimmed().isEmpty() && chave_codigo(antigo) != chave_codigo(r.codigo));
+        e = grava_registo(bd, *m_d.tabela, m_empresa.numero(), r, antigo);
     }
     if (e.resultado != resultado_ok)
         return;
@@ -379,6 +411,21 @@ void EcraTerceiros::confirma() {
         app::mostra_mensagem(0, db::texto_falha_gravacao(e.motivo), 1);
     if (carrega_lista())
         mostra_lista();
+}
+
+bool EcraTerceiros::antes_da_verificacao(db::clsBaseDados&) {
+    return true;
+}
+
+void EcraTerceiros::depois_da_leitura(Registo&) {}
+
+void EcraTerceiros::antes_da_gravacao(Registo&, bool) {}
+
+void EcraTerceiros::antes_de_sair() {}
+
+void EcraTerceiros::sair() {
+    antes_de_sair();
+    close();
 }
 
 void EcraTerceiros::cancela() {

@@ -7,9 +7,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -52,6 +54,17 @@ struct DescricaoEcra {
     bool bancos_ordenados;
     bool preenche_balcao; // leaving the branch pads it
     std::vector<CampoEcra> campos;
+    // Names of the list, record and bank selection panels; "" gives "fram_<sufixo>",
+    // "Frame3D3" and "fram_sel_<sufixo>".
+    QString nome_painel_lista = {};
+    QString nome_painel_registo = {};
+    QString nome_painel_sel = {};
+    // Fields that, with their list columns, are shown only when the company has a creditor
+    // identification.
+    std::vector<QString Registo::*> so_com_credor = {};
+    // Completes the rows of the list, as read, before they are shown (cells computed for
+    // display). Runs on every loading, the first one inside the constructor.
+    std::function<void(const db::EmpresaActiva&, std::vector<QStringList>&)> completa_linhas = {};
 };
 
 // The list screen of a master table: the list panel (the marked list and "&Inserir",
@@ -84,6 +97,8 @@ public:
     void cancela();
     void abre_bancos();
     void limpa_campos();
+    // "&Sair": antes_de_sair, then the screen closes.
+    void sair();
 
     // The record panel's field of that column.
     QLineEdit* campo(QString Registo::*membro) const { return m_campos.value(chave(membro)); }
@@ -94,15 +109,34 @@ protected:
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
+    // What a table's screen adds to the shared behaviour. None runs inside the constructor.
+    // Before the record panel's checks (the fields as typed): false ends the confirmation.
+    virtual bool antes_da_verificacao(db::clsBaseDados& bd);
+    // A record just read for "&Alterar", before it fills the fields.
+    virtual void depois_da_leitura(Registo& r);
+    // A checked record about to be saved; troca_codigo when an alteration changed its code.
+    virtual void antes_da_gravacao(Registo& r, bool troca_codigo);
+    // "&Sair" pressed, before the screen closes.
+    virtual void antes_de_sair();
+
+    const QString& operacao() const { return m_operacao; }
+    const QString& codigo_antigo() const { return m_codigo_antigo; }
+    QStackedWidget* paineis() const { return m_paineis; }
+    QGroupBox* painel_registo() const { return m_painel_registo; }
+    void mostra_registo(const QString& legenda);
+    // Opens the terminal database for one action; when it cannot be opened the user is told
+    // why and the screen closes.
+    bool abre(db::clsBaseDados& bd);
+    // Puts w on the record panel's line of that field, right after it.
+    void acrescenta_ao_lado(QString Registo::*membro, QWidget* w);
+
     const DescricaoEcra m_d;
 
 private:
     static QString chave(QString Registo::*membro);
-    bool abre(db::clsBaseDados& bd);
     void monta();
     void configura_cores();
     void mostra_lista();
-    void mostra_registo(const QString& legenda);
     Registo registo_dos_campos() const;
     void poe_nos_campos(const Registo& r);
     void foca(CampoFoco f);
@@ -110,6 +144,8 @@ private:
     QString codigo_marcado() const;
 
     QHash<QString, QLineEdit*> m_campos;
+    QHash<QString, QHBoxLayout*> m_linhas; // the record panel's line of each field
+    QHash<QString, QLabel*> m_legendas;    // and its caption
     QList<QLabel*> m_etiquetas;
     QList<QLabel*> m_etiquetas_nib;
     QStackedWidget* m_paineis = nullptr;
