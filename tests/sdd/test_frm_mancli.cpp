@@ -115,6 +115,12 @@ TEST_F(ClientsScreen, TheInternalReferenceUnderACreditorIdentification) {
     EXPECT_EQ(normalizada->text(), QStringLiteral("12345678909"));
     captura(w.get(), QStringLiteral("frm_mancli_insercao"));
 
+    clica(w.get(), "cmd_banco_mancli");
+    EXPECT_EQ(painel(w.get()), QStringLiteral("fre_mancli_2"));
+    captura(w.get(), QStringLiteral("frm_mancli_bancos"));
+    clica(w.get(), "cmd_cancelar_sel");
+    EXPECT_EQ(painel(w.get()), QStringLiteral("frameInserirAlterar"));
+
     // Leaving the economic activity always tells what the reference is for.
     QLineEdit* actividade = campo(w.get(), "actividade");
     actividade->setFocus();
@@ -166,6 +172,7 @@ TEST_F(ClientsScreen, RepeatedReferenceAndCodeInUse) {
     ASSERT_EQ(lista(w.get())->linhas(), 1);
     EXPECT_EQ(lista(w.get())->valor(0, 1), QStringLiteral("D'1"));
     EXPECT_EQ(lista(w.get())->valor(0, 9), QStringLiteral("00000012348"));
+    captura(w.get(), QStringLiteral("frm_mancli_lista"));
 
     insere(w.get(), QStringLiteral("C2"), QStringLiteral("123"));
     EXPECT_EQ(ui.textos(), QStringList{parties::msg_autorizacao_repetida});
