@@ -37,7 +37,8 @@ void completa_linhas_clientes(std::vector<QStringList>& linhas, const QString& i
         return;
     for (QStringList& l : linhas)
         if (l.size() > coluna_normalizada)
-            l[coluna_normalizada] = normalizada_para_lista(l[coluna_referencia1], l[coluna_normalizada], id_cred);
+            l[coluna_normalizada] =
+                normalizada_para_lista(l[coluna_referencia1], l[coluna_normalizada], id_cred);
 }
 
 QString completa_cliente(parties::Registo& r, const QString& id_cred) {
@@ -46,11 +47,10 @@ QString completa_cliente(parties::Registo& r, const QString& id_cred) {
         return {};
     const QString ref = r.referencia1.trimmed();
     // The stored form of a client whose code was changed: the reference, then the identification.
-    const bool com_identificacao = ref.size() > limite_com_credor && ref.endsWith(id) &&
-                                   ref.size() - id.size() <= limite_com_credor;
-    const QString erro =
-        app::verifica_valor_campo(legenda_referencia, ref, com_identificacao ? int(ref.size()) : limite_com_credor,
-                                  true, false);
+    const bool com_identificacao =
+        ref.size() > limite_com_credor && ref.endsWith(id) && ref.size() - id.size() <= limite_com_credor;
+    const QString erro = app::verifica_valor_campo(
+        legenda_referencia, ref, com_identificacao ? int(ref.size()) : limite_com_credor, true, false);
     if (!erro.isEmpty())
         return erro;
     const QString visivel = referencia_interna_lida(ref, id);

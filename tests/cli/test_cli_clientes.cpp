@@ -36,7 +36,8 @@ protected:
     void credor(const QString& id) {
         db::clsBaseDados bd;
         ASSERT_TRUE(abre(bd));
-        ASSERT_TRUE(bd.ExecutarCmd(QStringLiteral("update empresas set Id_Cred = ? where CodigoEmpr = 1"), {id}));
+        ASSERT_TRUE(
+            bd.ExecutarCmd(QStringLiteral("update empresas set Id_Cred = ? where CodigoEmpr = 1"), {id}));
     }
     // A client line with a right NIB; normalizada is what the file says of the normalised reference.
     static QByteArray linha(const QByteArray& codigo, const QByteArray& nome, const QByteArray& referencia,
@@ -46,8 +47,9 @@ protected:
                ";R'2;12,5;0035;0001;12345678901;" + cd + ";Comércio\r\n";
     }
     static QStringList clientes() {
-        return linhas(QStringLiteral("clientes"), QStringLiteral("nome || '|' || referencia1 || '|' || "
-                                                                 "referenciaNormalizada || '|' || referencia2"));
+        return linhas(QStringLiteral("clientes"),
+                      QStringLiteral("nome || '|' || referencia1 || '|' || "
+                                     "referenciaNormalizada || '|' || referencia2"));
     }
 };
 
@@ -73,7 +75,8 @@ TEST_F(CliClientes, ImportComputesTheNormalisedReferenceAndRoundTrips) {
     const auto exportado = corre({QStringLiteral("listar"), QStringLiteral("--csv")});
     ASSERT_EQ(exportado.codigo, 0);
     EXPECT_TRUE(exportado.out.startsWith("\xEF\xBB\xBF" + cabecalho));
-    EXPECT_TRUE(exportado.out.contains("\r\nC'2;Conceicao;Rua d'Ouro;1100;000;Lisboa;Portugal;5;00000000514;R'2;12,50;"));
+    EXPECT_TRUE(exportado.out.contains(
+        "\r\nC'2;Conceicao;Rua d'Ouro;1100;000;Lisboa;Portugal;5;00000000514;R'2;12,50;"));
     const QString f = app(QStringLiteral("TMP/exportado.csv"));
     escreve(f, exportado.out);
     s = corre({QStringLiteral("importar"), QStringLiteral("--actualizar"), f});
@@ -94,9 +97,9 @@ TEST_F(CliClientes, ImportComputesTheNormalisedReferenceAndRoundTrips) {
 TEST_F(CliClientes, RefusedReferencesWriteNothing) {
     credor(QStringLiteral("123456"));
     ASSERT_EQ(importa(linha("C1", "Primeiro", "123")).codigo, 0);
-    const auto s = importa(linha("C2", "Letras", "12A") + linha("C3", "Repetida", "123") +
-                           linha("C4", "Nova", "999") + linha("C5", "Nova Outra Vez", " 999") +
-                           linha("C6", "Longa", "123456789012"));
+    const auto s =
+        importa(linha("C2", "Letras", "12A") + linha("C3", "Repetida", "123") + linha("C4", "Nova", "999") +
+                linha("C5", "Nova Outra Vez", " 999") + linha("C6", "Longa", "123456789012"));
     EXPECT_EQ(s.codigo, 1);
     EXPECT_EQ(s.err, QStringLiteral("linha 2: Referência Interna: só são aceites algarismos.\n"
                                     "linha 3: O Número de Autorização já existe associado a outro registo.\n"

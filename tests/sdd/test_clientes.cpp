@@ -44,17 +44,18 @@ TEST(ClientReference, ListCellComputedOnlyWhenTheStoredValueIsMissing) {
     };
     const Caso casos[] = {
         {"123", "", "00000012348"},
-        {"123", "1234", "00000012348"},               // not 11 characters: computed
-        {"123", "99999999999", "99999999999"},        // whole: shown as stored
-        {"1234567890123", "", "12345678909"},         // only the first 9 count
-        {"", "", ""},                                 // nine zeros: the stored value
+        {"123", "1234", "00000012348"},        // not 11 characters: computed
+        {"123", "99999999999", "99999999999"}, // whole: shown as stored
+        {"1234567890123", "", "12345678909"},  // only the first 9 count
+        {"", "", ""},                          // nine zeros: the stored value
         {"000000000", "", ""},
-        {"12A", "", ""},                              // cannot be computed: empty, no message
+        {"12A", "", ""}, // cannot be computed: empty, no message
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.referencia1);
-        EXPECT_EQ(normalizada_para_lista(QString::fromLatin1(c.referencia1), QString::fromLatin1(c.guardada), id),
-                  QString::fromLatin1(c.celula));
+        EXPECT_EQ(
+            normalizada_para_lista(QString::fromLatin1(c.referencia1), QString::fromLatin1(c.guardada), id),
+            QString::fromLatin1(c.celula));
     }
     std::vector<QStringList> linhas{QStringLiteral("C1|Nome||||||123|||0,00").split(u'|')};
     completa_linhas_clientes(linhas, QString());
@@ -73,16 +74,16 @@ TEST(ClientReference, FileValuesCheckedAndNormalised) {
     };
     const Caso casos[] = {
         {"5", "123456", "", "", "00000000514"},
-        {"123", "123456", "99999999999", "", "00000012348"},         // computed over what the file says
+        {"123", "123456", "99999999999", "", "00000012348"}, // computed over what the file says
         {"12345678901", "123456", "", "", "12345678909"},
-        {"12345678901123456", "123456", "", "", "12345678909"},     // the stored form after a change of code
-        {"123456", "123456", "", "", ""},                           // the identifier alone
+        {"12345678901123456", "123456", "", "", "12345678909"}, // the stored form after a change of code
+        {"123456", "123456", "", "", ""},                       // the identifier alone
         {"", "123456", "11111111111", "", ""},
         {"123456789012", "123456", "", "Referência Interna: no máximo 11 caracteres.", ""},
         {"12345678901654321", "123456", "", "Referência Interna: no máximo 11 caracteres.", ""},
         {"12A", "123456", "", "Referência Interna: só são aceites algarismos.", ""},
         {"5", "1234567890", "", "Não foi possível normalizar a referência introduzida.", ""},
-        {"AB-12", "", "11111111111", "", "11111111111"},            // no identifier: as the file says
+        {"AB-12", "", "11111111111", "", "11111111111"}, // no identifier: as the file says
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.referencia1);
@@ -123,8 +124,8 @@ TEST_F(ClientImport, RepeatedReferencesAreRefused) {
     const QSet<QString> codigos{QStringLiteral("a"), QStringLiteral("b")};
 
     auto imp = parties::le_importacao(parties::tabela_clientes(),
-                                      cabecalho + linha("N1", "111") + linha("N2", "333") + linha("N3", "333") +
-                                          linha("N4", "123456") + linha("N5", "123456"),
+                                      cabecalho + linha("N1", "111") + linha("N2", "333") +
+                                          linha("N3", "333") + linha("N4", "123456") + linha("N5", "123456"),
                                       false, codigos, {}, regras);
     ASSERT_EQ(imp.recusadas.size(), 2u);
     EXPECT_EQ(imp.recusadas[0].linha, 2);
@@ -132,8 +133,9 @@ TEST_F(ClientImport, RepeatedReferencesAreRefused) {
     EXPECT_EQ(imp.recusadas[1].linha, 4);
     EXPECT_EQ(imp.linhas, (std::vector<int>{3, 5, 6}));
 
-    imp = parties::le_importacao(parties::tabela_clientes(), cabecalho + linha("A", "222") + linha("B", "111"),
-                                 true, codigos, {}, regras);
+    imp =
+        parties::le_importacao(parties::tabela_clientes(), cabecalho + linha("A", "222") + linha("B", "111"),
+                               true, codigos, {}, regras);
     EXPECT_TRUE(imp.recusadas.empty());
     EXPECT_EQ(imp.registos.size(), 2u);
 }

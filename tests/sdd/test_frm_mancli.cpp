@@ -29,7 +29,8 @@ protected:
     void credor(const QString& id) {
         db::clsBaseDados bd;
         ASSERT_TRUE(abre(bd));
-        ASSERT_TRUE(bd.ExecutarCmd(QStringLiteral("update empresas set Id_Cred = ? where CodigoEmpr = 1"), {id}));
+        ASSERT_TRUE(
+            bd.ExecutarCmd(QStringLiteral("update empresas set Id_Cred = ? where CodigoEmpr = 1"), {id}));
         app::estado().id_cred_empresa = id;
     }
     std::unique_ptr<sdd::frm_mancli> abre_ecra() {
@@ -42,7 +43,9 @@ protected:
         return filho<QLineEdit>(w, QStringLiteral("slb_mancli_") + QLatin1String(nome));
     }
     static void clica(QWidget* w, const char* nome) { filho<QPushButton>(w, nome)->click(); }
-    static QString painel(QWidget* w) { return w->findChild<QStackedWidget*>()->currentWidget()->objectName(); }
+    static QString painel(QWidget* w) {
+        return w->findChild<QStackedWidget*>()->currentWidget()->objectName();
+    }
     static app::GrelhaMarcavel* lista(QWidget* w) { return filho<app::GrelhaMarcavel>(w, "tbl_mancli"); }
 
     // The record panel filled with a client that passes every check; the internal reference
@@ -96,7 +99,8 @@ TEST_F(ClientsScreen, TheInternalReferenceUnderACreditorIdentification) {
     auto w = abre_ecra();
     clica(w.get(), "cmd_inserir_mancli");
     EXPECT_EQ(painel(w.get()), QStringLiteral("frameInserirAlterar"));
-    EXPECT_EQ(filho<QGroupBox>(w.get(), "frameInserirAlterar")->title(), QStringLiteral("Inserção de Clientes"));
+    EXPECT_EQ(filho<QGroupBox>(w.get(), "frameInserirAlterar")->title(),
+              QStringLiteral("Inserção de Clientes"));
     QLineEdit* ref1 = campo(w.get(), "ref1");
     QLineEdit* normalizada = campo(w.get(), "refNormalizada");
     EXPECT_TRUE(normalizada->isVisibleTo(w.get()));
@@ -127,9 +131,10 @@ TEST_F(ClientsScreen, TheInternalReferenceUnderACreditorIdentification) {
     QTest::keyClick(actividade, Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), ref1);
-    EXPECT_EQ(ui.textos(), QStringList{QStringLiteral(
-                               "Colocar referência interna (9 dígitos) para que seja possível efectuar o cálculo "
-                               "da referência normalizada do devedor.")});
+    EXPECT_EQ(ui.textos(),
+              QStringList{QStringLiteral(
+                  "Colocar referência interna (9 dígitos) para que seja possível efectuar o cálculo "
+                  "da referência normalizada do devedor.")});
 }
 
 TEST_F(ClientsScreen, WithoutACreditorIdentificationTheReferenceIsFreeText) {
@@ -167,8 +172,9 @@ TEST_F(ClientsScreen, RepeatedReferenceAndCodeInUse) {
     campo(w.get(), "ref2")->setText(QStringLiteral("R'2"));
     clica(w.get(), "cmd_ok_inser_mancli");
     EXPECT_TRUE(ui.mensagens.empty()) << ui.textos().join(u'|').toStdString();
-    EXPECT_EQ(linhas(QStringLiteral("clientes"), QStringLiteral("nome || '|' || morada || '|' || referencia2")),
-              QStringList{QStringLiteral("D'1|1|D'Almeida & Filhos|Rua d'Ouro, 5|R'2")});
+    EXPECT_EQ(
+        linhas(QStringLiteral("clientes"), QStringLiteral("nome || '|' || morada || '|' || referencia2")),
+        QStringList{QStringLiteral("D'1|1|D'Almeida & Filhos|Rua d'Ouro, 5|R'2")});
     ASSERT_EQ(lista(w.get())->linhas(), 1);
     EXPECT_EQ(lista(w.get())->valor(0, 1), QStringLiteral("D'1"));
     EXPECT_EQ(lista(w.get())->valor(0, 9), QStringLiteral("00000012348"));
@@ -190,7 +196,8 @@ TEST_F(ClientsScreen, RepeatedReferenceAndCodeInUse) {
     ui.mensagens.clear();
     lista(w.get())->MarcaLinha(0);
     clica(w.get(), "cmd_alterar_mancli");
-    EXPECT_EQ(filho<QGroupBox>(w.get(), "frameInserirAlterar")->title(), QStringLiteral("Alteração de Clientes"));
+    EXPECT_EQ(filho<QGroupBox>(w.get(), "frameInserirAlterar")->title(),
+              QStringLiteral("Alteração de Clientes"));
     EXPECT_EQ(campo(w.get(), "ref1")->text(), QStringLiteral("123"));
     campo(w.get(), "nome")->setText(QStringLiteral("Outro Nome"));
     clica(w.get(), "cmd_ok_inser_mancli");
@@ -224,7 +231,8 @@ TEST_F(ClientsScreen, AMissingStoredNormalisedReferenceIsRecomputed) {
         ASSERT_TRUE(abre(bd));
         parties::Registo r = registo(QStringLiteral("C1"));
         r.referencia1 = QStringLiteral("123");
-        ASSERT_TRUE(parties::verifica(parties::tabela_clientes(), r, parties::op_inserir, QString(), nullptr).ok());
+        ASSERT_TRUE(
+            parties::verifica(parties::tabela_clientes(), r, parties::op_inserir, QString(), nullptr).ok());
         ASSERT_TRUE(parties::grava_registo(bd, parties::tabela_clientes(), 1, r, QString()).gravado);
         ASSERT_TRUE(bd.ExecutarCmd(QStringLiteral("update clientes set referenciaNormalizada = NULL")));
     }
@@ -251,7 +259,8 @@ TEST_F(ClientsScreen, ReferenceAndNibFromTheReceivedAuthorisations) {
         for (const auto& [numero, nibdev_linha] : {std::pair{QStringLiteral("00000012348"), QString()},
                                                    std::pair{QStringLiteral("12345678909"), nibdev}})
             ASSERT_TRUE(bd.ExecutarCmd(
-                QStringLiteral("insert into RAD (TIP_ACT, ID_CRED, NUM_AUT, NIBDEV, CODIGOFICH) values (?, ?, ?, ?, 1)"),
+                QStringLiteral(
+                    "insert into RAD (TIP_ACT, ID_CRED, NUM_AUT, NIBDEV, CODIGOFICH) values (?, ?, ?, ?, 1)"),
                 {QStringLiteral("A"), id_alfa, numero, nibdev_linha}));
     }
     auto w = abre_ecra();
@@ -274,7 +283,8 @@ TEST_F(ClientsScreen, ReferenceAndNibFromTheReceivedAuthorisations) {
     EXPECT_EQ(campo(w.get(), "refNormalizada")->text(), QStringLiteral("00000012348"));
     ASSERT_EQ(ui.mensagens.size(), 2u);
     EXPECT_EQ(ui.mensagens[0].texto, QStringLiteral("Pretende importar NIB do devedor?"));
-    EXPECT_EQ(ui.mensagens[1].texto, QStringLiteral("O NIB do devedor não está preenchido na Base de Dados RAD."));
+    EXPECT_EQ(ui.mensagens[1].texto,
+              QStringLiteral("O NIB do devedor não está preenchido na Base de Dados RAD."));
     for (const auto& m : ui.mensagens)
         EXPECT_EQ(m.titulo, QStringLiteral("Gestão de Base de Dados - Clientes"));
     EXPECT_EQ(campo(w.get(), "banco")->text(), QString());
@@ -284,8 +294,8 @@ TEST_F(ClientsScreen, ReferenceAndNibFromTheReceivedAuthorisations) {
     ui.respostas = {app::Resposta::Sim};
     emit rad->activada(1); // a double click on the second row
     EXPECT_EQ(campo(w.get(), "ref1")->text(), QStringLiteral("12345678909"));
-    EXPECT_EQ(campo(w.get(), "banco")->text() + campo(w.get(), "balcao")->text() + campo(w.get(), "conta")->text() +
-                  campo(w.get(), "ckdg")->text(),
+    EXPECT_EQ(campo(w.get(), "banco")->text() + campo(w.get(), "balcao")->text() +
+                  campo(w.get(), "conta")->text() + campo(w.get(), "ckdg")->text(),
               nibdev);
 
     abre_rad();

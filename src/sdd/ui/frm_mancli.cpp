@@ -90,6 +90,7 @@ frm_mancli::frm_mancli(QWidget* parent) : EcraTerceiros(descricao(), parent) {
     normalizada->setToolTip(QStringLiteral("Referência normalizada para SDD"));
     if (com_credor()) {
         ref1->setMaxLength(limite_referencia_credor);
+        ref1->setFixedWidth(normalizada->width());
         app::aplica_so_digitos(ref1);
     }
     connect(ref1, &QLineEdit::textEdited, this, &frm_mancli::referencia_alterada);
@@ -113,7 +114,8 @@ void frm_mancli::monta_rad() {
     m_rad->setObjectName(QStringLiteral("FG_RADClientes"));
     auto* ok = botao(m_painel_rad, QStringLiteral("cmd_ok_rad_mancli"), QStringLiteral("&Ok"));
     ok->setProperty("tag", QStringLiteral("default"));
-    auto* cancelar = botao(m_painel_rad, QStringLiteral("cmd_cancelar_rad_mancli"), QStringLiteral("&Cancelar"));
+    auto* cancelar =
+        botao(m_painel_rad, QStringLiteral("cmd_cancelar_rad_mancli"), QStringLiteral("&Cancelar"));
     auto* v = new QVBoxLayout(m_painel_rad);
     v->addWidget(m_rad, 1);
     auto* botoes = new QHBoxLayout;
@@ -161,10 +163,11 @@ void frm_mancli::saiu_da_actividade() {
         app::foca_controlo(campo(&Registo::referencia1));
         return;
     }
-    app::mostra_mensagem(0,
-                         QStringLiteral("Colocar referência interna (9 dígitos) para que seja possível efectuar o "
-                                        "cálculo da referência normalizada do devedor."),
-                         1);
+    app::mostra_mensagem(
+        0,
+        QStringLiteral("Colocar referência interna (9 dígitos) para que seja possível efectuar o "
+                       "cálculo da referência normalizada do devedor."),
+        1);
 }
 
 int frm_mancli::verifica_autorizacao_repetida(db::clsBaseDados& bd, const QString& referencia) {
@@ -177,7 +180,8 @@ int frm_mancli::verifica_autorizacao_repetida(db::clsBaseDados& bd, const QStrin
     if (!ok)
         return 0;
     // The client being altered keeps its own reference.
-    const QString proprio = operacao() == parties::op_alterar ? parties::chave_codigo(codigo_antigo()) : QString();
+    const QString proprio =
+        operacao() == parties::op_alterar ? parties::chave_codigo(codigo_antigo()) : QString();
     for (auto i = existentes.cbegin(); i != existentes.cend(); ++i) {
         if (i.value() != ref || (!proprio.isEmpty() && i.key() == proprio))
             continue;
@@ -221,8 +225,8 @@ void frm_mancli::antes_da_gravacao(Registo& r, bool troca_codigo) {
 void frm_mancli::antes_de_sair() {
     if (!com_credor() || grelha()->linhas() == 0)
         return;
-    if (app::pergunta(QStringLiteral("Pretende criar agora o ficheiro EAN?"), QStringLiteral("Ficheiro EAN")) ==
-            app::Resposta::Sim &&
+    if (app::pergunta(QStringLiteral("Pretende criar agora o ficheiro EAN?"),
+                      QStringLiteral("Ficheiro EAN")) == app::Resposta::Sim &&
         m_cria_ean)
         m_cria_ean(empresa());
 }
@@ -252,7 +256,8 @@ void frm_mancli::aceita_rad(int linha) {
         const bool valido = !numero.isEmpty() && app::e_numerico(numero);
         campo(&Registo::referencia1)->setText(valido ? numero : QString());
         campo(&Registo::referencia_normalizada)->setText(valido ? numero : QString());
-        if (app::pergunta(QStringLiteral("Pretende importar NIB do devedor?"), titulo_rad) == app::Resposta::Sim) {
+        if (app::pergunta(QStringLiteral("Pretende importar NIB do devedor?"), titulo_rad) ==
+            app::Resposta::Sim) {
             const QString nib = m_rad->valor(linha, coluna_rad::nibdev).trimmed();
             if (!nib.isEmpty() && app::e_numerico(nib)) {
                 campo(&Registo::banco)->setText(nib.mid(0, 4));
@@ -260,8 +265,8 @@ void frm_mancli::aceita_rad(int linha) {
                 campo(&Registo::conta)->setText(nib.mid(8, 11));
                 campo(&Registo::chdgt)->setText(nib.mid(19, 2));
             } else {
-                app::pergunta(QStringLiteral("O NIB do devedor não está preenchido na Base de Dados RAD."), titulo_rad,
-                              app::Botoes::Ok, app::Icone::Informacao);
+                app::pergunta(QStringLiteral("O NIB do devedor não está preenchido na Base de Dados RAD."),
+                              titulo_rad, app::Botoes::Ok, app::Icone::Informacao);
             }
         }
     }
