@@ -94,7 +94,8 @@ frm_mancli::frm_mancli(QWidget* parent) : EcraTerceiros(descricao(), parent) {
         app::aplica_so_digitos(ref1);
     }
     connect(ref1, &QLineEdit::textEdited, this, &frm_mancli::referencia_alterada);
-    campo(&Registo::act_economica)->installEventFilter(this);
+    m_actividade = campo(&Registo::act_economica);
+    m_actividade->installEventFilter(this);
 
     auto* pic = new QToolButton;
     pic->setObjectName(QStringLiteral("picOpenRADClientesRef"));
@@ -146,7 +147,7 @@ void frm_mancli::referencia_alterada(const QString& texto) {
 }
 
 bool frm_mancli::eventFilter(QObject* o, QEvent* e) {
-    if (o == campo(&Registo::act_economica) && e->type() == QEvent::FocusOut) {
+    if (o == m_actividade && e->type() == QEvent::FocusOut) {
         const auto motivo = static_cast<QFocusEvent*>(e)->reason();
         QWidget* destino = QApplication::focusWidget();
         // Only a move to another control of the record panel: not a window or panel change.

@@ -53,6 +53,7 @@ private:
     void aceita_rad(int linha);
     void volta_do_rad();
 
+    QLineEdit* m_actividade = nullptr; // the economic activity, whose leaving is answered
     QGroupBox* m_painel_rad = nullptr;
     app::GrelhaMarcavel* m_rad = nullptr;
     QSize m_tamanho_normal;
