@@ -13,6 +13,7 @@
 #include "banking/ui/frm_ManutConta.h"
 #include "db/ui/frm_ManutEmpr.h"
 #include "files/ui/frm_selfic.h"
+#include "sdd/ui/frm_mancli.h"
 #include "sdd/ui/frm_validacao.h"
 #include "orders/OrdemPS2.h"
 #include "orders/ui/frm_rec_ord_pag.h"
@@ -262,7 +263,11 @@ void frm_Utilitarios::liga_accoes() {
             sdd::escolhe_e_valida(nullptr, true);
     });
     for (const char* n : {"mnu_clientes", "tlb_clientes"})
-        liga(n, [this, n] { abre_ecra_dados(QLatin1String(n)); });
+        liga(n, [this] {
+            if (fecha_janela_activa())
+                centra_janela(sdd::abre_frm_mancli([this](const db::EmpresaActiva& e) { abre_criacao_ean(e); }),
+                              this);
+        });
     for (const char* n : {"mnu_fornecedores", "tlb_fornecedores"})
         liga(n, [this] {
             if (fecha_janela_activa())
@@ -491,12 +496,9 @@ void frm_Utilitarios::abre_manutencao_ficheiros(files::FicheiroManutencao tipo) 
         ainda_nao_disponivel();
 }
 
-void frm_Utilitarios::abre_ecra_dados(const QString&) {
-    cursor_ocupado();
-    const bool fechado = fecha_janela_activa();
-    cursor_normal();
-    if (fechado)
-        ainda_nao_disponivel();
+// The creation of EAN files for the clients of the company the clients screen worked for.
+void frm_Utilitarios::abre_criacao_ean(const db::EmpresaActiva&) {
+    ainda_nao_disponivel();
 }
 
 // The companies screen: the caption and the menus follow it when it is left. The data screens

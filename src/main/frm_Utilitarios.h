@@ -10,6 +10,9 @@ class QMenu;
 class QTimer;
 class QToolBar;
 
+namespace quorvel::db {
+struct EmpresaActiva;
+}
 namespace quorvel::files {
 enum class FicheiroManutencao;
 }
@@ -65,7 +68,7 @@ private:
     void actualiza_relogio();
 
     void abre_manutencao_ficheiros(files::FicheiroManutencao tipo);
-    void abre_ecra_dados(const QString& nome);
+    void abre_criacao_ean(const db::EmpresaActiva& empresa);
     void abre_empresas();
     void abre_contas();
     void abre_criacao(const QString& nome);
