@@ -10,7 +10,12 @@
 #include "banking/Tabelas.h"
 #include "db/clsBaseDados.h"
 #include "db/Gravacao.h"
+#include "orders/Cobrancas.h"
 #include "parties/Terceiros.h"
+#include "sdd/Rad.h"
+#include "sdd/Referencias.h"
+#include "sdd/VerificaAdc.h"
+#include "sdd/ui/GrelhaRad.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -48,7 +53,8 @@ bool foco_do_utilizador(const QEvent* e) {
 } // namespace
 
 EcraOrdem::EcraOrdem(DescricaoEcraOrdem descricao, QWidget* parent)
-    : QWidget(parent), m_d(std::move(descricao)), m_o(*m_d.ordem), m_empresa(db::empresa_dos_ecras()) {
+    : QWidget(parent), m_d(std::move(descricao)), m_o(*m_d.ordem), m_empresa(db::empresa_dos_ecras()),
+      m_credor(m_o.debito_directo ? m_empresa.id_cred.trimmed() : QString()) {
     setObjectName(m_d.nome_ecra);
     setWindowTitle(m_d.titulo);
     app::regista_ecra_dados(m_d.codigo_ecra, this);
@@ -109,7 +115,12 @@ void EcraOrdem::processa_todos() {
             app::cursor_normal();
             return;
         }
-        c = carrega_terceiros(bd, m_o, m_empresa.numero(), m_lista);
+        if (m_o.debito_directo) {
+            sdd::PerguntasMensagens perguntas;
+            c = carrega_clientes(bd, m_o, m_empresa.numero(), m_credor, m_lista, perguntas, app::hoje());
+        } else {
+            c = carrega_terceiros(bd, m_o, m_empresa.numero(), m_lista);
+        }
     }
     std::vector<QStringList> linhas;
     linhas.reserve(static_cast<size_t>(m_lista.tamanho()));
@@ -161,6 +172,8 @@ void EcraOrdem::alterar() {
         return;
     }
     l.importancia = normaliza_importancia(l.importancia);
+    if (m_o.debito_directo)
+        l.referencia1 = referencia_da_coluna(l.referencia1, m_credor);
     poe_no_painel(l);
     m_lido = l.codigo;
     m_linha_alterada = i;
@@ -200,6 +213,8 @@ LinhaOrdem EcraOrdem::linha_do_painel() const {
     if (m_nome)
         l.nome = m_nome->text();
     l.referencia1 = m_ref1->text();
+    if (m_ref_norm)
+        l.referencia_normalizada = m_ref_norm->text();
     l.referencia2 = m_ref2->text();
     l.importancia = m_importancia->text();
     l.banco = m_banco->text();
@@ -214,6 +229,9 @@ void EcraOrdem::poe_no_painel(const LinhaOrdem& l) {
     if (m_nome)
         m_nome->setText(l.nome);
     m_ref1->setText(l.referencia1);
+    // After the internal reference, whose change recomputes it.
+    if (m_ref_norm)
+        m_ref_norm->setText(l.referencia_normalizada);
     m_ref2->setText(l.referencia2);
     m_importancia->setText(l.importancia);
     m_banco->setText(l.banco);
@@ -239,6 +257,7 @@ void EcraOrdem::le_codigo(bool com_enter) {
             encontrado = db::abre_terminal(bd) && le_terceiro(bd, m_o, m_empresa.numero(), codigo, l);
         }
         if (encontrado) {
+            ajusta_lido(l);
             poe_no_painel(l);
             m_lido = l.codigo;
         } else if (com_enter && m_operacao == parties::op_inserir) {
@@ -288,6 +307,9 @@ void EcraOrdem::recusa(const VerificacaoOrdem& v) {
 
 void EcraOrdem::confirma_linha() {
     LinhaOrdem l = linha_do_painel();
+    const bool alteracao = m_operacao == parties::op_alterar;
+    if (m_o.debito_directo && !verifica_referencia(l, alteracao))
+        return;
     const VerificacaoOrdem v = verifica_linha(m_o, l);
     // The panel shows what the checks made of the values (padded NIB, references, amount).
     poe_no_painel(l);
@@ -295,13 +317,32 @@ void EcraOrdem::confirma_linha() {
         recusa(v);
         return;
     }
-    const bool alteracao = m_operacao == parties::op_alterar;
     int linha = m_linha_alterada;
+    // What the list keeps: an inserted line of a debtor found among the authorisations shows
+    // the creditor identification after its reference.
+    LinhaOrdem guardada = l;
+    if (m_o.debito_directo) {
+        if (const QString erro = prepara_referencias(l, m_credor, true); !erro.isEmpty()) {
+            aviso(erro);
+            app::foca_controlo(m_ref1);
+            return;
+        }
+        poe_no_painel(l);
+        sdd::ResultadoAdc adc;
+        if (!verifica_autorizacao(l, linha, alteracao, adc)) {
+            activa_botoes(true);
+            mostra_base(alteracao ? m_alterar : m_inserir);
+            return;
+        }
+        guardada = l;
+        if (adc.encontrada && !alteracao)
+            guardada.referencia1 = referencia_com_credor(l.referencia1, m_credor);
+    }
     if (alteracao) {
-        m_lista.altera(linha, l);
+        m_lista.altera(linha, guardada);
         m_grelha->define_linha(linha, valores(m_lista.linha(linha)));
     } else {
-        linha = m_lista.insere(l);
+        linha = m_lista.insere(guardada);
         if (linha < 0) {
             aviso(QStringLiteral("A lista já tem o número máximo de linhas (%1).").arg(max_linhas_ordem));
             return;
@@ -314,6 +355,107 @@ void EcraOrdem::confirma_linha() {
     mostra_botoes();
     mostra_base(alteracao ? m_alterar : m_inserir);
     m_grelha->scrollTo(m_grelha->model()->index(linha, 0));
+}
+
+// verifica_autorizacao_repetida, before any other check of the line.
+bool EcraOrdem::verifica_referencia(LinhaOrdem& l, bool alteracao) {
+    if (referencia_repetida(m_lista, l, m_credor, alteracao ? m_linha_alterada : -1) < 0)
+        return true;
+    aviso(msg_referencia_repetida);
+    m_ref1->clear();
+    m_ref_norm->clear();
+    app::foca_controlo(m_ref1);
+    return false;
+}
+
+// verifica_adc of the line, its RAD rows read by its NIB.
+bool EcraOrdem::verifica_autorizacao(const LinhaOrdem& l, int linha, bool alteracao, sdd::ResultadoAdc& r) {
+    sdd::LinhaAdc a = linha_adc(l, app::hoje());
+    a.numero = alteracao ? m_lista.linha(linha).numero : numero_linha(m_lista.tamanho());
+    sdd::ConsultaRad c;
+    if (!m_credor.isEmpty()) {
+        db::clsBaseDados bd;
+        c = db::abre_terminal(bd) ? sdd::consulta_rad(bd, m_credor, a.nib) : sdd::ConsultaRad{true, false, {}};
+    }
+    sdd::PerguntasMensagens perguntas;
+    r = sdd::verifica_adc(a, m_credor, c, alteracao ? sdd::VarianteAdc::Alteracao : sdd::VarianteAdc::Insercao,
+                          perguntas);
+    return r.aceite;
+}
+
+// LE_CLIENTEALT: under a creditor identification the internal reference is at most 11
+// characters (none when it is only the identification), its normalised form computed again.
+void EcraOrdem::ajusta_lido(LinhaOrdem& l) const {
+    if (!m_o.debito_directo)
+        return;
+    const QString ref = l.referencia1.trimmed();
+    if (m_credor.isEmpty()) {
+        l.referencia1 = ref.left(20);
+        return;
+    }
+    l.referencia1 = ref == m_credor ? QString() : ref.left(11);
+    l.referencia_normalizada = l.referencia1.isEmpty() ? QString() : sdd::NormalizaReferenciaSDD(l.referencia1, m_credor);
+}
+
+// Every change of the internal reference shows its normalised form.
+void EcraOrdem::normaliza_referencia() {
+    const QString ref = m_ref1->text().trimmed();
+    if (ref.isEmpty())
+        m_ref_norm->clear();
+    else if (!m_credor.isEmpty())
+        m_ref_norm->setText(sdd::NormalizaReferenciaSDD(ref, m_credor));
+}
+
+// The internal reference is asked for when the user passes it by empty.
+void EcraOrdem::pede_referencia() {
+    if (!m_ref1->text().trimmed().isEmpty())
+        return;
+    if (m_credor.isEmpty()) {
+        aviso(QStringLiteral(" Indicar a referência do devedor."));
+        app::foca_controlo(m_ref1);
+    } else {
+        aviso(QStringLiteral("Colocar referência interna (9 dígitos) para que seja possível efectuar o cálculo da "
+                             "referência normalizada do devedor."));
+    }
+}
+
+void EcraOrdem::abre_rad() {
+    sdd::formata_grid_rad(m_rad);
+    {
+        db::clsBaseDados bd;
+        if (db::abre_terminal(bd))
+            sdd::CarregaGridBD(m_rad, bd);
+    }
+    app::activa_painel(m_painel_rad, m_ok_rad, m_rad);
+}
+
+// "&Ok" of the authorisations: the debtor's reference, and on request its NIB.
+void EcraOrdem::rad_escolhida() {
+    int i = m_rad->linha_marcada();
+    if (i < 0)
+        i = m_rad->currentIndex().row();
+    if (i >= 0 && i < m_rad->model()->rowCount()) {
+        const QString num_aut = m_rad->valor(i, sdd::coluna_rad::num_aut).trimmed();
+        const QString nib = m_rad->valor(i, sdd::coluna_rad::nibdev).trimmed();
+        const bool numerica = !num_aut.isEmpty() && app::e_numerico(num_aut);
+        m_ref1->setText(numerica ? num_aut : QString());
+        m_ref_norm->setText(numerica ? num_aut : QString());
+        if (app::pergunta(QStringLiteral("Pretende importar NIB do devedor?"),
+                          QStringLiteral("Manutenção de Ficheiros - Cobranças")) == app::Resposta::Sim) {
+            if (nib.size() == 21 && app::e_numerico(nib)) {
+                m_banco->setText(nib.mid(0, 4));
+                m_balcao->setText(nib.mid(4, 4));
+                m_conta->setText(nib.mid(8, 11));
+                m_ckdg->setText(nib.mid(19, 2));
+            } else {
+                app::pergunta(QStringLiteral("O NIB do devedor não está preenchido na Base de Dados RAD."),
+                              QStringLiteral("Gestão de Base de Dados - Clientes"), app::Botoes::Ok,
+                              app::Icone::Informacao);
+            }
+        }
+    }
+    m_rad->define_linhas({});
+    mostra_linha(m_painel_linha->title());
 }
 
 // Inserefornecedores / inserePessoal: offers to write the confirmed line into the master table.
@@ -354,6 +496,7 @@ void EcraOrdem::lista_escolhida() {
         encontrado = db::abre_terminal(bd) && le_terceiro(bd, m_o, m_empresa.numero(), codigo, l);
     }
     if (encontrado) {
+        ajusta_lido(l);
         poe_no_painel(l);
         m_lido = l.codigo;
     }
@@ -429,6 +572,15 @@ bool EcraOrdem::eventFilter(QObject* o, QEvent* e) {
         }
         if (sai)
             le_codigo(false);
+    } else if (o == m_ref1 && m_ref_norm && e->type() == QEvent::FocusIn &&
+               static_cast<const QFocusEvent*>(e)->reason() == Qt::MouseFocusReason) {
+        pede_referencia();
+    } else if (o == m_ckdg && m_ref_norm && e->type() == QEvent::FocusOut &&
+               (static_cast<const QFocusEvent*>(e)->reason() == Qt::TabFocusReason ||
+                static_cast<const QFocusEvent*>(e)->reason() == Qt::BacktabFocusReason ||
+                static_cast<const QFocusEvent*>(e)->reason() == Qt::MouseFocusReason) &&
+               QApplication::focusWidget() != m_cancelar_linha) {
+        pede_referencia();
     } else if (o == m_ref1 && enter) {
         app::foca_controlo(m_ref2);
         return true;
@@ -454,8 +606,8 @@ bool EcraOrdem::eventFilter(QObject* o, QEvent* e) {
                 aviso(QStringLiteral("O Banco que inseriu não pertence ao Grupo VRZ."));
         }
     } else if (o == m_ord_ckdg && sai) {
-        // Not on the way out of the panel.
-        if (QApplication::focusWidget() != m_cancelar_ordenante)
+        // Not on the way out of the panel; a collection's header computes its own digits.
+        if (QApplication::focusWidget() != m_cancelar_ordenante && m_o.regra_ordenante != RegraOrdenante::Cobranca)
             verifica_ckdg_ordenante();
     } else if (o == m_ord_nome && enter) {
         app::foca_controlo(m_data);
