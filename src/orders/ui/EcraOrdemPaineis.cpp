@@ -164,6 +164,7 @@ QGroupBox* EcraOrdem::monta_linha() {
         // the scheme: 11 digits, shown beside it in its normalised form.
         if (!m_credor.isEmpty()) {
             m_ref1->setMaxLength(11);
+            m_ref1->setFixedWidth(largura_campo(m_ref1, 11));
             m_ref1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_ref1));
         }
         m_ref_norm = campo(w, p + QStringLiteral("ref_norm"), 11);
