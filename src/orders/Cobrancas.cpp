@@ -83,6 +83,7 @@ Carregamento carrega_clientes(db::clsBaseDados& bd, const DescricaoOrdem& d, qin
     sdd::AutorizacoesRad autorizacoes;
     bool avisado = false;
     if (!id.isEmpty() && !autorizacoes.le(bd, id)) {
+        perguntas.informa(sdd::rad_ilegivel());
         Carregamento c;
         c.resultado = 0;
         c.falhou = true;

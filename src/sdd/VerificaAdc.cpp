@@ -135,6 +135,11 @@ ConsultaRad AutorizacoesRad::consulta(const QString& nib) const {
     return c;
 }
 
+QString rad_ilegivel() {
+    return QStringLiteral("Não foi possível ler a Base de Dados RAD (autorizações de débito recebidas): nada foi "
+                          "inserido.");
+}
+
 QString aviso_rad_vazia() {
     return QStringLiteral("ATENÇÃO - A Base de Dados RAD não tem dados para a sua empresa ou está vazia . Para "
                           "transferir o ficheiro RAD para a sua Base de Dados, seleccione o menu/botão RAD.");
@@ -144,6 +149,10 @@ ResultadoAdc verifica_adc(const LinhaAdc& linha, const QString& id_cred, const C
                           VarianteAdc variante, PerguntasAdc& perguntas) {
     if (id_cred.trimmed().isEmpty())
         return {true, false};
+    if (consulta.falhou) {
+        perguntas.informa(rad_ilegivel());
+        return {false, false};
+    }
     if (!consulta.autorizacao)
         return {pergunta_inexistente(linha, consulta.empresa_com_rad, variante, perguntas), false};
 

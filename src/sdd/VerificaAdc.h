@@ -90,10 +90,14 @@ struct ResultadoAdc {
 
 // verifica_adc: the questions in their order for a line of a company whose creditor
 // identification is id_cred (trimmed); no question at all without one. consulta is what
-// consulta_rad or AutorizacoesRad::consulta gave for the line's NIB (a failed one is asked
-// as a debtor not found). The limit is MONT_MAX itself, in cents.
+// consulta_rad or AutorizacoesRad::consulta gave for the line's NIB: when it failed, nothing
+// is known of the debtor, so the user is told (rad_ilegivel) and the line does not go. The
+// limit is MONT_MAX itself, in cents.
 ResultadoAdc verifica_adc(const LinhaAdc& linha, const QString& id_cred, const ConsultaRad& consulta,
                           VarianteAdc variante, PerguntasAdc& perguntas);
+
+// What the user is told when the authorisations could not be read (the database, not the line).
+QString rad_ilegivel();
 
 // The message the load of every client shows once before its questions when the company
 // has no authorisation at all.

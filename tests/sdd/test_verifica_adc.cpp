@@ -128,6 +128,10 @@ TEST(VerificaAdc, NoCreditorIdentificationAsksNothingAndValidityCrossesTheYear) 
                               VarianteAdc::Insercao, g)
                      .aceite);
     EXPECT_EQ(g.vistas.size(), 2);
+    // A look-up that failed says so and lets nothing through: it is no verdict on the debtor.
+    g.vistas.clear();
+    EXPECT_FALSE(verifica_adc(linha(100), credor, ConsultaRad{true, false, {}}, VarianteAdc::Insercao, g).aceite);
+    EXPECT_EQ(g.vistas, QStringList{u'!' + rad_ilegivel()});
 }
 
 // Both look-ups read the company's own rows only, the first received for a debtor.
