@@ -3,16 +3,16 @@
 // 100 000 rows (the clients' own, then rows of other debtors and of another company): the core
 // load alone, and the screen's "Processamento de todos os Clientes". Medians of 5.
 
+#include "orders/Cobrancas.h"
 #include "app/Config.h"
 #include "app/Estado.h"
 #include "app/Mensagens.h"
 #include "app/ui/GrelhaMarcavel.h"
 #include "banking/Nib.h"
 #include "banking/Tabelas.h"
+#include "db/clsBaseDados.h"
 #include "db/EmpresaActiva.h"
 #include "db/Esquema.h"
-#include "db/clsBaseDados.h"
-#include "orders/Cobrancas.h"
 #include "orders/ui/frm_rec_ord_cob.h"
 #include "parties/Terceiros.h"
 
@@ -49,8 +49,9 @@ public:
 };
 
 bool prepara(db::clsBaseDados& bd, int clientes, int rad) {
-    if (!bd.ExecutarCmd(QStringLiteral("insert into empresas (DesignacaoEmpr, Id_Cred, Activa) values (?, ?, ?)"),
-                        {QStringLiteral("Bancada"), credor, true}))
+    if (!bd.ExecutarCmd(
+            QStringLiteral("insert into empresas (DesignacaoEmpr, Id_Cred, Activa) values (?, ?, ?)"),
+            {QStringLiteral("Bancada"), credor, true}))
         return false;
     std::vector<parties::Registo> registos;
     for (int i = 1; i <= clientes; ++i) {
@@ -66,7 +67,8 @@ bool prepara(db::clsBaseDados& bd, int clientes, int rad) {
         r.chdgt = n.mid(19, 2);
         registos.push_back(r);
     }
-    if (!parties::grava_registos(bd, parties::tabela_clientes(), 1, registos, std::vector<bool>(registos.size(), false))
+    if (!parties::grava_registos(bd, parties::tabela_clientes(), 1, registos,
+                                 std::vector<bool>(registos.size(), false))
              .gravado)
         return false;
     bd.BeginTrans();
@@ -77,8 +79,8 @@ bool prepara(db::clsBaseDados& bd, int clientes, int rad) {
         // The clients' own authorisations first, then other debtors', half of them another company's.
         const bool outra = i > clientes && i % 2 == 0;
         if (!bd.ExecutaPreparado({outra ? QStringLiteral("654321") : credor, nib(i), QStringLiteral("A"),
-                                     QStringLiteral("0000000000000"), QStringLiteral("000000"),
-                                     QString::number(i).rightJustified(11, u'0')}))
+                                  QStringLiteral("0000000000000"), QStringLiteral("000000"),
+                                  QString::number(i).rightJustified(11, u'0')}))
             return false;
     }
     bd.CommitTrans();
@@ -132,12 +134,14 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
         ecra.push_back(double(t.nsecsElapsed()) / 1e6);
         if (w.lista().tamanho() != linhas) {
-            std::fprintf(stderr, "cobrancas: o ecrã carregou %d linhas, o núcleo %d\n", w.lista().tamanho(), linhas);
+            std::fprintf(stderr, "cobrancas: o ecrã carregou %d linhas, o núcleo %d\n", w.lista().tamanho(),
+                         linhas);
             return 1;
         }
     }
-    std::printf("cobranças: %d clientes com RAD de %d linhas (%d perguntas): carregamento %.0f ms, no ecrã %.0f ms "
-                "(medianas de 5)\n",
-                linhas, rad, perguntas, mediana(nucleo), mediana(ecra));
+    std::printf(
+        "cobranças: %d clientes com RAD de %d linhas (%d perguntas): carregamento %.0f ms, no ecrã %.0f ms "
+        "(medianas de 5)\n",
+        linhas, rad, perguntas, mediana(nucleo), mediana(ecra));
     return 0;
 }

@@ -100,7 +100,8 @@ Carregamento carrega_clientes(db::clsBaseDados& bd, const DescricaoOrdem& d, qin
             perguntas.informa(sdd::aviso_rad_vazia());
         }
         const sdd::LinhaAdc a = linha_adc(l, hoje);
-        return sdd::verifica_adc(a, id, autorizacoes.consulta(a.nib), sdd::VarianteAdc::Carregamento, perguntas)
+        return sdd::verifica_adc(a, id, autorizacoes.consulta(a.nib), sdd::VarianteAdc::Carregamento,
+                                 perguntas)
             .aceite;
     };
     return carrega_terceiros(bd, d, empresa, lista, admite);

@@ -23,7 +23,8 @@ QString chave_referencia(const LinhaOrdem& l, const QString& id_cred);
 
 // verifica_autorizacao_repetida: the index of another live line (excepto, the line being
 // altered, aside) with l's reference; -1 when there is none or l's reference is blank.
-int referencia_repetida(const ListaOrdem& lista, const LinhaOrdem& l, const QString& id_cred, int excepto = -1);
+int referencia_repetida(const ListaOrdem& lista, const LinhaOrdem& l, const QString& id_cred,
+                        int excepto = -1);
 
 inline const QString msg_referencia_repetida =
     QStringLiteral("O Número de Autorização já existe associado a outro registo.");

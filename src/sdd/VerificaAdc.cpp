@@ -26,7 +26,8 @@ qint64 limite_centimos(const QString& mont_max) {
 }
 
 QString titulo_inexistente(VarianteAdc v) {
-    return v == VarianteAdc::Alteracao ? QStringLiteral("Alteração de Clientes") : QStringLiteral("Inserção de Clientes");
+    return v == VarianteAdc::Alteracao ? QStringLiteral("Alteração de Clientes")
+                                       : QStringLiteral("Inserção de Clientes");
 }
 
 QString continua_com(VarianteAdc v) {
@@ -43,16 +44,19 @@ QString devedor(const LinhaAdc& l, VarianteAdc v) {
 QString recusado(VarianteAdc v, bool com_ponto) {
     if (v == VarianteAdc::Alteracao)
         return QStringLiteral("O registo não vai ser alterado.");
-    return com_ponto ? QStringLiteral("O registo não vai ser inserido.") : QStringLiteral("O registo não vai ser inserido");
+    return com_ponto ? QStringLiteral("O registo não vai ser inserido.")
+                     : QStringLiteral("O registo não vai ser inserido");
 }
 
 // A debtor the company's authorisations do not hold.
 bool pergunta_inexistente(const LinhaAdc& l, bool empresa_com_rad, VarianteAdc v, PerguntasAdc& p) {
-    const QString atencao = QStringLiteral(" Atenção - se continuar esta cobrança poderá não ser bem sucedida.");
+    const QString atencao =
+        QStringLiteral(" Atenção - se continuar esta cobrança poderá não ser bem sucedida.");
     if (v == VarianteAdc::Carregamento) {
-        const QString meio = empresa_com_rad ? QStringLiteral(" inexistente na Base de Dados de Cobranças RAD.")
-                                             : QStringLiteral(" inexistente na Base de Dados de Cobranças RAD,  Base "
-                                                              "de Dados de Cobranças RAD vazia.");
+        const QString meio = empresa_com_rad
+                                 ? QStringLiteral(" inexistente na Base de Dados de Cobranças RAD.")
+                                 : QStringLiteral(" inexistente na Base de Dados de Cobranças RAD,  Base "
+                                                  "de Dados de Cobranças RAD vazia.");
         return p.pergunta(QStringLiteral("Devedor ") + l.cliente.trimmed() + meio +
                               QStringLiteral(" Deseja continuar e fazer a inserção deste devedor?") + atencao,
                           QStringLiteral("Listagem de Clientes"));
@@ -60,12 +64,13 @@ bool pergunta_inexistente(const LinhaAdc& l, bool empresa_com_rad, VarianteAdc v
     const QString inexistente = QStringLiteral("Devedor inexistente na Base de Dados de Cobranças RAD.");
     if (empresa_com_rad)
         return p.pergunta(inexistente + u' ' + continua_com(v) + atencao, titulo_inexistente(v));
-    return p.pergunta(QStringLiteral("ATENÇÃO: ") + app::quebra +
-                          QStringLiteral("1) A Base de Dados RAD não tem dados para a sua empresa ou está vazia. "
-                                         "Para transferir o ficheiro RAD para a sua Base de Dados, seleccione o "
-                                         "menu/botão RAD.") +
-                          app::quebra + QStringLiteral("2) ") + inexistente + app::quebra + continua_com(v) + atencao,
-                      titulo_inexistente(v));
+    return p.pergunta(
+        QStringLiteral("ATENÇÃO: ") + app::quebra +
+            QStringLiteral("1) A Base de Dados RAD não tem dados para a sua empresa ou está vazia. "
+                           "Para transferir o ficheiro RAD para a sua Base de Dados, seleccione o "
+                           "menu/botão RAD.") +
+            app::quebra + QStringLiteral("2) ") + inexistente + app::quebra + continua_com(v) + atencao,
+        titulo_inexistente(v));
 }
 
 } // namespace
@@ -78,7 +83,8 @@ void PerguntasMensagens::informa(const QString& texto) {
     app::mostra_mensagem(0, texto, 1);
 }
 
-QString nib_da_linha(const QString& banco, const QString& balcao, const QString& conta, const QString& chdgt) {
+QString nib_da_linha(const QString& banco, const QString& balcao, const QString& conta,
+                     const QString& chdgt) {
     return app::lpad(banco.trimmed(), 4, u"0") + app::lpad(balcao.trimmed(), 4, u"0") +
            app::lpad(conta.trimmed(), 11, u"0") + app::lpad(chdgt.trimmed(), 2, u"0");
 }
@@ -87,9 +93,10 @@ ConsultaRad consulta_rad(db::clsBaseDados& bd, const QString& id_cred, const QSt
     ConsultaRad c;
     const QString id = id_cred.trimmed();
     // The debtor's rows come through the NIBDEV index, in the order they were received.
-    auto rs = bd.AbreRecordSet(QStringLiteral("select TIP_ACT, MONT_MAX, DT_LIM, NUM_AUT from RAD where NIBDEV=? "
-                                              "and trim(ID_CRED)=? limit 1"),
-                               {nib, id});
+    auto rs =
+        bd.AbreRecordSet(QStringLiteral("select TIP_ACT, MONT_MAX, DT_LIM, NUM_AUT from RAD where NIBDEV=? "
+                                        "and trim(ID_CRED)=? limit 1"),
+                         {nib, id});
     if (!rs) {
         c.falhou = true;
         return c;
@@ -136,13 +143,15 @@ ConsultaRad AutorizacoesRad::consulta(const QString& nib) const {
 }
 
 QString rad_ilegivel() {
-    return QStringLiteral("Não foi possível ler a Base de Dados RAD (autorizações de débito recebidas): nada foi "
-                          "inserido.");
+    return QStringLiteral(
+        "Não foi possível ler a Base de Dados RAD (autorizações de débito recebidas): nada foi "
+        "inserido.");
 }
 
 QString aviso_rad_vazia() {
-    return QStringLiteral("ATENÇÃO - A Base de Dados RAD não tem dados para a sua empresa ou está vazia . Para "
-                          "transferir o ficheiro RAD para a sua Base de Dados, seleccione o menu/botão RAD.");
+    return QStringLiteral(
+        "ATENÇÃO - A Base de Dados RAD não tem dados para a sua empresa ou está vazia . Para "
+        "transferir o ficheiro RAD para a sua Base de Dados, seleccione o menu/botão RAD.");
 }
 
 ResultadoAdc verifica_adc(const LinhaAdc& linha, const QString& id_cred, const ConsultaRad& consulta,
@@ -159,9 +168,9 @@ ResultadoAdc verifica_adc(const LinhaAdc& linha, const QString& id_cred, const C
     const AutorizacaoRad& a = *consulta.autorizacao;
     const bool carregamento = variante == VarianteAdc::Carregamento;
     if (!carregamento && a.tip_act.compare(QStringLiteral("C"), Qt::CaseInsensitive) == 0) {
-        const QString quem =
-            variante == VarianteAdc::Alteracao ? QStringLiteral("O devedor do registo ") + linha.numero + u' '
-                                               : QStringLiteral("O devedor ");
+        const QString quem = variante == VarianteAdc::Alteracao
+                                 ? QStringLiteral("O devedor do registo ") + linha.numero + u' '
+                                 : QStringLiteral("O devedor ");
         if (perguntas.pergunta(quem + QStringLiteral("cancelou a sua ADC") + fim_pergunta, titulo_atencao))
             return {true, true};
         perguntas.informa(recusado(variante, false));

@@ -27,8 +27,8 @@ struct AutorizacaoRad {
 
 // What the RAD table holds for one line's NIB under one company.
 struct ConsultaRad {
-    bool falhou = false;       // the query failed (logged): nothing is known
-    bool empresa_com_rad = false; // the company has at least one authorisation
+    bool falhou = false;                       // the query failed (logged): nothing is known
+    bool empresa_com_rad = false;              // the company has at least one authorisation
     std::optional<AutorizacaoRad> autorizacao; // the first of the company's rows with the NIB
 };
 
@@ -74,12 +74,12 @@ enum class VarianteAdc { Insercao, Alteracao, Carregamento };
 
 // The line as the check sees it.
 struct LinhaAdc {
-    QString nib;        // 21 digits: bank, branch, account and check digits
+    QString nib;         // 21 digits: bank, branch, account and check digits
     qint64 centimos = 0; // the amount
-    QString referencia; // the internal reference (its first 11 characters name the debtor)
-    QString numero;     // the line's number ("003"), named by the alteration texts
-    QString cliente;    // the client code, named by the load's texts
-    QDate hoje;         // the month an authorisation must still be valid in
+    QString referencia;  // the internal reference (its first 11 characters name the debtor)
+    QString numero;      // the line's number ("003"), named by the alteration texts
+    QString cliente;     // the client code, named by the load's texts
+    QDate hoje;          // the month an authorisation must still be valid in
 };
 
 struct ResultadoAdc {

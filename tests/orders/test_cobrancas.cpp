@@ -107,8 +107,9 @@ TEST(CollectionReferences, NormalisedUnderACreditorIdentificationAndNeverRepeate
     // Without one the internal references are compared, trimmed.
     ListaOrdem simples;
     simples.insere(linha(QStringLiteral("C1"), QStringLiteral("1"), QStringLiteral("D'Ávila")));
-    EXPECT_EQ(referencia_repetida(simples, linha(QStringLiteral("C2"), QStringLiteral("1"), QStringLiteral(" D'Ávila ")),
-                                  QString()),
+    EXPECT_EQ(referencia_repetida(
+                  simples, linha(QStringLiteral("C2"), QStringLiteral("1"), QStringLiteral(" D'Ávila ")),
+                  QString()),
               0);
 }
 
@@ -118,7 +119,8 @@ protected:
         TerceirosTest::SetUp();
         ASSERT_TRUE(QDir().mkpath(pasta_recomendada(TipoOrdem::Cobrancas)));
     }
-    static void cliente(const QString& codigo, const QString& ref1, const QString& montante, const QString& conta) {
+    static void cliente(const QString& codigo, const QString& ref1, const QString& montante,
+                        const QString& conta) {
         parties::Registo r = registo(codigo);
         r.referencia1 = ref1;
         r.importancia = montante;
@@ -133,8 +135,9 @@ protected:
         ASSERT_TRUE(abre(bd));
         ASSERT_TRUE(bd.ExecutarCmd(
             QStringLiteral("insert into RAD (ID_CRED, NIBDEV, TIP_ACT, MONT_MAX, DT_LIM) values (?,?,?,?,?)"),
-            {credor, sdd::nib_da_linha(QStringLiteral("0035"), QStringLiteral("0001"), conta,
-                                       banking::calcula_nib(QStringLiteral("00350001") + conta)),
+            {credor,
+             sdd::nib_da_linha(QStringLiteral("0035"), QStringLiteral("0001"), conta,
+                               banking::calcula_nib(QStringLiteral("00350001") + conta)),
              QStringLiteral("A"), QLatin1String(mont_max), QStringLiteral("000000")}));
     }
 };
@@ -161,9 +164,11 @@ TEST_F(CollectionOrders, DetailCarriesTheNormalisedReferenceOnlyUnderACreditorId
     EXPECT_EQ(com.mid(4, 2), "51");
 
     const QByteArray sem = registos_ordem(ordem_cobrancas(), cabecalho(QString()), l);
-    EXPECT_EQ(files::le_detalhe_ps2(sem.mid(82, 80)).referencia1.toByteArray(), QByteArray("12345").leftJustified(20));
+    EXPECT_EQ(files::le_detalhe_ps2(sem.mid(82, 80)).referencia1.toByteArray(),
+              QByteArray("12345").leftJustified(20));
 
-    const GravacaoOrdem g = grava_ordem_ps2(ordem_cobrancas(), cabecalho(credor), l, pasta_recomendada(TipoOrdem::Cobrancas));
+    const GravacaoOrdem g =
+        grava_ordem_ps2(ordem_cobrancas(), cabecalho(credor), l, pasta_recomendada(TipoOrdem::Cobrancas));
     ASSERT_EQ(g.resultado, 1) << g.mensagem.toStdString();
     EXPECT_EQ(QFileInfo(g.destino).fileName(), QStringLiteral("26121001.cob"));
     EXPECT_EQ(le(g.destino), com);
@@ -171,11 +176,11 @@ TEST_F(CollectionOrders, DetailCarriesTheNormalisedReferenceOnlyUnderACreditorId
 
 // A lines file holds the typed fields only: the normalised reference is computed afterwards.
 TEST_F(CollectionOrders, LinesFileColumnsAreTheTypedFields) {
-    const LeituraLinhas r = le_linhas_csv(ordem_cobrancas(),
-                                          "codigo;referencia1;referencia2;importancia;banco;balcao;conta;chdgt\r\n"
-                                          "C1;123;D'Ávila;5;0035;0001;12345678901;" +
-                                              banking::calcula_nib(QStringLiteral("0035000112345678901")).toLatin1() +
-                                              "\r\n");
+    const LeituraLinhas r =
+        le_linhas_csv(ordem_cobrancas(),
+                      "codigo;referencia1;referencia2;importancia;banco;balcao;conta;chdgt\r\n"
+                      "C1;123;D'Ávila;5;0035;0001;12345678901;" +
+                          banking::calcula_nib(QStringLiteral("0035000112345678901")).toLatin1() + "\r\n");
     ASSERT_TRUE(r.recusadas.empty()) << r.recusadas.front().mensagem.toStdString();
     ASSERT_EQ(r.lista.tamanho(), 1);
     EXPECT_EQ(r.lista.linha(0).referencia1, QStringLiteral("123"));
@@ -202,7 +207,8 @@ TEST_F(CollectionOrders, LoadingEveryClientAsksForEachDebtorNotAuthorised) {
         ASSERT_EQ(l.tamanho(), 2);
         EXPECT_EQ(l.linha(1).codigo, QStringLiteral("C3"));
         EXPECT_EQ(l.linha(1).numero, QStringLiteral("002"));
-        EXPECT_EQ(l.linha(1).referencia_normalizada, sdd::normaliza_referencia(QStringLiteral("333"), credor));
+        EXPECT_EQ(l.linha(1).referencia_normalizada,
+                  sdd::normaliza_referencia(QStringLiteral("333"), credor));
         EXPECT_EQ(l.linha(1).importancia, QStringLiteral("30,00"));
     }
     // With authorisations: the authorised clients pass, one above its limit is asked about,
@@ -214,8 +220,10 @@ TEST_F(CollectionOrders, LoadingEveryClientAsksForEachDebtorNotAuthorised) {
     ListaOrdem l;
     carrega_clientes(bd, ordem_cobrancas(), 1, credor, l, g, QDate(2026, 12, 10));
     ASSERT_EQ(g.vistas.size(), 2);
-    EXPECT_TRUE(g.vistas[0].startsWith(QStringLiteral("ATENÇÃO|Foi ultrapassado o limite da ADC do devedor com a referência 222")));
-    EXPECT_TRUE(g.vistas[1].contains(QStringLiteral("Devedor C3 inexistente na Base de Dados de Cobranças RAD. Deseja")));
+    EXPECT_TRUE(g.vistas[0].startsWith(
+        QStringLiteral("ATENÇÃO|Foi ultrapassado o limite da ADC do devedor com a referência 222")));
+    EXPECT_TRUE(g.vistas[1].contains(
+        QStringLiteral("Devedor C3 inexistente na Base de Dados de Cobranças RAD. Deseja")));
     ASSERT_EQ(l.tamanho(), 1);
     EXPECT_EQ(l.linha(0).codigo, QStringLiteral("C1"));
 
@@ -234,20 +242,25 @@ TEST_F(CollectionOrders, ClientSynchronisationKeepsTheNormalisedReference) {
     ASSERT_TRUE(abre(bd));
     LinhaOrdem l = linha(QStringLiteral("NOVO"), QStringLiteral("5,00"), QStringLiteral("4321"));
     ASSERT_EQ(prepara_referencias(l, credor), QString());
-    EXPECT_EQ(pergunta_devolucao(bd, ordem_cobrancas(), 1, l, parties::op_inserir, QString()), PerguntaDevolucao::Novo);
+    EXPECT_EQ(pergunta_devolucao(bd, ordem_cobrancas(), 1, l, parties::op_inserir, QString()),
+              PerguntaDevolucao::Novo);
     ASSERT_TRUE(devolve_linha(bd, ordem_cobrancas(), 1, l, PerguntaDevolucao::Novo, QString()));
     EXPECT_EQ(linhas(QStringLiteral("clientes"),
-                     QStringLiteral("ifnull(nome,'-') || '|' || referencia1 || '|' || referenciaNormalizada || '|' || "
-                                    "referencia2 || '|' || importancia")),
-              QStringList{QStringLiteral("NOVO|1|-|4321|") + l.referencia_normalizada + QStringLiteral("|D'Ávila|5.0")});
+                     QStringLiteral(
+                         "ifnull(nome,'-') || '|' || referencia1 || '|' || referenciaNormalizada || '|' || "
+                         "referencia2 || '|' || importancia")),
+              QStringList{QStringLiteral("NOVO|1|-|4321|") + l.referencia_normalizada +
+                          QStringLiteral("|D'Ávila|5.0")});
 
     l.referencia1 = QStringLiteral("99");
     ASSERT_EQ(prepara_referencias(l, credor), QString());
     EXPECT_EQ(pergunta_devolucao(bd, ordem_cobrancas(), 1, l, parties::op_alterar, QStringLiteral("NOVO")),
               PerguntaDevolucao::Alterar);
-    ASSERT_TRUE(devolve_linha(bd, ordem_cobrancas(), 1, l, PerguntaDevolucao::Alterar, QStringLiteral("NOVO")));
-    EXPECT_EQ(linhas(QStringLiteral("clientes"), QStringLiteral("referencia1 || '|' || referenciaNormalizada")),
-              QStringList{QStringLiteral("NOVO|1|99|") + sdd::normaliza_referencia(QStringLiteral("99"), credor)});
+    ASSERT_TRUE(
+        devolve_linha(bd, ordem_cobrancas(), 1, l, PerguntaDevolucao::Alterar, QStringLiteral("NOVO")));
+    EXPECT_EQ(
+        linhas(QStringLiteral("clientes"), QStringLiteral("referencia1 || '|' || referenciaNormalizada")),
+        QStringList{QStringLiteral("NOVO|1|99|") + sdd::normaliza_referencia(QStringLiteral("99"), credor)});
 }
 
 } // namespace

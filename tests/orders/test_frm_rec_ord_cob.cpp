@@ -34,8 +34,8 @@ using app::Resposta;
 
 const QString credor = QStringLiteral("123456");
 const QString conta_ordenante = QStringLiteral("00012345678");
-const QString pergunta_novo = QStringLiteral(
-    "Pretende gravar este novo registo na sua Base de Dados (sabendo que a informação sobre este ficará incompleta)?");
+const QString pergunta_novo = QStringLiteral("Pretende gravar este novo registo na sua Base de Dados "
+                                             "(sabendo que a informação sobre este ficará incompleta)?");
 const QString repetida = QStringLiteral("O Número de Autorização já existe associado a outro registo.");
 
 QList<QByteArray> registos(const QByteArray& ficheiro) {
@@ -72,21 +72,24 @@ protected:
     void com_credor(const QString& id = credor) {
         db::clsBaseDados bd;
         ASSERT_TRUE(abre(bd));
-        ASSERT_TRUE(bd.ExecutarCmd(QStringLiteral("update empresas set Id_Cred = ? where CodigoEmpr = 1"), {id}));
+        ASSERT_TRUE(
+            bd.ExecutarCmd(QStringLiteral("update empresas set Id_Cred = ? where CodigoEmpr = 1"), {id}));
         app::estado().id_cred_empresa = id;
     }
     // A received authorisation of the company for the debtor of that account (bank 0035,
     // branch 0001).
-    static void rad(const QString& conta, const char* tip_act, const char* mont_max, const char* num_aut = "") {
+    static void rad(const QString& conta, const char* tip_act, const char* mont_max,
+                    const char* num_aut = "") {
         db::clsBaseDados bd;
         ASSERT_TRUE(abre(bd));
         ASSERT_TRUE(bd.ExecutarCmd(QStringLiteral("insert into FicheirosRAD (nomefich, data) values (?, ?)"),
                                    {QStringLiteral("R1.RAD"), QStringLiteral("2026-12-01 10:00:00")}));
-        ASSERT_TRUE(bd.ExecutarCmd(QStringLiteral("insert into RAD (ID_CRED, NIBDEV, TIP_ACT, MONT_MAX, DT_LIM, "
-                                                  "NUM_AUT, CODIGOFICH) values (?,?,?,?,?,?,1)"),
-                                   {credor, QStringLiteral("00350001") + app::lpad(conta, 11, u"0") + ck(conta),
-                                    QLatin1String(tip_act), QLatin1String(mont_max), QStringLiteral("000000"),
-                                    QLatin1String(num_aut)}));
+        ASSERT_TRUE(
+            bd.ExecutarCmd(QStringLiteral("insert into RAD (ID_CRED, NIBDEV, TIP_ACT, MONT_MAX, DT_LIM, "
+                                          "NUM_AUT, CODIGOFICH) values (?,?,?,?,?,?,1)"),
+                           {credor, QStringLiteral("00350001") + app::lpad(conta, 11, u"0") + ck(conta),
+                            QLatin1String(tip_act), QLatin1String(mont_max), QStringLiteral("000000"),
+                            QLatin1String(num_aut)}));
     }
     void cliente(const QString& codigo, const QString& ref1, const QString& conta) {
         parties::Registo r = registo(codigo);
@@ -107,7 +110,9 @@ protected:
         return m_w.get();
     }
     orders::EcraOrdem* w() const { return m_w.get(); }
-    template <class T = QWidget> T* filho(const QString& nome) const { return testes::filho<T>(m_w.get(), nome); }
+    template <class T = QWidget> T* filho(const QString& nome) const {
+        return testes::filho<T>(m_w.get(), nome);
+    }
     QPushButton* botao(const char* nome) const {
         return filho<QPushButton>(QStringLiteral("cmd_") + QLatin1String(nome) + QStringLiteral("_reccob"));
     }
@@ -146,7 +151,8 @@ protected:
             ui.respostas.push_back(r);
         clica("ok_linha");
     }
-    void poe_linha(const QString& codigo, const QString& conta, const QString& montante, const QString& ref1) {
+    void poe_linha(const QString& codigo, const QString& conta, const QString& montante,
+                   const QString& ref1) {
         campo("cliente")->setText(codigo);
         campo("banco")->setText(QStringLiteral("0035"));
         campo("balcao")->setText(QStringLiteral("0001"));
@@ -176,7 +182,8 @@ protected:
     static void valida(const QString& caminho) {
         app::ContextoValidacao ctx;
         ctx.mostrada = true;
-        EXPECT_EQ(files::VALIDA_PS2(ctx, caminho), app::validacao_valida) << ctx.erros.join(u'|').toStdString();
+        EXPECT_EQ(files::VALIDA_PS2(ctx, caminho), app::validacao_valida)
+            << ctx.erros.join(u'|').toStdString();
     }
 
     std::unique_ptr<orders::EcraOrdem> m_w;
@@ -190,17 +197,19 @@ TEST_F(OrderCollectionScreen, WithoutCreditorIdentification) {
     abre_ecra();
     EXPECT_EQ(w()->windowTitle(), QStringLiteral("Ordens de Cobrança"));
     EXPECT_EQ(app::estado().janela_activa, QStringLiteral("044"));
-    EXPECT_EQ(filho<QGroupBox>(QStringLiteral("fram_reccob"))->title(), QStringLiteral("Ordens de cobrança - Formato PS2"));
+    EXPECT_EQ(filho<QGroupBox>(QStringLiteral("fram_reccob"))->title(),
+              QStringLiteral("Ordens de cobrança - Formato PS2"));
     EXPECT_EQ(botao("inserir")->text(), QStringLiteral("Inserir"));
     EXPECT_EQ(filho<QRadioButton>(QStringLiteral("opt_todos_reccob"))->text(),
               QStringLiteral("Processamento de todos os Clientes"));
     QStringList cabecalhos;
     for (int c = 1; c < grelha()->model()->columnCount(); ++c)
         cabecalhos << grelha()->model()->headerData(c, Qt::Horizontal).toString();
-    EXPECT_EQ(cabecalhos, (QStringList{QStringLiteral("Cliente"), QStringLiteral("Referência Interna"),
-                                       QStringLiteral("Referência Normalizada"), QStringLiteral("Outra Referência"),
-                                       QStringLiteral("Importância"), QStringLiteral("Banco"), QStringLiteral("Balcão"),
-                                       QStringLiteral("Conta"), QStringLiteral("Cd")}));
+    EXPECT_EQ(cabecalhos,
+              (QStringList{QStringLiteral("Cliente"), QStringLiteral("Referência Interna"),
+                           QStringLiteral("Referência Normalizada"), QStringLiteral("Outra Referência"),
+                           QStringLiteral("Importância"), QStringLiteral("Banco"), QStringLiteral("Balcão"),
+                           QStringLiteral("Conta"), QStringLiteral("Cd")}));
     EXPECT_TRUE(grelha()->isColumnHidden(3));
     EXPECT_TRUE(campo("ref_norm")->isHidden());
     EXPECT_TRUE(botao("rad")->isHidden());
@@ -214,7 +223,8 @@ TEST_F(OrderCollectionScreen, WithoutCreditorIdentification) {
                {Resposta::Sim});
     EXPECT_EQ(ui.textos(), QStringList{pergunta_novo});
     EXPECT_EQ(ui.mensagens[0].titulo, QStringLiteral("Gravar Cliente"));
-    EXPECT_EQ(linhas(QStringLiteral("clientes"), QStringLiteral("referencia1 || '|' || conta || '|' || importancia")),
+    EXPECT_EQ(linhas(QStringLiteral("clientes"),
+                     QStringLiteral("referencia1 || '|' || conta || '|' || importancia")),
               QStringList{QStringLiteral("C1|1|Ref D'Avila|00000000001|5.0")});
     EXPECT_EQ(painel(), QStringLiteral("fram_reccob"));
 
@@ -253,7 +263,8 @@ TEST_F(OrderCollectionScreen, WithoutCreditorIdentification) {
     EXPECT_EQ(filho<QLineEdit>(QStringLiteral("txt_codope_reccob"))->text(), QStringLiteral("51"));
     ui.respostas.push_back(Resposta::Nao);
     clica("ok_gravar");
-    EXPECT_EQ(ui.textos(), (QStringList{QStringLiteral("Ficheiro gravado com sucesso!"), QStringLiteral("Pretende imprimir?")}));
+    EXPECT_EQ(ui.textos(), (QStringList{QStringLiteral("Ficheiro gravado com sucesso!"),
+                                        QStringLiteral("Pretende imprimir?")}));
     const QString ficheiro = app("TRANSFER/COBRANCA/26121001.cob");
     const QList<QByteArray> r = registos(le(ficheiro));
     ASSERT_EQ(r.size(), 3);
@@ -269,8 +280,9 @@ TEST_F(OrderCollectionScreen, ZeroTotalIsRefused) {
     nova_linha(QStringLiteral("C1"), QStringLiteral("1"), QStringLiteral("0"), QString(), {Resposta::Nao});
     ui.mensagens.clear();
     clica("gravar");
-    EXPECT_EQ(ui.textos(), QStringList{QStringLiteral("O valor total dos registos é 0€.\nO Ficheiro só pode ser "
-                                                      "gravado quando corrigir as importâncias.")});
+    EXPECT_EQ(ui.textos(),
+              QStringList{QStringLiteral("O valor total dos registos é 0€.\nO Ficheiro só pode ser "
+                                         "gravado quando corrigir as importâncias.")});
     EXPECT_EQ(painel(), QStringLiteral("fram_reccob"));
 }
 
@@ -293,7 +305,8 @@ TEST_F(OrderCollectionScreen, LinesAreCheckedAgainstTheAuthorisations) {
     ui.respostas = {Resposta::Sim, Resposta::Nao};
     clica("ok_linha");
     ASSERT_EQ(ui.mensagens.size(), 2u);
-    EXPECT_TRUE(ui.mensagens[0].texto.startsWith(QStringLiteral("ATENÇÃO: \n1) A Base de Dados RAD não tem dados")));
+    EXPECT_TRUE(
+        ui.mensagens[0].texto.startsWith(QStringLiteral("ATENÇÃO: \n1) A Base de Dados RAD não tem dados")));
     EXPECT_EQ(ui.mensagens[0].titulo, QStringLiteral("Inserção de Clientes"));
     EXPECT_EQ(ui.mensagens[1].texto, pergunta_novo);
     EXPECT_EQ(coluna(2), QStringList{QStringLiteral("111")});
@@ -302,10 +315,12 @@ TEST_F(OrderCollectionScreen, LinesAreCheckedAgainstTheAuthorisations) {
     // A cancelled authorisation, answered No: nothing added.
     rad(QStringLiteral("2"), "C", "0");
     ui.mensagens.clear();
-    nova_linha(QStringLiteral("C2"), QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("222"), {Resposta::Nao});
+    nova_linha(QStringLiteral("C2"), QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("222"),
+               {Resposta::Nao});
     EXPECT_EQ(ui.textos(),
-              (QStringList{QStringLiteral("O devedor cancelou a sua ADC. Deseja continuar? Atenção - se continuar esta "
-                                          "cobrança poderá não ser bem sucedida."),
+              (QStringList{QStringLiteral(
+                               "O devedor cancelou a sua ADC. Deseja continuar? Atenção - se continuar esta "
+                               "cobrança poderá não ser bem sucedida."),
                            QStringLiteral("O registo não vai ser inserido")}));
     EXPECT_EQ(w()->lista().tamanho(), 1);
     EXPECT_EQ(painel(), QStringLiteral("fram_reccob"));
@@ -314,7 +329,8 @@ TEST_F(OrderCollectionScreen, LinesAreCheckedAgainstTheAuthorisations) {
     // identification after the reference; 2,01 on alteration asks and No keeps the line.
     rad(QStringLiteral("3"), "A", "0000000000200");
     ui.mensagens.clear();
-    nova_linha(QStringLiteral("C3"), QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("333"), {Resposta::Nao});
+    nova_linha(QStringLiteral("C3"), QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("333"),
+               {Resposta::Nao});
     EXPECT_EQ(ui.textos(), QStringList{pergunta_novo});
     EXPECT_EQ(grelha()->valor(1, 2), QStringLiteral("333123456"));
     clica_linha(grelha(), 1);
@@ -325,9 +341,10 @@ TEST_F(OrderCollectionScreen, LinesAreCheckedAgainstTheAuthorisations) {
     ui.respostas.push_back(Resposta::Nao);
     clica("ok_linha");
     EXPECT_EQ(ui.textos(),
-              (QStringList{QStringLiteral("Foi ultrapassado o limite da ADC do devedor do registo 002 com a referência "
-                                          "333. Deseja continuar? Atenção - se continuar esta cobrança poderá não ser "
-                                          "bem sucedida."),
+              (QStringList{QStringLiteral(
+                               "Foi ultrapassado o limite da ADC do devedor do registo 002 com a referência "
+                               "333. Deseja continuar? Atenção - se continuar esta cobrança poderá não ser "
+                               "bem sucedida."),
                            QStringLiteral("O registo não vai ser alterado.")}));
     EXPECT_EQ(grelha()->valor(1, 5), QStringLiteral("2,00"));
 
@@ -389,7 +406,8 @@ TEST_F(OrderCollectionScreen, ReferenceAndNibFromAReceivedAuthorisation) {
     EXPECT_EQ(painel(), QStringLiteral("fram_linha_reccob"));
     EXPECT_EQ(campo("ref1")->text(), QStringLiteral("00000044478"));
     EXPECT_EQ(campo("ref_norm")->text(), QStringLiteral("00000044478"));
-    EXPECT_EQ(campo("banco")->text() + campo("balcao")->text() + campo("conta")->text() + campo("ckdg")->text(),
+    EXPECT_EQ(campo("banco")->text() + campo("balcao")->text() + campo("conta")->text() +
+                  campo("ckdg")->text(),
               QStringLiteral("0035000100000000004") + ck(QStringLiteral("4")));
 }
 
