@@ -347,6 +347,7 @@ TEST_F(OrderCollectionScreen, LinesAreCheckedAgainstTheAuthorisations) {
                                "bem sucedida."),
                            QStringLiteral("O registo não vai ser alterado.")}));
     EXPECT_EQ(grelha()->valor(1, 5), QStringLiteral("2,00"));
+    captura_ecra(QStringLiteral("linhas_credor"));
 
     // Written to another folder: a copy stays in the recommended one; the details carry the
     // normalised references.
@@ -385,6 +386,38 @@ TEST_F(OrderCollectionScreen, LoadingEveryClientWithAnEmptyRadTable) {
     EXPECT_EQ(coluna(1), QStringList{QStringLiteral("C1")});
     EXPECT_EQ(coluna(3), QStringList{sdd::normaliza_referencia(QStringLiteral("111"), credor)});
     EXPECT_FALSE(filho<QRadioButton>(QStringLiteral("opt_todos_reccob"))->isVisibleTo(w()));
+}
+
+// A client read into the line panel under a creditor identification: a stored reference that
+// is only the identification gives none, a longer one its first 11 characters; both show their
+// normalised form. Passing the check digits by with no reference asks for one.
+TEST_F(OrderCollectionScreen, ClientReadIntoTheLinePanel) {
+    com_credor();
+    cliente(QStringLiteral("C1"), credor, QStringLiteral("1"));
+    cliente(QStringLiteral("C2"), QStringLiteral("987654321012345"), QStringLiteral("2"));
+    abre_ecra();
+    clica("inserir");
+    clica("codigo");
+    EXPECT_EQ(painel(), QStringLiteral("fram_lista_reccob"));
+    ASSERT_EQ(filho<app::GrelhaMarcavel>(QStringLiteral("tbl_reccob"))->linhas(), 2);
+    clica_linha(filho<app::GrelhaMarcavel>(QStringLiteral("tbl_reccob")), 0);
+    clica("ok_lista");
+    EXPECT_EQ(campo("cliente")->text(), QStringLiteral("C1"));
+    EXPECT_EQ(campo("ref1")->text(), QString());
+    EXPECT_EQ(campo("ref_norm")->text(), QString());
+    EXPECT_EQ(campo("importancia")->text(), QStringLiteral("3,00"));
+
+    campo("ckdg")->setFocus();
+    QTest::keyClick(campo("ckdg"), Qt::Key_Tab);
+    EXPECT_EQ(ui.textos(), QStringList{QStringLiteral("Colocar referência interna (9 dígitos) para que seja possível "
+                                                      "efectuar o cálculo da referência normalizada do devedor.")});
+
+    campo("cliente")->setText(QStringLiteral("C2"));
+    campo("cliente")->setFocus();
+    QTest::keyClick(campo("cliente"), Qt::Key_Return);
+    EXPECT_EQ(campo("ref1")->text(), QStringLiteral("98765432101"));
+    EXPECT_EQ(campo("ref_norm")->text(), sdd::normaliza_referencia(QStringLiteral("987654321"), credor));
+    EXPECT_EQ(campo("conta")->text(), QStringLiteral("00000000002"));
 }
 
 // The authorisations panel gives the debtor's reference and, on request, its NIB.
