@@ -356,10 +356,11 @@ TEST_F(OrderCollectionScreen, LinesAreCheckedAgainstTheAuthorisations) {
     ui.mensagens.clear();
     ordenante();
     ui.ficheiros.push_back(outra);
-    ui.respostas.push_back(Resposta::Nao);
+    ui.respostas.push_back(Resposta::Sim);
     clica("browse");
-    ASSERT_FALSE(ui.mensagens.empty());
+    ASSERT_EQ(ui.mensagens.size(), 2u) << ui.textos().join(u'|').toStdString();
     EXPECT_TRUE(ui.mensagens[0].texto.startsWith(QStringLiteral("Gravação efectuada.")));
+    EXPECT_EQ(m_pdf.documentos().size(), 2u); // the letter and the listing
     const QByteArray bytes = le(outra + QStringLiteral("/26121001.cob"));
     EXPECT_EQ(le(app("TRANSFER/COBRANCA/26121001.cob")), bytes);
     const QList<QByteArray> r = registos(bytes);
