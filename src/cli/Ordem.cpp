@@ -10,6 +10,7 @@
 #include "cli/Imprimir.h"
 #include "cli/Saida.h"
 #include "cli/Validar.h"
+#include "orders/Cobrancas.h"
 #include "orders/ImpressaoPS2.h"
 #include "orders/LinhasCsv.h"
 #include "orders/OrdemPS2.h"
@@ -33,6 +34,7 @@ struct Argumentos {
     const orders::DescricaoOrdem* tipo = nullptr;
     QString linhas, conta, data, codope, nome, pasta, pdf;
     bool fim_de_semana = false;
+    bool aceitar_avisos = false;
     QString erro;
 };
 
@@ -59,6 +61,10 @@ Argumentos le_argumentos(const QStringList& args) {
             a.fim_de_semana = true;
             continue;
         }
+        if (arg == QStringLiteral("--aceitar-avisos")) {
+            a.aceitar_avisos = true;
+            continue;
+        }
         const qsizetype igual = arg.indexOf(u'=');
         const QString nome = igual < 0 ? arg : arg.left(igual);
         const auto campo = com_valor.constFind(nome);
@@ -77,8 +83,12 @@ Argumentos le_argumentos(const QStringList& args) {
         }
         a.*(*campo) = valor;
     }
+    QStringList tipos;
+    for (const orders::DescricaoOrdem* d : orders::tipos_ordem())
+        tipos << d->nome_comando;
     if (posicionais.size() != 2) {
-        a.erro = posicionais.size() < 2 ? QStringLiteral("ordem precisa de fornecedores|salarios e LINHAS.csv")
+        a.erro = posicionais.size() < 2 ? QStringLiteral("ordem precisa de ") + tipos.join(u'|') +
+                                              QStringLiteral(" e LINHAS.csv")
                                         : QStringLiteral("argumento a mais: ") + posicionais.at(2);
         return a;
     }
@@ -86,8 +96,8 @@ Argumentos le_argumentos(const QStringList& args) {
         if (posicionais[0] == d->nome_comando)
             a.tipo = d;
     if (!a.tipo)
-        a.erro = QStringLiteral("tipo de ordem desconhecido: ") + posicionais[0] +
-                 QStringLiteral(" (fornecedores ou salarios)");
+        a.erro = QStringLiteral("tipo de ordem desconhecido: ") + posicionais[0] + QStringLiteral(" (") +
+                 tipos.join(QStringLiteral(", ")) + u')';
     a.linhas = posicionais[1];
     if (a.erro.isEmpty() && (a.conta.isEmpty() || a.data.isEmpty()))
         a.erro = QStringLiteral("ordem precisa de --conta BANCO.BALCAO.CONTA.DIGITOS e --data AAAA-MM-DD");
@@ -96,6 +106,31 @@ Argumentos le_argumentos(const QStringList& args) {
 
 void falha(const QString& texto) {
     escreve(stderr, QStringLiteral("quorvel-cli: ") + texto + u'\n');
+}
+
+// The authorisation check's questions: each written on standard error with the line it is
+// about and the one answer the command was given (No unless --aceitar-avisos).
+class PerguntasCli final : public sdd::PerguntasAdc {
+public:
+    explicit PerguntasCli(bool sim) : m_sim(sim) {}
+    int linha = 0;
+    bool pergunta(const QString& texto, const QString& titulo) override {
+        escreve(stderr, QStringLiteral("linha ") + QString::number(linha) + QStringLiteral(": ") + escapa(titulo) +
+                            QStringLiteral(": ") + escapa(QString(texto).replace(app::quebra, QStringLiteral(" "))) +
+                            (m_sim ? QStringLiteral(" -> Sim") : QStringLiteral(" -> Não")) + u'\n');
+        return m_sim;
+    }
+    // The refusal that follows a No is told as the line's refusal.
+    void informa(const QString&) override {}
+
+private:
+    bool m_sim;
+};
+
+// The range of operation codes a kind takes, for the messages.
+QString faixa_codope(const orders::DescricaoOrdem& d) {
+    return d.codope_acima_de >= 0 ? QStringLiteral("acima de ") + QString::number(d.codope_acima_de)
+                                  : QStringLiteral("abaixo de ") + QString::number(d.codope_abaixo_de);
 }
 
 // The ordering account's bank, branch, account and digits from BANCO.BALCAO.CONTA.DIGITOS.
@@ -155,10 +190,13 @@ int comando_ordem(const QStringList& args) {
     if (d.codope_fixo.isEmpty()) {
         const QString codope = a.codope.rightJustified(2, u'0');
         if (a.codope.isEmpty())
-            return erro_uso(QStringLiteral("ordem fornecedores precisa de --codigo-operacao NN (um código abaixo de 51)"));
+            return erro_uso(QStringLiteral("ordem ") + d.nome_comando +
+                            QStringLiteral(" precisa de --codigo-operacao NN (um código ") + faixa_codope(d) + u')');
         if (a.codope.size() > 2 || !app::e_numerico(a.codope) || !orders::codope_permitido(d, codope))
             return erro_uso(QStringLiteral("código de operação ") + a.codope +
-                            QStringLiteral(" não existe na tabela de códigos de pagamento (abaixo de 51)"));
+                            (d.debito_directo ? QStringLiteral(" não existe na tabela de códigos de cobrança (")
+                                              : QStringLiteral(" não existe na tabela de códigos de pagamento (")) +
+                            faixa_codope(d) + u')');
         cab.codope = codope;
     } else if (!a.codope.isEmpty() && a.codope.rightJustified(2, u'0') != d.codope_fixo) {
         return erro_uso(QStringLiteral("uma ordem de salários tem sempre o código de operação ") + d.codope_fixo);
@@ -184,7 +222,39 @@ int comando_ordem(const QStringList& args) {
               app::em_portugues(entrada.errorString()) + u')');
         return saida_ilegivel;
     }
-    const orders::LeituraLinhas lidas = orders::le_linhas_csv(d, entrada.readAll());
+    cab.id_cred = ambiente.empresa.id_cred.trimmed();
+    // Collections of a company with a creditor identification: each line's reference is
+    // normalised, must be the only one of the order, and the debtor's authorisations (read
+    // once) are checked with the screen's insertion questions.
+    orders::VerificaLinhaCsv verifica;
+    sdd::AutorizacoesRad autorizacoes;
+    PerguntasCli perguntas(a.aceitar_avisos);
+    const QDate hoje = app::hoje();
+    if (d.debito_directo && !cab.id_cred.isEmpty()) {
+        if (!ambiente.bd || !autorizacoes.le(*ambiente.bd, cab.id_cred)) {
+            falha(QStringLiteral("não foi possível ler as autorizações de débito recebidas (RAD)."));
+            return saida_nao_executado;
+        }
+        verifica = [&](int linha, orders::LinhaOrdem& l, const orders::ListaOrdem& lista) -> QString {
+            if (const QString e = orders::prepara_referencias(l, cab.id_cred); !e.isEmpty())
+                return e;
+            if (orders::referencia_repetida(lista, l, cab.id_cred) >= 0)
+                return orders::msg_referencia_repetida;
+            perguntas.linha = linha;
+            const sdd::LinhaAdc adc = orders::linha_adc(l, hoje);
+            if (!sdd::verifica_adc(adc, cab.id_cred, autorizacoes.consulta(adc.nib), sdd::VarianteAdc::Insercao,
+                                   perguntas)
+                     .aceite)
+                return QStringLiteral("O registo não vai ser inserido.");
+            return {};
+        };
+    } else if (d.debito_directo) {
+        verifica = [&](int, orders::LinhaOrdem& l, const orders::ListaOrdem& lista) -> QString {
+            return orders::referencia_repetida(lista, l, cab.id_cred) >= 0 ? orders::msg_referencia_repetida
+                                                                          : QString();
+        };
+    }
+    const orders::LeituraLinhas lidas = orders::le_linhas_csv(d, entrada.readAll(), verifica);
     if (!lidas.recusadas.empty()) {
         for (const parties::LinhaRecusada& r : lidas.recusadas)
             escreve(stderr, QStringLiteral("linha ") + QString::number(r.linha) + QStringLiteral(": ") + escapa(r.mensagem) + u'\n');

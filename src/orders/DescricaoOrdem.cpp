@@ -115,8 +115,54 @@ const DescricaoOrdem& ordem_salarios() {
     return d;
 }
 
+const DescricaoOrdem& ordem_cobrancas() {
+    static const DescricaoOrdem d = [] {
+        std::vector<CampoLinha> campos{
+            {QStringLiteral("codigo"), &L::codigo, QStringLiteral("Cliente"), QStringLiteral("Cliente"), 9, 10, false,
+             true},
+            // 20 characters of any kind; 11 digits under a creditor identification.
+            {QStringLiteral("referencia1"), &L::referencia1, QStringLiteral("Referência Interna"),
+             QStringLiteral("Referência Interna"), 20, 20, false, false},
+            {QStringLiteral("referenciaNormalizada"), &L::referencia_normalizada,
+             QStringLiteral("Referência Normalizada"), QStringLiteral("Referência Normalizada"), 11, 11, true, false,
+             true},
+            {QStringLiteral("referencia2"), &L::referencia2, QStringLiteral("Outra Referência"),
+             QStringLiteral("Outra Referência"), 15, 15, false, false},
+        };
+        for (CampoLinha& c : campos_comuns())
+            if (c.nome != u"referencia1" && c.nome != u"referencia2")
+                campos.push_back(std::move(c));
+        return DescricaoOrdem{
+            TipoOrdem::Cobrancas,
+            QStringLiteral("cobrancas"),
+            &parties::tabela_clientes(),
+            std::move(campos),
+            false,
+            0,
+            QString(),
+            100,
+            499,
+            RegraOrdenante::Cobranca,
+            true,
+            FocoAposCodigo::Banco,
+            QStringLiteral("Preencha o código do cliente."),
+            QStringLiteral("Excedeu o limite de clientes."),
+            QStringLiteral("PROCESSA_CLIENTES"),
+            QStringLiteral("GRAVA_ORDCOB_PS2"),
+            QStringLiteral("frm_rec_ord_cob.insereCobrancas"),
+            QStringLiteral("Pretende gravar este novo registo na sua Base de Dados (sabendo que a "
+                           "informação sobre este ficará incompleta)?"),
+            QStringLiteral("Pretende alterar o registo deste cliente na sua Base de Dados?"),
+            QStringLiteral("Gravar Cliente"),
+            50,
+            true,
+        };
+    }();
+    return d;
+}
+
 std::vector<const DescricaoOrdem*> tipos_ordem() {
-    return {&ordem_fornecedores(), &ordem_salarios()};
+    return {&ordem_fornecedores(), &ordem_salarios(), &ordem_cobrancas()};
 }
 
 QStringList codigos_operacao(const DescricaoOrdem& d) {
@@ -125,7 +171,7 @@ QStringList codigos_operacao(const DescricaoOrdem& d) {
         return linhas;
     for (const QString& linha : app::estado().tabela_codope) {
         const QString codigo = linha.left(2);
-        if (app::e_numerico(codigo) && codigo.toInt() < d.codope_abaixo_de)
+        if (app::e_numerico(codigo) && codigo.toInt() < d.codope_abaixo_de && codigo.toInt() > d.codope_acima_de)
             linhas << linha;
     }
     return linhas;

@@ -13,7 +13,7 @@ struct Tabela;
 
 namespace quorvel::orders {
 
-// The order kinds (supplier payments, salaries; collections next) differ only in what their
+// The order kinds (supplier payments, salaries, collections) differ only in what their
 // description below says. The screens, the command line and the writer read it; none of
 // them asks which kind it has in hand.
 
@@ -27,6 +27,9 @@ struct LinhaOrdem {
     QString nome;        // employee name (salaries only; never written to the file)
     QString referencia1; // at most 20 characters
     QString referencia2; // at most 15 characters
+    // Collections: the SDD form of referencia1 under the company's creditor identification
+    // (11 digits, or "" when the company has none).
+    QString referencia_normalizada;
     QString importancia; // the amount as the panel shows it, two decimals with "," ("12,50")
     QString banco;       // 4 digits
     QString balcao;      // 4
@@ -48,11 +51,14 @@ struct CampoLinha {
     int largura;                 // characters the list's column is made wide for
     bool digitos;                // digits only
     bool obrigatorio;            // a lines file must have the column
+    bool calculado = false;      // computed from other fields, never read from a lines file
 };
 
 // Which checks the ordering-account panel makes: the payment set (operation code, the whole
-// NIB, the name) or the salary set (bank, account and name present, the code fixed).
-enum class RegraOrdenante { Pagamento, Salario };
+// NIB, the name), the salary set (bank, account and name present, the code fixed) or the
+// collection set (code, bank, branch, account and name present; the check digits the header
+// carries are computed, so the typed ones are not checked).
+enum class RegraOrdenante { Pagamento, Salario, Cobranca };
 
 // Where the focus goes after a code was looked up with Enter.
 enum class FocoAposCodigo { Banco, ImportanciaSeEncontrado };
@@ -78,6 +84,12 @@ struct DescricaoOrdem {
     QString pergunta_novo;             // the write-back questions
     QString pergunta_alterar;
     QString titulo_pergunta;           // "Gravar Fornecedor"
+    int codope_acima_de = -1;          // a chosen code is also a number above this
+    // Direct debits (collections): for a company with a creditor identification the internal
+    // reference takes at most 11 digits, the line carries its normalised form (which the
+    // detail record carries as reference 1), no two lines share a reference and every line is
+    // checked against the received authorisations (sdd::verifica_adc).
+    bool debito_directo = false;
 
     // The field of the given lines-file column; null when the kind has none.
     const CampoLinha* campo(const QString& nome) const;
@@ -87,11 +99,13 @@ struct DescricaoOrdem {
 
 const DescricaoOrdem& ordem_fornecedores();
 const DescricaoOrdem& ordem_salarios();
+const DescricaoOrdem& ordem_cobrancas();
 // Every kind, for whoever picks one by its word.
 std::vector<const DescricaoOrdem*> tipos_ordem();
 
 // The rows of the operation-code table the ordering-account panel offers: with a fixed code
-// none, otherwise those whose code is a number below codope_abaixo_de.
+// none, otherwise those whose code is a number above codope_acima_de and below
+// codope_abaixo_de.
 QStringList codigos_operacao(const DescricaoOrdem& d);
 // Whether codope (two digits) may head the kind's file: the fixed code, or one of the rows
 // above within the first codope_linhas (the selection list shows no later row).

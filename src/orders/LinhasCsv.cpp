@@ -6,11 +6,16 @@
 
 namespace quorvel::orders {
 
-LeituraLinhas le_linhas_csv(const DescricaoOrdem& d, const QByteArray& bytes) {
+LeituraLinhas le_linhas_csv(const DescricaoOrdem& d, const QByteArray& bytes, const VerificaLinhaCsv& verifica) {
     LeituraLinhas r;
+    // The file's columns: the fields a line is typed with (computed ones aside).
     std::vector<app::ColunaCsv> nomes;
-    for (const CampoLinha& c : d.campos)
-        nomes.push_back({c.nome, c.obrigatorio});
+    std::vector<size_t> campo_de;
+    for (size_t i = 0; i < d.campos.size(); ++i)
+        if (!d.campos[i].calculado) {
+            nomes.push_back({d.campos[i].nome, d.campos[i].obrigatorio});
+            campo_de.push_back(i);
+        }
     app::LeituraCsv csv = app::le_csv(bytes, nomes);
     r.recusadas = std::move(csv.recusadas);
 
@@ -18,10 +23,10 @@ LeituraLinhas le_linhas_csv(const DescricaoOrdem& d, const QByteArray& bytes) {
         LinhaOrdem l;
         // The fields in the file's order: the first one refused is the one told.
         for (const qsizetype k : csv.ordem)
-            l.*(d.campos[size_t(k)].campo) = lido.campos[k].trimmed();
+            l.*(d.campos[campo_de[size_t(k)]].campo) = lido.campos[k].trimmed();
         QString erro;
         for (const qsizetype k : csv.ordem) {
-            const CampoLinha& c = d.campos[size_t(k)];
+            const CampoLinha& c = d.campos[campo_de[size_t(k)]];
             erro = app::verifica_valor_campo(c.legenda, l.*c.campo, c.limite, c.digitos);
             if (!erro.isEmpty())
                 break;
@@ -30,6 +35,8 @@ LeituraLinhas le_linhas_csv(const DescricaoOrdem& d, const QByteArray& bytes) {
             const VerificacaoOrdem v = verifica_linha(d, l);
             erro = v.mensagem;
         }
+        if (erro.isEmpty() && verifica)
+            erro = verifica(int(lido.linha), l, r.lista);
         if (!erro.isEmpty()) {
             r.recusadas.push_back({lido.linha, erro});
             continue;

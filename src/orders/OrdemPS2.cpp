@@ -1,5 +1,6 @@
 #include "orders/OrdemPS2.h"
 
+#include "app/ContextoValidacao.h"
 #include "app/Datas.h"
 #include "app/Estado.h"
 #include "app/Log.h"
@@ -9,6 +10,7 @@
 #include "db/Gravacao.h"
 #include "db/clsBaseDados.h"
 #include "files/RegistoPS2.h"
+#include "files/ValidaPS2.h"
 #include "orders/GravaOrdem.h"
 #include "parties/Terceiros.h"
 
@@ -46,6 +48,7 @@ parties::Registo registo_da_linha(const LinhaOrdem& l) {
     r.nome = l.nome.trimmed();
     r.referencia1 = l.referencia1.trimmed();
     r.referencia2 = l.referencia2.trimmed();
+    r.referencia_normalizada = l.referencia_normalizada.trimmed();
     r.importancia = l.importancia;
     r.banco = app::lpad(l.banco.trimmed(), 4, u"0");
     r.balcao = app::lpad(l.balcao.trimmed(), 4, u"0");
@@ -62,6 +65,8 @@ void sobrepoe(const DescricaoOrdem& d, const LinhaOrdem& l, parties::Registo& r)
         r.nome = n.nome;
     r.referencia1 = n.referencia1;
     r.referencia2 = n.referencia2;
+    if (d.debito_directo)
+        r.referencia_normalizada = n.referencia_normalizada;
     r.importancia = n.importancia;
     r.banco = n.banco;
     r.balcao = n.balcao;
@@ -114,9 +119,36 @@ QString para_ficheiro(const QString& texto) {
     return parties::limpa_texto(t);
 }
 
+// The validator's first complaint about an order's bytes; "" when it takes them.
+QString erro_validacao(const QByteArray& bytes) {
+    app::ContextoValidacao contexto;
+    contexto.mostrada = true;
+    const app::ValidacaoEmCurso em_curso(contexto);
+    const files::ResultadoValidacaoPS2 r = files::valida_ps2_memoria(contexto, bytes);
+    if (r.resultado == app::validacao_valida)
+        return {};
+    QStringList erros = contexto.erros.mid(0, 4);
+    for (QString& e : erros)
+        e = e.simplified();
+    return erros.isEmpty() ? QStringLiteral("ficheiro recusado") : erros.join(u' ');
+}
+
 // A new supplier or employee from a line, holding only what the line knows.
 bool insere_novo(db::clsBaseDados& bd, const DescricaoOrdem& d, qint64 empresa, const LinhaOrdem& l) {
-    return parties::insere_incompleto(bd, tabela_de(d), empresa, registo_da_linha(l), d.nome_na_linha);
+    const parties::Registo r = registo_da_linha(l);
+    if (!d.debito_directo || r.referencia_normalizada.isEmpty())
+        return parties::insere_incompleto(bd, tabela_de(d), empresa, r, d.nome_na_linha);
+    // A client also keeps the normalised reference of the line: both statements or neither.
+    bd.BeginTrans();
+    const QString sql = QStringLiteral("update ") + tabela_de(d).nome +
+                        QStringLiteral(" set referenciaNormalizada=? where codigo=? and codigoempr=?");
+    if (parties::insere_incompleto(bd, tabela_de(d), empresa, r, d.nome_na_linha) &&
+        bd.ExecutarCmd(sql, {r.referencia_normalizada, r.codigo, empresa})) {
+        bd.CommitTrans();
+        return true;
+    }
+    bd.RollbackTrans();
+    return false;
 }
 
 } // namespace
@@ -234,6 +266,22 @@ VerificacaoOrdem verifica_ordenante(const DescricaoOrdem& d, CabecalhoOrdem& c) 
             return v;
         if (c.nome.isEmpty())
             return {false, QStringLiteral("Especifique o nome do ordenante."), FocoOrdem::Nome};
+    } else if (d.regra_ordenante == RegraOrdenante::Cobranca) {
+        if (c.codope.trimmed().isEmpty())
+            return {false, QStringLiteral("Especifique um código operativo."), FocoOrdem::Codope};
+        const QString balcao = c.balcao.trimmed();
+        c.balcao = app::lpad(balcao, 4, u"0");
+        const QString banco = c.banco.trimmed();
+        if (banco.isEmpty() || (app::e_numerico(banco) && banco.toLongLong() == 0))
+            return {false, QStringLiteral("Especifique um código de banco."), FocoOrdem::Banco};
+        if (balcao.isEmpty())
+            return {false, QStringLiteral("Especifique um código de balcão."), FocoOrdem::Nenhum};
+        if (c.conta.trimmed().isEmpty())
+            return {false, QStringLiteral("Especifique o número da conta."), FocoOrdem::Conta};
+        if (c.nome.isEmpty())
+            return {false, QStringLiteral("Especifique um nome de ordenante."), FocoOrdem::Nome};
+        c.banco = app::lpad(banco, 4, u"0");
+        c.conta = app::lpad(c.conta.trimmed(), 11, u"0");
     } else {
         c.balcao = app::lpad(c.balcao.trimmed(), 4, u"0");
         const QString banco = c.banco.trimmed();
@@ -258,8 +306,8 @@ VerificacaoOrdem verifica_ordenante(const DescricaoOrdem& d, CabecalhoOrdem& c) 
 
 // --- loading and reading ---
 
-Carregamento carrega_terceiros(db::clsBaseDados& bd, const DescricaoOrdem& d, qint64 empresa,
-                               ListaOrdem& lista) {
+Carregamento carrega_terceiros(db::clsBaseDados& bd, const DescricaoOrdem& d, qint64 empresa, ListaOrdem& lista,
+                               const std::function<bool(LinhaOrdem&)>& admite) {
     Carregamento r;
     try {
         const parties::Tabela& t = tabela_de(d);
@@ -268,7 +316,10 @@ Carregamento carrega_terceiros(db::clsBaseDados& bd, const DescricaoOrdem& d, qi
                             p + QStringLiteral("referencia1, ") + p + QStringLiteral("referencia2, ") + p +
                             t.coluna_montante + QStringLiteral(" as montante, ") + p + QStringLiteral("banco, ") + p +
                             QStringLiteral("balcao, ") + p + QStringLiteral("conta, ") + p +
-                            QStringLiteral("chdgt from ") + t.nome + QStringLiteral(", empresas empr Where empr.codigoempr=") +
+                            QStringLiteral("chdgt") +
+                            (d.debito_directo ? QStringLiteral(", ") + p + QStringLiteral("referenciaNormalizada")
+                                              : QString()) +
+                            QStringLiteral(" from ") + t.nome + QStringLiteral(", empresas empr Where empr.codigoempr=") +
                             p + QStringLiteral("codigoempr and empr.codigoempr=?");
         auto rs = bd.AbreRecordSet(sql, {empresa});
         if (!rs) {
@@ -304,6 +355,10 @@ Carregamento carrega_terceiros(db::clsBaseDados& bd, const DescricaoOrdem& d, qi
             l.balcao = app::lpad(rs->texto(QStringLiteral("balcao")).trimmed(), 4, u"0");
             l.conta = app::lpad(rs->texto(QStringLiteral("conta")).trimmed(), 11, u"0");
             l.chdgt = app::lpad(rs->texto(QStringLiteral("chdgt")).trimmed(), 2, u"0");
+            if (d.debito_directo)
+                l.referencia_normalizada = rs->texto(QStringLiteral("referenciaNormalizada")).trimmed();
+            if (admite && !admite(l))
+                continue;
             lista.insere(std::move(l));
         }
         return r;
@@ -325,6 +380,7 @@ bool le_terceiro(db::clsBaseDados& bd, const DescricaoOrdem& d, qint64 empresa, 
         l.nome = r.nome.trimmed();
     l.referencia1 = r.referencia1;
     l.referencia2 = r.referencia2;
+    l.referencia_normalizada = r.referencia_normalizada;
     l.importancia = normaliza_importancia(r.importancia);
     l.banco = r.banco;
     l.balcao = r.balcao;
@@ -455,7 +511,10 @@ QByteArray registos_ordem(const DescricaoOrdem& d, const CabecalhoOrdem& c, cons
         det.conta = app::lpad(l.conta.trimmed(), 11, u"0");
         det.ckdg = app::lpad(l.chdgt.trimmed(), 2, u"0");
         det.importancia = centimos;
-        det.referencia1 = para_ficheiro(l.referencia1).left(20);
+        // A company collecting by direct debit names the debtor by the normalised reference.
+        det.referencia1 = d.debito_directo && !c.id_cred.trimmed().isEmpty()
+                              ? l.referencia_normalizada.trimmed().right(11)
+                              : para_ficheiro(l.referencia1).left(20);
         det.referencia2 = para_ficheiro(l.referencia2).left(15);
         bytes += files::registo_detalhe_ps2(det) + fim_linha;
         ++n;
@@ -490,6 +549,12 @@ GravacaoOrdem grava_ordem_ps2(const DescricaoOrdem& d, const CabecalhoOrdem& c, 
         }
         if (g.detalhes == 0) {
             g.mensagem = QStringLiteral("Ficheiro sem registos de movimento");
+            return g;
+        }
+        // What the program writes for the bank passes its own validator, or nothing is written.
+        if (const QString erro = erro_validacao(bytes); !erro.isEmpty()) {
+            g.mensagem = QStringLiteral("O ficheiro não foi gravado: não passou a validação PS2 (") + erro + u')';
+            app::regista_log(QStringLiteral("Function ") + d.rotina_grava + QStringLiteral("( ") + g.mensagem);
             return g;
         }
         // The working tree's own folder is made again when someone removed it; a folder the

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace quorvel::db {
@@ -89,6 +90,9 @@ struct CabecalhoOrdem {
     QString nome; // ordering party, at most 20 characters
     QString data; // processing date "aaaa-mm-dd"
     QString moeda = QStringLiteral("EUR");
+    // The company's creditor identification ("" when none): with one, a collection's detail
+    // records carry the normalised reference.
+    QString id_cred;
 };
 
 // The ordering-account panel's "&Ok" checks in their order, by the kind's RegraOrdenante; normalises c (bank, branch and account padded, the name through replace_por).
@@ -107,9 +111,10 @@ struct Carregamento {
 };
 // PROCESSA_FORNECEDORES / PROCESSA_SALARIOS: appends one line per row of the company (as the
 // database returns them) to an empty list, the references through replace_por (apostrophes
-// kept) as the line panel leaves typed ones.
-Carregamento carrega_terceiros(db::clsBaseDados& bd, const DescricaoOrdem& d, qint64 empresa,
-                               ListaOrdem& lista);
+// kept) as the line panel leaves typed ones. admite, when given, sees each line first and may
+// change it or leave it out (false).
+Carregamento carrega_terceiros(db::clsBaseDados& bd, const DescricaoOrdem& d, qint64 empresa, ListaOrdem& lista,
+                               const std::function<bool(LinhaOrdem&)>& admite = {});
 
 // A line read from the master table into the line panel; false when the code has no row
 // (l untouched) or the read failed (logged and shown).

@@ -3,6 +3,7 @@
 #include "app/ContextoValidacao.h"
 #include "files/ValidaPS2.h"
 #include "orders/NomesFicheiro.h"
+#include "sdd/Referencias.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -209,6 +210,77 @@ TEST_F(CliOrdem, NineThousandNineHundredNinetyEightLinesAndOneMore) {
     EXPECT_EQ(mais.codigo, 1);
     EXPECT_TRUE(mais.err.startsWith(QStringLiteral("linha 10000: uma ordem leva no máximo 9998 linhas.")))
         << mais.err.toStdString();
+}
+
+// Collections of a company without a creditor identification: the internal reference as
+// typed (apostrophe kept) and no authorisation question; the operation code above 50.
+TEST_F(CliOrdem, CollectionsWithoutCreditorIdentification) {
+    const QString entrada = csv(QByteArray(cabecalho) + linha("C1", "5", "Ref D'Ávila") + linha("C2", "1", "Outra"));
+    QStringList args{QStringLiteral("cobrancas"), entrada, QStringLiteral("--conta"), conta_ordenante(),
+                     QStringLiteral("--data"), dia_util()};
+    const Saida sem_codigo = corre(args);
+    EXPECT_EQ(sem_codigo.codigo, 64);
+    EXPECT_TRUE(sem_codigo.err.contains(QStringLiteral("ordem cobrancas precisa de --codigo-operacao NN (um código acima de 50)")))
+        << sem_codigo.err.toStdString();
+    const Saida pagamento = corre(args + QStringList{QStringLiteral("--codigo-operacao"), QStringLiteral("04")});
+    EXPECT_EQ(pagamento.codigo, 64);
+    EXPECT_TRUE(pagamento.err.contains(QStringLiteral("não existe na tabela de códigos de cobrança (acima de 50)")));
+
+    const Saida s = corre(args + QStringList{QStringLiteral("--codigo-operacao"), QStringLiteral("51")});
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_EQ(s.err, QString());
+    const QString destino = s.out.trimmed();
+    EXPECT_TRUE(destino.endsWith(QStringLiteral(".cob")));
+    EXPECT_EQ(QFileInfo(destino).absolutePath() + u'/', orders::pasta_recomendada(orders::TipoOrdem::Cobrancas));
+    const QByteArray bytes = le(destino);
+    EXPECT_EQ(bytes.left(6), "PS2151");
+    EXPECT_EQ(bytes.mid(82 + 30, 33), "0000000000500Ref D'Avila         ");
+    valida(destino);
+}
+
+// Under a creditor identification each line is checked against the received authorisations:
+// every question goes to standard error; No (the default) refuses the line and nothing is
+// written, --aceitar-avisos answers Yes.
+TEST_F(CliOrdem, CollectionsAskTheAuthorisationQuestionsOnStandardError) {
+    const QString credor = QStringLiteral("123456");
+    {
+        db::clsBaseDados bd;
+        ASSERT_TRUE(abre(bd));
+        ASSERT_TRUE(bd.ExecutarCmd(QStringLiteral("update empresas set Id_Cred = ? where CodigoEmpr = 1"), {credor}));
+        for (const auto& [conta, mont_max] : {std::pair{"00000000001", "0"}, std::pair{"00000000002", "0000000000200"}})
+            ASSERT_TRUE(bd.ExecutarCmd(
+                QStringLiteral("insert into RAD (ID_CRED, NIBDEV, TIP_ACT, MONT_MAX, DT_LIM) values (?,?,?,?,?)"),
+                {credor, QStringLiteral("00350001") + QLatin1String(conta) + QString::fromLatin1(cd("0035", "0001", conta)),
+                 QStringLiteral("A"), QLatin1String(mont_max), QStringLiteral("000000")}));
+    }
+    const QString entrada = csv(QByteArray(cabecalho) + linha("C1", "500", "111", "00000000001") +
+                                linha("C2", "2,01", "222", "00000000002"));
+    const QStringList args{QStringLiteral("cobrancas"), entrada, QStringLiteral("--conta"), conta_ordenante(),
+                           QStringLiteral("--data"), dia_util(), QStringLiteral("--codigo-operacao"), QStringLiteral("51")};
+    const QString pergunta = QStringLiteral("linha 3: ATENÇÃO: Foi ultrapassado o limite da ADC do devedor com a "
+                                            "referência 222. Deseja continuar? Atenção - se continuar esta cobrança "
+                                            "poderá não ser bem sucedida. -> ");
+    const Saida nao = corre(args);
+    EXPECT_EQ(nao.codigo, 1);
+    EXPECT_EQ(nao.err.split(u'\n').mid(0, 3),
+              (QStringList{pergunta + QStringLiteral("Não"), QStringLiteral("linha 3: O registo não vai ser inserido."),
+                           QStringLiteral("quorvel-cli: nada foi gravado.")}));
+    EXPECT_TRUE(conteudo(orders::pasta_recomendada(orders::TipoOrdem::Cobrancas)).isEmpty());
+
+    // A reference that cannot be the debtor's under an identification is refused as well.
+    const Saida letras = corre(QStringList(args).replaceInStrings(entrada, csv(QByteArray(cabecalho) + linha("C1", "1", "A1"))));
+    EXPECT_EQ(letras.codigo, 1);
+    EXPECT_TRUE(letras.err.startsWith(QStringLiteral("linha 2: Referência Interna: no máximo 11 algarismos.")))
+        << letras.err.toStdString();
+
+    const Saida sim = corre(args + QStringList{QStringLiteral("--aceitar-avisos")});
+    ASSERT_EQ(sim.codigo, 0) << sim.err.toStdString();
+    EXPECT_EQ(sim.err, pergunta + QStringLiteral("Sim\n"));
+    const QByteArray bytes = le(sim.out.trimmed());
+    EXPECT_EQ(bytes.mid(82 + 43, 20),
+              sdd::normaliza_referencia(QStringLiteral("111"), credor).toLatin1().leftJustified(20));
+    EXPECT_EQ(bytes.mid(164 + 30, 13), "0000000000201");
+    valida(sim.out.trimmed());
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 #include "banking/Tabelas.h"
 #include "db/clsBaseDados.h"
 #include "db/Gravacao.h"
+#include "orders/Cobrancas.h"
 #include "parties/Terceiros.h"
+#include "sdd/VerificaAdc.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -48,7 +50,8 @@ bool foco_do_utilizador(const QEvent* e) {
 } // namespace
 
 EcraOrdem::EcraOrdem(DescricaoEcraOrdem descricao, QWidget* parent)
-    : QWidget(parent), m_d(std::move(descricao)), m_o(*m_d.ordem), m_empresa(db::empresa_dos_ecras()) {
+    : QWidget(parent), m_d(std::move(descricao)), m_o(*m_d.ordem), m_empresa(db::empresa_dos_ecras()),
+      m_credor(m_o.debito_directo ? m_empresa.id_cred.trimmed() : QString()) {
     setObjectName(m_d.nome_ecra);
     setWindowTitle(m_d.titulo);
     app::regista_ecra_dados(m_d.codigo_ecra, this);
@@ -109,7 +112,12 @@ void EcraOrdem::processa_todos() {
             app::cursor_normal();
             return;
         }
-        c = carrega_terceiros(bd, m_o, m_empresa.numero(), m_lista);
+        if (m_o.debito_directo) {
+            sdd::PerguntasMensagens perguntas;
+            c = carrega_clientes(bd, m_o, m_empresa.numero(), m_credor, m_lista, perguntas, app::hoje());
+        } else {
+            c = carrega_terceiros(bd, m_o, m_empresa.numero(), m_lista);
+        }
     }
     std::vector<QStringList> linhas;
     linhas.reserve(static_cast<size_t>(m_lista.tamanho()));
@@ -161,6 +169,8 @@ void EcraOrdem::alterar() {
         return;
     }
     l.importancia = normaliza_importancia(l.importancia);
+    if (m_o.debito_directo)
+        l.referencia1 = referencia_da_coluna(l.referencia1, m_credor);
     poe_no_painel(l);
     m_lido = l.codigo;
     m_linha_alterada = i;
@@ -200,6 +210,8 @@ LinhaOrdem EcraOrdem::linha_do_painel() const {
     if (m_nome)
         l.nome = m_nome->text();
     l.referencia1 = m_ref1->text();
+    if (m_ref_norm)
+        l.referencia_normalizada = m_ref_norm->text();
     l.referencia2 = m_ref2->text();
     l.importancia = m_importancia->text();
     l.banco = m_banco->text();
@@ -214,6 +226,9 @@ void EcraOrdem::poe_no_painel(const LinhaOrdem& l) {
     if (m_nome)
         m_nome->setText(l.nome);
     m_ref1->setText(l.referencia1);
+    // After the internal reference, whose change recomputes it.
+    if (m_ref_norm)
+        m_ref_norm->setText(l.referencia_normalizada);
     m_ref2->setText(l.referencia2);
     m_importancia->setText(l.importancia);
     m_banco->setText(l.banco);
@@ -239,6 +254,7 @@ void EcraOrdem::le_codigo(bool com_enter) {
             encontrado = db::abre_terminal(bd) && le_terceiro(bd, m_o, m_empresa.numero(), codigo, l);
         }
         if (encontrado) {
+            ajusta_lido(l);
             poe_no_painel(l);
             m_lido = l.codigo;
         } else if (com_enter && m_operacao == parties::op_inserir) {
@@ -288,6 +304,9 @@ void EcraOrdem::recusa(const VerificacaoOrdem& v) {
 
 void EcraOrdem::confirma_linha() {
     LinhaOrdem l = linha_do_painel();
+    const bool alteracao = m_operacao == parties::op_alterar;
+    if (m_o.debito_directo && !verifica_referencia(l, alteracao))
+        return;
     const VerificacaoOrdem v = verifica_linha(m_o, l);
     // The panel shows what the checks made of the values (padded NIB, references, amount).
     poe_no_painel(l);
@@ -295,13 +314,32 @@ void EcraOrdem::confirma_linha() {
         recusa(v);
         return;
     }
-    const bool alteracao = m_operacao == parties::op_alterar;
     int linha = m_linha_alterada;
+    // What the list keeps: an inserted line of a debtor found among the authorisations shows
+    // the creditor identification after its reference.
+    LinhaOrdem guardada = l;
+    if (m_o.debito_directo) {
+        if (const QString erro = prepara_referencias(l, m_credor, true); !erro.isEmpty()) {
+            aviso(erro);
+            app::foca_controlo(m_ref1);
+            return;
+        }
+        poe_no_painel(l);
+        sdd::ResultadoAdc adc;
+        if (!verifica_autorizacao(l, linha, alteracao, adc)) {
+            activa_botoes(true);
+            mostra_base(alteracao ? m_alterar : m_inserir);
+            return;
+        }
+        guardada = l;
+        if (adc.encontrada && !alteracao)
+            guardada.referencia1 = referencia_com_credor(l.referencia1, m_credor);
+    }
     if (alteracao) {
-        m_lista.altera(linha, l);
+        m_lista.altera(linha, guardada);
         m_grelha->define_linha(linha, valores(m_lista.linha(linha)));
     } else {
-        linha = m_lista.insere(l);
+        linha = m_lista.insere(guardada);
         if (linha < 0) {
             aviso(QStringLiteral("A lista já tem o número máximo de linhas (%1).").arg(max_linhas_ordem));
             return;
@@ -354,6 +392,7 @@ void EcraOrdem::lista_escolhida() {
         encontrado = db::abre_terminal(bd) && le_terceiro(bd, m_o, m_empresa.numero(), codigo, l);
     }
     if (encontrado) {
+        ajusta_lido(l);
         poe_no_painel(l);
         m_lido = l.codigo;
     }
@@ -429,6 +468,15 @@ bool EcraOrdem::eventFilter(QObject* o, QEvent* e) {
         }
         if (sai)
             le_codigo(false);
+    } else if (o == m_ref1 && m_ref_norm && e->type() == QEvent::FocusIn &&
+               static_cast<const QFocusEvent*>(e)->reason() == Qt::MouseFocusReason) {
+        pede_referencia();
+    } else if (o == m_ckdg && m_ref_norm && e->type() == QEvent::FocusOut &&
+               (static_cast<const QFocusEvent*>(e)->reason() == Qt::TabFocusReason ||
+                static_cast<const QFocusEvent*>(e)->reason() == Qt::BacktabFocusReason ||
+                static_cast<const QFocusEvent*>(e)->reason() == Qt::MouseFocusReason) &&
+               QApplication::focusWidget() != m_cancelar_linha) {
+        pede_referencia();
     } else if (o == m_ref1 && enter) {
         app::foca_controlo(m_ref2);
         return true;
@@ -454,8 +502,8 @@ bool EcraOrdem::eventFilter(QObject* o, QEvent* e) {
                 aviso(QStringLiteral("O Banco que inseriu não pertence ao Grupo VRZ."));
         }
     } else if (o == m_ord_ckdg && sai) {
-        // Not on the way out of the panel.
-        if (QApplication::focusWidget() != m_cancelar_ordenante)
+        // Not on the way out of the panel; a collection's header computes its own digits.
+        if (QApplication::focusWidget() != m_cancelar_ordenante && m_o.regra_ordenante != RegraOrdenante::Cobranca)
             verifica_ckdg_ordenante();
     } else if (o == m_ord_nome && enter) {
         app::foca_controlo(m_data);

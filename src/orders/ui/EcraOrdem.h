@@ -1,15 +1,17 @@
 #pragma once
 
-// The supplier payment and salary order screens share this class; <s> below is "recpag"
-// (frm_rec_ord_pag) or "recsal2" (frm_rec_ord_sal). Control names:
+// The supplier payment, salary and collection order screens share this class; <s> below is
+// "recpag" (frm_rec_ord_pag), "recsal2" (frm_rec_ord_sal) or "reccob" (frm_rec_ord_cob).
+// Control names:
 //
 //   stk_<s>                      the stacked panels
 //   Base panel        fram_<s>: opt_todos_<s> ("Processamento de todos os ..."), gd_<s> (the
 //                     order lines), cmd_inserir_<s>, cmd_alterar_<s>, cmd_eliminar_<s>,
 //                     cmd_gravar_<s>, cmd_sair_<s>
-//   Line panel        fram_linha_<s>: slb_<s>_codigo + cmd_codigo_<s> ("?"), slb_<s>_nome
-//                     (salaries), slb_<s>_banco + cmd_banco_<s> ("?"), slb_<s>_balcao,
-//                     slb_<s>_conta, slb_<s>_ckdg, slb_<s>_ref1, slb_<s>_ref2,
+//   Line panel        fram_linha_<s>: slb_<s>_codigo (collections: slb_reccob_cliente) +
+//                     cmd_codigo_<s> ("?"), slb_<s>_nome (salaries), slb_<s>_banco +
+//                     cmd_banco_<s> ("?"), slb_<s>_balcao, slb_<s>_conta, slb_<s>_ckdg,
+//                     slb_<s>_ref1, slb_<s>_ref_norm + cmd_rad_<s> (collections), slb_<s>_ref2,
 //                     slb_<s>_importancia, lbl_moeda_<s>, cmd_ok_linha_<s>,
 //                     cmd_cancelar_linha_<s>; captions lbl_<s>_<field>
 //   Party list        fram_lista_<s>: tbl_<s>, cmd_ok_lista_<s>, cmd_cancelar_lista_<s>
@@ -23,6 +25,7 @@
 //   Destination       fram_gravar_<s>: lbl_escolha_<s>, lbl_recomendado_<s>,
 //                     cmd_ok_gravar_<s> ("OK"), lbl_outro_<s>, cmd_browse_<s> ("Browse"),
 //                     cmd_cancelar_gravar_<s>
+//   Authorisations    fram_rad_<s> (collections): gd_rad_<s>, cmd_ok_rad_<s>, cmd_cancelar_rad_<s>
 
 #include "db/EmpresaActiva.h"
 #include "orders/OrdemPS2.h"
@@ -44,6 +47,10 @@ class GrelhaMarcavel;
 class PainelSelBanco;
 } // namespace quorvel::app
 
+namespace quorvel::sdd {
+struct ResultadoAdc;
+}
+
 namespace quorvel::orders {
 
 // What the two order screens show differently; their behaviour is shared.
@@ -59,11 +66,15 @@ struct DescricaoEcraOrdem {
     QString titulo_lista;   // the party list's caption
     QString msg_sem_linha;  // "&Alterar" without a line ("Posicione o cursor no registo a alterar")
     QString fim_pasta;      // what follows the recommended folder in its label (":" or " :")
+    QString nome_codigo = QStringLiteral("codigo");     // the code field is slb_<s>_<nome_codigo>
+    QString texto_inserir = QStringLiteral("&Inserir"); // the insertion button's text
+    QString texto_escolha = QStringLiteral("Por favor,escolha onde pretende gravar o ficheiro.");
 };
 
 // One order being composed: its lines live only here until the file is written. It is
-// composed for the company that was active when the screen opened: its suppliers or staff,
-// its name as the ordering party and its accounts, whatever company is made active meanwhile.
+// composed for the company that was active when the screen opened: its suppliers, staff or
+// clients, its name as the ordering party, its accounts and its creditor identification,
+// whatever company is made active meanwhile.
 class EcraOrdem : public QWidget {
     Q_OBJECT
 public:
@@ -125,6 +136,12 @@ private:
     QWidget* controlo_de(FocoOrdem f) const;
     void recusa(const VerificacaoOrdem& v);
     void confirma_linha();
+    // The checks a direct-debit line adds (its reference, then the debtor's authorisation);
+    // false when the line is not to be taken (the user was told).
+    bool verifica_referencia(LinhaOrdem& l, bool alteracao);
+    bool verifica_autorizacao(const LinhaOrdem& l, int linha, bool alteracao, sdd::ResultadoAdc& r);
+    // A direct-debit line's internal reference as read from the clients table.
+    void ajusta_lido(LinhaOrdem& l) const;
     void devolve(const LinhaOrdem& l);
     void abre_lista();
     void lista_escolhida();
@@ -132,6 +149,11 @@ private:
     void sel_escolhida(const QString& linha);
     void sel_vazia();
     void volta_da_sel();
+    // The received-authorisation panel (collections of a company with a creditor identification).
+    void abre_rad();
+    void rad_escolhida();
+    void normaliza_referencia();
+    void pede_referencia();
 
     // Recording the file (EcraOrdemGravacao.cpp).
     void gravar();
@@ -150,6 +172,8 @@ private:
     const DescricaoEcraOrdem m_d;
     const DescricaoOrdem& m_o;
     const db::EmpresaActiva m_empresa;
+    // The company's trimmed creditor identification when its lines are direct debits; "" else.
+    const QString m_credor;
     // The action the panel in front serves: op_inserir or op_alterar for the line panel,
     // "GRAVAR" for the recording panels.
     QString m_operacao;
@@ -183,6 +207,8 @@ private:
     QLineEdit* m_conta = nullptr;
     QLineEdit* m_ckdg = nullptr;
     QLineEdit* m_ref1 = nullptr;
+    QLineEdit* m_ref_norm = nullptr;
+    QPushButton* m_rad_sel = nullptr;
     QLineEdit* m_ref2 = nullptr;
     QLineEdit* m_importancia = nullptr;
     QLabel* m_moeda = nullptr;
@@ -223,6 +249,11 @@ private:
     QPushButton* m_ok_gravar = nullptr;
     QPushButton* m_browse = nullptr;
     QPushButton* m_cancelar_gravar = nullptr;
+    // Received-authorisation panel.
+    QGroupBox* m_painel_rad = nullptr;
+    app::GrelhaMarcavel* m_rad = nullptr;
+    QPushButton* m_ok_rad = nullptr;
+    QPushButton* m_cancelar_rad = nullptr;
 
     QList<QLabel*> m_etiquetas;
     QList<QLabel*> m_etiquetas_nib;

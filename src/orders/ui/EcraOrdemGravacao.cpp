@@ -41,7 +41,7 @@ void EcraOrdem::gravar() {
     m_operacao = op_gravar;
     activa_botoes(false);
     // Salaries keep the ordering bank, branch and check digits of the last attempt.
-    if (m_o.regra_ordenante == RegraOrdenante::Pagamento) {
+    if (m_o.regra_ordenante != RegraOrdenante::Salario) {
         for (QLineEdit* c : {m_codope, m_ord_banco, m_ord_balcao, m_ord_conta, m_ord_ckdg, m_data})
             c->clear();
     } else {
@@ -109,6 +109,7 @@ void EcraOrdem::confirma_ordenante() {
     c.nome = m_ord_nome->text();
     c.data = m_data->text();
     c.moeda = m_cab.moeda;
+    c.id_cred = m_credor;
     const VerificacaoOrdem v = verifica_ordenante(m_o, c);
     m_ord_banco->setText(c.banco);
     m_ord_balcao->setText(c.balcao);

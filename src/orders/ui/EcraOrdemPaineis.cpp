@@ -4,11 +4,13 @@
 #include "orders/ui/EcraOrdem.h"
 
 #include "app/Estado.h"
+#include "app/ui/Icones.h"
 #include "app/ui/CamposNib.h"
 #include "app/ui/GrelhaMarcavel.h"
 #include "app/ui/PainelSelBanco.h"
 #include "app/ui/Servicos.h"
 #include "parties/Terceiros.h"
+#include "sdd/ui/GrelhaRad.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -80,6 +82,13 @@ void EcraOrdem::monta() {
         m_paineis->addWidget(p);
         m_paineis_titulo << p;
     }
+    if (m_o.debito_directo) {
+        m_painel_rad = painel_grelha(QStringLiteral("rad"), QStringLiteral("Base de Dados RAD"), m_rad, m_ok_rad,
+                                     m_cancelar_rad);
+        m_rad->setObjectName(QStringLiteral("gd_rad_") + m_d.sufixo);
+        m_paineis->addWidget(m_painel_rad);
+        m_paineis_titulo << m_painel_rad;
+    }
     liga();
     // Wide enough for every column of the order list, as far as the screen allows.
     int largura = 80;
@@ -110,7 +119,12 @@ QGroupBox* EcraOrdem::monta_base() {
         const int texto = m_grelha->fontMetrics().horizontalAdvance(cabecalho) + 24;
         m_grelha->setColumnWidth(c, std::max(texto, largura_campo(m_grelha, limites[c])));
     }
-    m_inserir = botao(m_base, QStringLiteral("cmd_inserir_") + s, QStringLiteral("&Inserir"));
+    // The normalised reference means nothing to a company without a creditor identification.
+    if (m_o.debito_directo && m_credor.isEmpty())
+        for (size_t c = 0; c < m_o.campos.size(); ++c)
+            if (m_o.campos[c].campo == &LinhaOrdem::referencia_normalizada)
+                m_grelha->setColumnHidden(int(c) + 1, true);
+    m_inserir = botao(m_base, QStringLiteral("cmd_inserir_") + s, m_d.texto_inserir);
     m_alterar = botao(m_base, QStringLiteral("cmd_alterar_") + s, QStringLiteral("&Alterar"));
     m_eliminar = botao(m_base, QStringLiteral("cmd_eliminar_") + s, QStringLiteral("&Eliminar"));
     m_gravar = botao(m_base, QStringLiteral("cmd_gravar_") + s, QStringLiteral("&Gravar"));
@@ -132,7 +146,7 @@ QGroupBox* EcraOrdem::monta_linha() {
 
     // Each field takes what the kind's line field takes.
     const auto limite = [this](const char* nome) { return m_o.campo(QLatin1String(nome))->limite; };
-    m_codigo = campo(w, p + QStringLiteral("codigo"), limite("codigo"));
+    m_codigo = campo(w, p + m_d.nome_codigo, limite("codigo"));
     m_codigo_sel = botao(w, QStringLiteral("cmd_codigo_") + s, QStringLiteral("?"));
     if (m_o.nome_na_linha) {
         // The employee code reads "0" while nothing is typed.
@@ -145,6 +159,25 @@ QGroupBox* EcraOrdem::monta_linha() {
     m_conta = campo(w, p + QStringLiteral("conta"), limite("conta"));
     m_ckdg = campo(w, p + QStringLiteral("ckdg"), limite("chdgt"));
     m_ref1 = campo(w, p + QStringLiteral("ref1"), limite("referencia1"));
+    if (m_o.debito_directo) {
+        // Under a creditor identification the internal reference is the debtor's reference in
+        // the scheme: 11 digits, shown beside it in its normalised form.
+        if (!m_credor.isEmpty()) {
+            m_ref1->setMaxLength(11);
+            m_ref1->setFixedWidth(largura_campo(m_ref1, 11));
+            m_ref1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_ref1));
+        }
+        m_ref_norm = campo(w, p + QStringLiteral("ref_norm"), 11);
+        m_ref_norm->setReadOnly(true);
+        m_ref_norm->setFocusPolicy(Qt::NoFocus);
+        m_ref_norm->setToolTip(QStringLiteral("Referência normalizada para SDD"));
+        m_rad_sel = botao(w, QStringLiteral("cmd_rad_") + s, QString());
+        m_rad_sel->setIcon(app::icone(app::FormaIcone::BaseDados, u'R'));
+        m_rad_sel->setToolTip(
+            QStringLiteral("Permite visualizar Base de Dados RAD, para selecção da Referência e do NIB do Devedor"));
+        m_ref_norm->setVisible(!m_credor.isEmpty());
+        m_rad_sel->setVisible(!m_credor.isEmpty());
+    }
     m_ref2 = campo(w, p + QStringLiteral("ref2"), limite("referencia2"));
     m_importancia = campo(w, p + QStringLiteral("importancia"), limite("importancia"));
     m_importancia->setValidator(
@@ -169,8 +202,12 @@ QGroupBox* EcraOrdem::monta_linha() {
         {m_banco, m_banco_sel, etiqueta(w, e + QStringLiteral("balcao"), QStringLiteral("Balcão"), true),
          m_balcao, etiqueta(w, e + QStringLiteral("conta"), QStringLiteral("Conta"), true), m_conta,
          etiqueta(w, e + QStringLiteral("ckdg"), QStringLiteral("Ck.Dg."), true), m_ckdg});
-    poe(etiqueta(w, e + QStringLiteral("ref1"), QStringLiteral("Referência 1")), {m_ref1});
-    poe(etiqueta(w, e + QStringLiteral("ref2"), QStringLiteral("Referência 2")), {m_ref2});
+    const auto legenda = [this](const char* nome) { return m_o.campo(QLatin1String(nome))->legenda; };
+    if (m_ref_norm)
+        poe(etiqueta(w, e + QStringLiteral("ref1"), legenda("referencia1")), {m_ref1, m_ref_norm, m_rad_sel});
+    else
+        poe(etiqueta(w, e + QStringLiteral("ref1"), legenda("referencia1")), {m_ref1});
+    poe(etiqueta(w, e + QStringLiteral("ref2"), legenda("referencia2")), {m_ref2});
     poe(etiqueta(w, e + QStringLiteral("importancia"), QStringLiteral("Importância")),
         {m_importancia, m_moeda});
     g->setColumnMinimumWidth(0, 150);
@@ -291,8 +328,7 @@ QGroupBox* EcraOrdem::monta_gravar() {
     m_painel_gravar = new QGroupBox(QStringLiteral("Gravar Ficheiro"), m_paineis);
     m_painel_gravar->setObjectName(QStringLiteral("fram_gravar_") + s);
     QWidget* w = m_painel_gravar;
-    QLabel* escolha = etiqueta(w, QStringLiteral("lbl_escolha_") + s,
-                               QStringLiteral("Por favor,escolha onde pretende gravar o ficheiro."));
+    QLabel* escolha = etiqueta(w, QStringLiteral("lbl_escolha_") + s, m_d.texto_escolha);
     m_recomendado = etiqueta(w, QStringLiteral("lbl_recomendado_") + s, QString());
     m_recomendado->setWordWrap(true);
     m_ok_gravar = botao(w, QStringLiteral("cmd_ok_gravar_") + s, QStringLiteral("OK"));
@@ -358,6 +394,14 @@ void EcraOrdem::liga() {
         activa_botoes(true);
         mostra_base();
     });
+
+    if (m_o.debito_directo) {
+        connect(m_ref1, &QLineEdit::textChanged, this, &EcraOrdem::normaliza_referencia);
+        connect(m_rad_sel, &QPushButton::clicked, this, &EcraOrdem::abre_rad);
+        connect(m_ok_rad, &QPushButton::clicked, this, &EcraOrdem::rad_escolhida);
+        connect(m_rad, &app::GrelhaMarcavel::activada, this, &EcraOrdem::rad_escolhida);
+        connect(m_cancelar_rad, &QPushButton::clicked, this, [this] { mostra_linha(m_painel_linha->title()); });
+    }
 }
 
 // cfg_recpag / cfg_recsal2: the network's colours on captions, headings and labels.
@@ -369,6 +413,8 @@ void EcraOrdem::cfg() {
         app::pinta_texto(g, titulos);
     for (app::GrelhaMarcavel* g : {m_grelha, m_terceiros, m_contas})
         g->define_cor_cabecalho(titulos);
+    if (m_rad)
+        sdd::formata_grid_rad(m_rad);
     for (QLabel* l : std::as_const(m_etiquetas_nib))
         app::pinta_fundo(l, titulos);
     for (QLabel* l : std::as_const(m_etiquetas))
