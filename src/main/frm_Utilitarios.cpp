@@ -16,6 +16,7 @@
 #include "sdd/ui/frm_mancli.h"
 #include "sdd/ui/frm_validacao.h"
 #include "orders/OrdemPS2.h"
+#include "orders/ui/frm_rec_ord_cob.h"
 #include "orders/ui/frm_rec_ord_pag.h"
 #include "orders/ui/frm_rec_ord_sal.h"
 #include "parties/ui/frm_manforn.h"
@@ -557,6 +558,8 @@ void frm_Utilitarios::abre_criacao(const QString& nome) {
         ecra = orders::abre_frm_rec_ord_pag();
     else if (nome.endsWith(QLatin1String("_salarios")))
         ecra = orders::abre_frm_rec_ord_sal();
+    else if (nome.endsWith(QLatin1String("_cobrancas")))
+        ecra = orders::abre_frm_rec_ord_cob();
     if (ecra)
         centra_janela(ecra, this);
     cursor_normal();

@@ -320,6 +320,10 @@ TEST_F(MainWindowScreens, EveryScreenOpensFromItsEntryAndCloses) {
         {"tlb_criar_fornecedores", "frm_rec_ord_pag"},
         {"mnu_criar_salarios", "frm_rec_ord_sal"},
         {"tlb_criar_salarios", "frm_rec_ord_sal"},
+        {"mnu_clientes", "frm_mancli"},
+        {"tlb_clientes", "frm_mancli"},
+        {"mnu_criar_cobrancas", "frm_rec_ord_cob"},
+        {"tlb_criar_cobrancas", "frm_rec_ord_cob"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.entrada);
@@ -349,11 +353,6 @@ TEST_F(MainWindowScreens, EveryScreenOpensFromItsEntryAndCloses) {
     }
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel - Empresa D'Almeida"));
     EXPECT_TRUE(ui.mensagens.empty()) << ui.textos().join(u'|').toStdString();
-
-    // The collection orders are not there yet.
-    w.findChild<QAction*>(QStringLiteral("mnu_criar_cobrancas"))->trigger();
-    EXPECT_EQ(ui.textos(),
-              QStringList{QStringLiteral("Esta função ainda não está disponível nesta versão da Quorvel.")});
 }
 
 } // namespace
