@@ -7,10 +7,12 @@
 #include "support/Ecras.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +147,34 @@ TEST_F(FrmRad, PrintsTheFileAndOpensHelp) {
     filho<QPushButton>(e, "cmd_ajuda_ficheiro")->click();
     EXPECT_EQ(ui.enderecos, QStringList{app("RAD.html")});
     fecha(e);
+}
+
+TEST_F(FrmRad, CancelStopsTheTransferKeepingWhatWasTransferred) {
+    QList<QByteArray> l;
+    for (int i = 0; i < 300; ++i)
+        l << linha_rad("123456", QByteArray::number(i).rightJustified(21, '0'));
+    auto e = abre(ficheiro_rad(l));
+    e->define_intervalo(0);
+    // Pressed as soon as the transfer first lets events run.
+    QTimer::singleShot(0, e, [&] {
+        EXPECT_TRUE(visivel(e, "cmd_cancelar"));
+        EXPECT_FALSE(filho<QPushButton>(e, "cmd_sair")->isEnabled());
+        EXPECT_EQ(filho<QLabel>(e, "lbl_progresso")->text(), QStringLiteral("Em processo..."));
+        captura(e, QStringLiteral("frm_RAD_em_processo"));
+        filho<QPushButton>(e, "cmd_cancelar")->click();
+    });
+    filho<QPushButton>(e, "cmd_transferir")->click();
+    EXPECT_EQ(e->ultimo_fim(), FimTransferencia::Cancelada);
+    const QString feitas = filho<QLineEdit>(e, "txt_linhas")->text();
+    EXPECT_EQ(contadores(e), feitas + u'/' + feitas + QStringLiteral("/0/0"));
+    EXPECT_LT(feitas.toInt(), 300);
+    EXPECT_EQ(linhas(QStringLiteral("select count(*) from RAD")), QStringList{feitas});
+
+    // Closing the window during a transfer stops it first.
+    QTimer::singleShot(0, e, [&] { e->close(); });
+    filho<QPushButton>(e, "cmd_transferir")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(e.isNull());
 }
 
 TEST_F(FrmRad, CancelledDialogKeepsTheSelectButtonAndAMissingFileCloses) {

@@ -238,10 +238,12 @@ void frm_RAD::transferir() {
 
     TransferenciaRad run(m_caminho, m_empresa);
     QPointer<frm_RAD> vivo(this);
-    run.define_progresso([this](const ContadoresRad& c) {
-        mostra_contadores(c);
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    });
+    run.define_progresso(
+        [this](const ContadoresRad& c) {
+            mostra_contadores(c);
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        },
+        m_intervalo_ms);
     m_transferencia = &run;
     m_ultimo_fim = run.TransfereDados(bd);
     m_transferencia = nullptr;

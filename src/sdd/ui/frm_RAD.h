@@ -45,6 +45,8 @@ public:
     void define_destino(reports::DestinoRelatorio* destino) { m_destino = destino; }
     // How long the database actions wait for another program holding it (tests shorten it).
     void defineEspera(int milissegundos) { m_espera_ms = milissegundos; }
+    // How often the counters move and events run during a transfer (tests make it every step).
+    void define_intervalo(int milissegundos) { m_intervalo_ms = milissegundos; }
 
     const QString& caminho() const { return m_caminho; }
     bool a_transferir() const { return m_transferencia != nullptr; }
@@ -73,6 +75,7 @@ private:
     QString m_nome;
     reports::DestinoRelatorio* m_destino = nullptr;
     int m_espera_ms = 5000;
+    int m_intervalo_ms = 40;
     TransferenciaRad* m_transferencia = nullptr; // the running one, null when none
     FimTransferencia m_ultimo_fim = FimTransferencia::SemFicheiro;
     bool m_fechar_depois = false;
