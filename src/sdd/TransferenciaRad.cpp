@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -33,6 +34,7 @@ constexpr qint64 linhas_entre_relogio = 64;
 
 const QString sql_credor =
     QStringLiteral("Select id_cred from empresas where id_cred=? and designacaoempr=? and CodigoEmpr=?");
+const QString sql_nibs = QStringLiteral("Select nibdev from RAD");
 const QString sql_ficheiro = QStringLiteral("Insert into ficheirosRad (nomefich,data) values(?,?)");
 const QString sql_altera = QStringLiteral(
     "Update RAD set hdt=?,tip_act=?, des_act=?, orig_act=?, id_cred=?, codban=?, num_aut=?, seq_act=?, "
@@ -42,6 +44,15 @@ const QString sql_insere = QStringLiteral(
     "Insert into RAD (hdt,tip_act,des_act,orig_act,id_cred, codban, num_aut,seq_act,codoper,mont_max, "
     "codmoeda, dt_lim, nibdev,indestr,modenv,dhmsg,codresp, nridresp,codigofich) "
     "Values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+
+// A NIB as the table's text comparison sees it (COLLATE NOCASE folds ASCII letters only).
+QString chave_nib(const QString& nib) {
+    QString k = nib;
+    for (QChar& c : k)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return k;
+}
 
 int numero_erro(const QSqlError& e) {
     bool ok = false;
@@ -70,6 +81,13 @@ public:
         if (q.exec())
             return true;
         falha(sql, valores, q.lastError());
+        return false;
+    }
+    // Runs a statement whose values were bound beforehand.
+    bool corre(QSqlQuery& q, const QString& sql) {
+        if (q.exec())
+            return true;
+        falha(sql, q.boundValues(), q.lastError());
         return false;
     }
     bool comando(const QString& sql) {
@@ -183,8 +201,22 @@ FimTransferencia TransferenciaRad::TransfereDados(db::clsBaseDados& bd) {
     QElapsedTimer relogio;
     relogio.start();
     LeitorLinhas leitor(f, tamanho_linha_rad + 1);
-    QVariantList valores;
-    valores.reserve(campos_linha_rad + 1);
+    // The debtors' NIBs in the table, read once: a line then takes one statement, an insert or
+    // an update. Nobody else writes while the transaction is open.
+    QSet<QString> existentes;
+    {
+        QSqlQuery q(bd.dbC());
+        q.setForwardOnly(true);
+        if (!q.exec(sql_nibs)) {
+            cmd.numero = numero_erro(q.lastError());
+            cmd.descricao = descricao_erro(q.lastError());
+            return falha_bd();
+        }
+        while (q.next())
+            existentes.insert(chave_nib(q.value(0).toString()));
+    }
+    cmd.m_ficheiro.bindValue(0, nome);
+    cmd.m_ficheiro.bindValue(1, momento);
     while (leitor.proxima()) {
         const qint64 n = ++m_contadores.linhas;
         if (leitor.comprimento() != tamanho_linha_rad) {
@@ -217,25 +249,28 @@ FimTransferencia TransferenciaRad::TransfereDados(db::clsBaseDados& bd) {
                     1);
                 return fim;
             }
-            if (!cmd.executa(cmd.m_ficheiro, sql_ficheiro, {nome, momento}))
+            if (!cmd.corre(cmd.m_ficheiro, sql_ficheiro))
                 return falha_bd();
             const QVariant codigo = cmd.m_ficheiro.lastInsertId();
-            valores.clear();
-            for (int i = 0; i < campos_linha_rad; ++i)
-                if (i != campo_rad::nibdev)
-                    valores << campos[i];
-            valores << codigo << campos[campo_rad::nibdev];
-            if (!cmd.executa(cmd.m_altera, sql_altera, valores))
-                return falha_bd();
-            if (cmd.m_altera.numRowsAffected() > 0) {
+            const QString& nib = campos[campo_rad::nibdev];
+            const QString chave = chave_nib(nib);
+            if (existentes.contains(chave)) {
+                int j = 0;
+                for (int i = 0; i < campos_linha_rad; ++i)
+                    if (i != campo_rad::nibdev)
+                        cmd.m_altera.bindValue(j++, campos[i]);
+                cmd.m_altera.bindValue(j++, codigo);
+                cmd.m_altera.bindValue(j, nib);
+                if (!cmd.corre(cmd.m_altera, sql_altera))
+                    return falha_bd();
                 ++m_contadores.alterados;
             } else {
-                valores.clear();
-                for (const QString& campo : campos)
-                    valores << campo;
-                valores << codigo;
-                if (!cmd.executa(cmd.m_insere, sql_insere, valores))
+                for (int i = 0; i < campos_linha_rad; ++i)
+                    cmd.m_insere.bindValue(i, campos[i]);
+                cmd.m_insere.bindValue(campos_linha_rad, codigo);
+                if (!cmd.corre(cmd.m_insere, sql_insere))
                     return falha_bd();
+                existentes.insert(chave);
                 ++m_contadores.novos;
             }
         }
