@@ -27,6 +27,7 @@ namespace quorvel::sdd {
 namespace {
 
 const QString titulo = QStringLiteral("SDD Referências");
+constexpr qint64 maximo_bytes = qint64(64) << 20;
 
 QPushButton* botao(QWidget* pai, const char* nome, const QString& texto) {
     auto* b = new QPushButton(texto, pai);
@@ -143,6 +144,7 @@ frm_convReferencia::frm_convReferencia(QString entrada, QString id_cred, QWidget
     gg->setRowStretch(3, 1);
     m_paineis->addWidget(pg);
 
+    cfg_ConvReferencias();
     connect(m_bt_editar, &QPushButton::clicked, this, &frm_convReferencia::editar);
     connect(m_bt_gravar, &QPushButton::clicked, this, &frm_convReferencia::gravar);
     connect(bt_sair, &QPushButton::clicked, this, &QWidget::close);
@@ -177,6 +179,14 @@ bool frm_convReferencia::abre_copia(const QString& texto, QString& motivo) {
         return false;
     }
     return true;
+}
+
+void frm_convReferencia::cfg_ConvReferencias() {
+    const QColor etiquetas = app::cor_windows(app::estado().cor_etiquetas);
+    for (QLabel* l : findChildren<QLabel*>())
+        app::pinta_texto(l, etiquetas);
+    for (QGroupBox* g : findChildren<QGroupBox*>())
+        app::pinta_texto(g, app::cor_windows(app::estado().cor_titulos));
 }
 
 void frm_convReferencia::mostra_lista() {
@@ -290,8 +300,8 @@ void frm_convReferencia::grava_em(const QString& pasta) {
                 QStringLiteral("O ficheiro ") + destino + QStringLiteral(" foi gravado com sucesso!"),
                 app::Icone::Informacao);
     } else {
-        informa(QStringLiteral("Gravar"),
-                QStringLiteral("Não foi possível gravar o ficheiro ") + destino + QStringLiteral(": ") + erro,
+        // The reason names the file that could not be written: the target or one of its copies.
+        informa(QStringLiteral("Gravar"), QStringLiteral("Não foi possível gravar ") + erro,
                 app::Icone::Critico);
     }
     m_paineis->setCurrentWidget(m_principal);
@@ -318,6 +328,14 @@ void frm_convReferencia::browse() {
 }
 
 frm_convReferencia* abre_frm_convReferencia(const QString& caminho, QWidget* sobre) {
+    // The file is read whole: a reference file holds a few thousand lines of 60 characters.
+    if (QFileInfo(caminho).size() > maximo_bytes) {
+        app::mostra_mensagem(0,
+                             QStringLiteral("O ficheiro ") + caminho +
+                                 QStringLiteral(" é demasiado grande para ser um ficheiro de referências."),
+                             1);
+        return nullptr;
+    }
     const QString texto = Le_REF(caminho);
     if (texto == erro_grave) {
         app::mostra_mensagem(0, QStringLiteral("Não foi possível ler o ficheiro ") + caminho + u'.', 1);

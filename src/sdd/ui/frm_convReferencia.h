@@ -50,6 +50,7 @@ public:
     const QString& gravado() const { return m_gravado; }
 
 private:
+    void cfg_ConvReferencias();
     void mostra_lista();
     void editar();
     void actualizar();
