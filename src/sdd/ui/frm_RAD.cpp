@@ -11,20 +11,18 @@
 #include "sdd/ImpressaoRad.h"
 #include "sdd/LinhaRad.h"
 #include "sdd/ui/GrelhaRad.h"
+#include "ui_frm_RAD.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 namespace quorvel::sdd {
 
@@ -35,114 +33,40 @@ const QString filtro_rad = QStringLiteral("Recepção de Autorizações de Débi
 constexpr int coluna_nome_ficheiro = 19;
 constexpr int coluna_data = 20;
 
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto) {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QLatin1String(nome));
-    return b;
-}
-
-app::GrelhaMarcavel* grelha(QWidget* pai, const char* nome) {
-    auto* g = new app::GrelhaMarcavel(pai);
-    g->setObjectName(QLatin1String(nome));
-    return g;
-}
-
 } // namespace
 
 frm_RAD::frm_RAD(db::EmpresaActiva empresa, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_empresa(std::move(empresa)) {
-    setObjectName(QStringLiteral("frm_RAD"));
-    setWindowTitle(QStringLiteral("Ficheiros RAD"));
-    resize(900, 520);
-
-    auto* frame = new QGroupBox(QStringLiteral("Manutenção de RAD"), this);
-    frame->setObjectName(QStringLiteral("fram_rad"));
-    m_paineis = new QStackedWidget(frame);
-    m_paineis->setObjectName(QStringLiteral("pnl_paineis"));
-    auto* vf = new QVBoxLayout(frame);
-    vf->addWidget(m_paineis);
-
-    // Transfer panel.
-    auto* pt = new QGroupBox(QStringLiteral("Transferir Ficheiros para Base de Dados"));
-    pt->setObjectName(QStringLiteral("pnl_transferir"));
-    m_pnl_transferir = pt;
-    auto* gt = new QGridLayout(pt);
-    m_lbl_ficheiro = new QLabel(QStringLiteral("Ficheiro"), pt);
-    m_lbl_ficheiro->setObjectName(QStringLiteral("lbl_ficheiro"));
-    m_txt_nome = new QLineEdit(pt);
-    m_txt_nome->setObjectName(QStringLiteral("txt_nome_ficheiro"));
-    m_txt_nome->setReadOnly(true);
-    m_seleccionar = botao(pt, "cmd_seleccionar", QStringLiteral("&Seleccionar Ficheiro"));
-    m_transferir = botao(pt, "cmd_transferir", QStringLiteral("&Transferir"));
-    m_cancelar = botao(pt, "cmd_cancelar", QStringLiteral("Cancelar"));
-    m_lbl_progresso = new QLabel(pt);
-    m_lbl_progresso->setObjectName(QStringLiteral("lbl_progresso"));
-    auto* linha_ficheiro = new QHBoxLayout;
-    linha_ficheiro->addWidget(m_txt_nome, 1);
-    linha_ficheiro->addWidget(m_seleccionar);
-    gt->addWidget(m_lbl_ficheiro, 0, 0);
-    gt->addLayout(linha_ficheiro, 0, 1, 1, 2);
-    gt->addWidget(m_transferir, 1, 1);
-    gt->addWidget(m_cancelar, 1, 2);
-    gt->addWidget(m_lbl_progresso, 2, 1, 1, 2);
-    const char* rotulos[4] = {"Nº linhas no ficheiro", "Nº de Registos Novos Transferidos para a  BD",
-                              "Nº de Registos Alterados na  BD", "Nº de Registos Não Transferidos"};
-    const char* nomes_rotulos[4] = {"lbl_linhas", "lbl_novos", "lbl_alterados", "lbl_nao_transferidos"};
-    const char* nomes_campos[4] = {"txt_linhas", "txt_novos", "txt_alterados", "txt_nao_transferidos"};
+    : QWidget(parent, Qt::Window), m_ui(std::make_unique<Ui::frm_RAD>()), m_empresa(std::move(empresa)) {
+    m_ui->setupUi(this);
+    m_paineis = m_ui->pnl_paineis;
+    m_pnl_transferir = m_ui->pnl_transferir;
+    m_pnl_ficheiro = m_ui->pnl_lista_ficheiro;
+    m_pnl_bd = m_ui->pnl_lista_bd;
+    m_txt_nome = m_ui->txt_nome_ficheiro;
+    m_lbl_ficheiro = m_ui->lbl_ficheiro;
+    m_lbl_progresso = m_ui->lbl_progresso;
+    m_seleccionar = m_ui->cmd_seleccionar;
+    m_transferir = m_ui->cmd_transferir;
+    m_cancelar = m_ui->cmd_cancelar;
+    m_imprimir = m_ui->cmd_imprimir;
+    m_consultar_ficheiro = m_ui->cmd_consultar_ficheiro;
+    m_consultar_bd = m_ui->cmd_consultar_bd;
+    m_sair = m_ui->cmd_sair;
+    QLineEdit* const contadores[4] = {m_ui->txt_linhas, m_ui->txt_novos, m_ui->txt_alterados,
+                                      m_ui->txt_nao_transferidos};
+    QLabel* const rotulos[4] = {m_ui->lbl_linhas, m_ui->lbl_novos, m_ui->lbl_alterados,
+                                m_ui->lbl_nao_transferidos};
     for (int i = 0; i < 4; ++i) {
-        m_rotulos[i] = new QLabel(QString::fromUtf8(rotulos[i]), pt);
-        m_rotulos[i]->setObjectName(QLatin1String(nomes_rotulos[i]));
-        m_contadores[i] = new QLineEdit(QStringLiteral("0"), pt);
-        m_contadores[i]->setObjectName(QLatin1String(nomes_campos[i]));
-        m_contadores[i]->setReadOnly(true);
-        m_contadores[i]->setFocusPolicy(Qt::NoFocus);
-        m_contadores[i]->setAlignment(Qt::AlignRight);
-        m_contadores[i]->setMaximumWidth(140);
-        gt->addWidget(m_rotulos[i], 3 + i, 0, 1, 2);
-        gt->addWidget(m_contadores[i], 3 + i, 2);
+        m_contadores[i] = contadores[i];
+        m_rotulos[i] = rotulos[i];
     }
-    m_imprimir = botao(pt, "cmd_imprimir", QStringLiteral("&Imprimir Ficheiro"));
-    m_consultar_ficheiro = botao(pt, "cmd_consultar_ficheiro", QStringLiteral("Consultar Ficheiro"));
-    gt->addWidget(m_imprimir, 7, 1);
-    gt->addWidget(m_consultar_ficheiro, 7, 2);
-    gt->setRowStretch(8, 1);
-    m_paineis->addWidget(pt);
+    m_grid_fich = m_ui->GridFich;
+    m_grid_bd = m_ui->GridBD;
 
-    // The two list panels.
-    const auto painel_lista = [&](const QString& titulo, const char* nome, const char* grid,
-                                  const char* ajuda, const char* sair, app::GrelhaMarcavel*& g) {
-        auto* p = new QGroupBox(titulo);
-        p->setObjectName(QLatin1String(nome));
-        g = grelha(p, grid);
-        auto* bajuda = botao(p, ajuda, QStringLiteral("&Ajuda"));
-        auto* bsair = botao(p, sair, QStringLiteral("&Sair"));
-        auto* v = new QVBoxLayout(p);
-        v->addWidget(g, 1);
-        auto* h = new QHBoxLayout;
-        h->addStretch(1);
-        h->addWidget(bajuda);
-        h->addWidget(bsair);
-        v->addLayout(h);
-        connect(bajuda, &QPushButton::clicked, this, &frm_RAD::ajuda);
-        connect(bsair, &QPushButton::clicked, this, &frm_RAD::volta);
-        m_paineis->addWidget(p);
-        return p;
-    };
-    m_pnl_ficheiro = painel_lista(QStringLiteral("Listagem do Ficheiro "), "pnl_lista_ficheiro", "GridFich",
-                                  "cmd_ajuda_ficheiro", "cmd_sair_ficheiro", m_grid_fich);
-    m_pnl_bd = painel_lista(QStringLiteral("Listagem da Base de Dados"), "pnl_lista_bd", "GridBD",
-                            "cmd_ajuda_bd", "cmd_sair_bd", m_grid_bd);
-
-    m_consultar_bd = botao(this, "cmd_consultar_bd", QStringLiteral("Consultar Base de Dados"));
-    m_sair = botao(this, "cmd_sair", QStringLiteral("&Sair"));
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(frame, 1);
-    auto* h = new QHBoxLayout;
-    h->addWidget(m_consultar_bd);
-    h->addStretch(1);
-    h->addWidget(m_sair);
-    v->addLayout(h);
-
+    for (QPushButton* b : {m_ui->cmd_ajuda_ficheiro, m_ui->cmd_ajuda_bd})
+        connect(b, &QPushButton::clicked, this, &frm_RAD::ajuda);
+    for (QPushButton* b : {m_ui->cmd_sair_ficheiro, m_ui->cmd_sair_bd})
+        connect(b, &QPushButton::clicked, this, &frm_RAD::volta);
     connect(m_seleccionar, &QPushButton::clicked, this, &frm_RAD::seleccionar);
     connect(m_transferir, &QPushButton::clicked, this, &frm_RAD::transferir);
     connect(m_cancelar, &QPushButton::clicked, this, &frm_RAD::cancelar);

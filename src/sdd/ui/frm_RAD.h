@@ -13,6 +13,10 @@ class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 
+namespace Ui {
+class frm_RAD;
+}
+
 namespace quorvel::app {
 class GrelhaMarcavel;
 }
@@ -22,8 +26,8 @@ class DestinoRelatorio;
 
 namespace quorvel::sdd {
 
-// "Ficheiros RAD": lists, prints and transfers a RAD file into the RAD table for the company
-// the screen was opened for, and lists the whole table. The file in hand is the screen's own.
+// "Ficheiros RAD" (laid out in frm_RAD.ui): lists, prints and transfers a RAD file into the RAD table for the
+// company the screen was opened for, and lists the whole table. The file in hand is the screen's own.
 //
 // Controls (objectName): frame fram_rad holding the stacked panels pnl_paineis with
 // pnl_transferir ("Transferir Ficheiros para Base de Dados": lbl_ficheiro, txt_nome_ficheiro,
@@ -70,6 +74,7 @@ private:
     void contadores_visiveis(bool visiveis);
     void cfg_manRAD();
 
+    std::unique_ptr<Ui::frm_RAD> m_ui;
     db::EmpresaActiva m_empresa;
     QString m_caminho;
     QString m_nome;
