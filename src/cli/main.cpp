@@ -4,6 +4,8 @@
 #include "banking/Nib.h"
 #include "cli/Imprimir.h"
 #include "cli/Ordem.h"
+#include "cli/Rad.h"
+#include "cli/Referencia.h"
 #include "cli/Saida.h"
 #include "cli/Terceiros.h"
 #include "cli/Validar.h"
@@ -69,6 +71,14 @@ const char* const uso =
     "                                recomendada); --pdf também a carta e a listagem;\n"
     "                                --fim-de-semana aceita uma data de processamento num sábado\n"
     "                                ou domingo\n"
+    "  rad importar FICHEIRO         transfere um ficheiro RAD para a Base de Dados, para a empresa\n"
+    "                                activa, como \"&Transferir\" do ecrã RAD, e escreve os quatro\n"
+    "                                contadores; saída 1 quando há linhas não transferidas ou a\n"
+    "                                transferência parou numa linha de outro credor (as linhas\n"
+    "                                anteriores ficam)\n"
+    "  referencia CREDOR REFERENCIA  a referência normalizada (11 algarismos) de uma referência\n"
+    "                                interna para a identificação de credor CREDOR; saída 1\n"
+    "                                quando não pode ser normalizada\n"
     "  --help                        esta ajuda\n"
     "\n"
     "Saída: 0 válido (ou NIB correcto, ou feito), 1 com registos errados (ou NIB incorrecto, ou\n"
@@ -116,6 +126,10 @@ int executa(QStringList args) {
         return comando_imprimir(args);
     if (comando == QStringLiteral("ordem"))
         return comando_ordem(args);
+    if (comando == QStringLiteral("rad"))
+        return comando_rad(args);
+    if (comando == QStringLiteral("referencia"))
+        return comando_referencia(args);
     if (e_comando_terceiros(comando))
         return comando_terceiros(comando, args);
     return erro_uso(QStringLiteral("comando desconhecido: ") + comando);

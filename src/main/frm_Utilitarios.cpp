@@ -13,6 +13,8 @@
 #include "banking/ui/frm_ManutConta.h"
 #include "db/ui/frm_ManutEmpr.h"
 #include "files/ui/frm_selfic.h"
+#include "sdd/ui/frm_RAD.h"
+#include "sdd/ui/frm_convReferencia.h"
 #include "sdd/ui/frm_mancli.h"
 #include "sdd/ui/frm_validacao.h"
 #include "orders/OrdemPS2.h"
@@ -25,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -286,8 +289,9 @@ void frm_Utilitarios::liga_accoes() {
         liga(n, [this] { abre_conversor(); });
     liga("mnu_manut_empresas", [this] { abre_empresas(); });
     liga("mnu_manut_contas", [this] { abre_contas(); });
-    for (const char* n : {"mnu_transf_bd", "mnu_ean_criar", "mnu_ean_consulta",
-                          "mnu_rad_manutencao", "mnu_sdd_conversor"})
+    liga("mnu_rad_manutencao", [this] { sdd::abre_frm_RAD(this); });
+    liga("mnu_sdd_conversor", [this] { abre_conversor_referencias(); });
+    for (const char* n : {"mnu_transf_bd", "mnu_ean_criar", "mnu_ean_consulta"})
         liga(n, [this] { ainda_nao_disponivel(); });
     for (const char* n : {"mnu_ardenet_pagamentos", "mnu_ardenet_ean", "mnu_ardenet_rad"})
         liga(n, [this] { abre_ardenet(); });
@@ -495,6 +499,18 @@ void frm_Utilitarios::abre_manutencao_ficheiros(files::FicheiroManutencao tipo) 
     cursor_normal();
     if (escolhido)
         ainda_nao_disponivel();
+}
+
+// "Conversor de Referências": the file of references not yet normalised, chosen in
+// TRANSFER/REFERENC; cancelling ends quietly.
+void frm_Utilitarios::abre_conversor_referencias() {
+    const QString pasta = estado().path_aplicacao + QStringLiteral("/TRANSFER/REFERENC");
+    QDir().mkpath(pasta);
+    const QString escolhido = interface_utilizador().escolhe_ficheiro(
+        QStringLiteral("Conversor de Referências"), pasta,
+        QStringLiteral("Conversor de Referências não Normalizadas(*.txt)|*.txt"));
+    if (!escolhido.isEmpty())
+        sdd::abre_frm_convReferencia(escolhido, this);
 }
 
 // The creation of EAN files for the clients of the company the clients screen worked for.

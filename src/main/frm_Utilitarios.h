@@ -69,6 +69,7 @@ private:
 
     void abre_manutencao_ficheiros(files::FicheiroManutencao tipo);
     void abre_criacao_ean(const db::EmpresaActiva& empresa);
+    void abre_conversor_referencias();
     void abre_empresas();
     void abre_contas();
     void abre_criacao(const QString& nome);

@@ -324,6 +324,7 @@ TEST_F(MainWindowScreens, EveryScreenOpensFromItsEntryAndCloses) {
         {"tlb_clientes", "frm_mancli"},
         {"mnu_criar_cobrancas", "frm_rec_ord_cob"},
         {"tlb_criar_cobrancas", "frm_rec_ord_cob"},
+        {"mnu_rad_manutencao", "frm_RAD"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.entrada);

@@ -1,0 +1,252 @@
+#include "sdd/TransferenciaRad.h"
+
+#include "sdd/LinhaRad.h"
+#include "sdd/Rad.h"
+#include "sdd/RadTeste.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvel::sdd {
+namespace {
+
+using testes::ficheiro_rad;
+using testes::linha_rad;
+using testes::nib_a;
+using testes::nib_b;
+using testes::nib_c;
+
+class RadTransfer : public testes::RadTest {
+protected:
+    FimTransferencia transfere(const QString& nome, const QByteArray& conteudo, db::EmpresaActiva e = {}) {
+        escreve(app("RAD/") + nome, conteudo);
+        return transfere_caminho(app("RAD/") + nome, e);
+    }
+    FimTransferencia transfere_caminho(const QString& caminho, db::EmpresaActiva e = {}) {
+        m_run = std::make_unique<TransferenciaRad>(caminho, e.existe ? e : empresa_a());
+        auto bd = testes::ligacao();
+        return m_run->TransfereDados(*bd);
+    }
+    // counters as "lines/new/altered/not transferred"
+    QString contadores() const {
+        const auto& c = m_run->contadores();
+        return QStringLiteral("%1/%2/%3/%4")
+            .arg(c.linhas)
+            .arg(c.novos)
+            .arg(c.alterados)
+            .arg(c.nao_transferidos);
+    }
+    std::unique_ptr<TransferenciaRad> m_run;
+};
+
+TEST_F(RadTransfer, NewLinesThenTheSameFileAgainAltersThem) {
+    const QByteArray f =
+        ficheiro_rad({linha_rad("123456", nib_a), linha_rad("123456", nib_b), linha_rad("123456", nib_c)});
+    ASSERT_EQ(transfere(QStringLiteral("R1.txt"), f), FimTransferencia::Concluida);
+    EXPECT_EQ(contadores(), QStringLiteral("3/3/0/0"));
+    EXPECT_TRUE(ui.mensagens.empty());
+    EXPECT_EQ(linhas(QStringLiteral("select Codigo, nomefich, data from FicheirosRAD order by Codigo")),
+              QStringList({QStringLiteral("1|R1.txt|2026-12-10 10:30:00"),
+                           QStringLiteral("2|R1.txt|2026-12-10 10:30:00"),
+                           QStringLiteral("3|R1.txt|2026-12-10 10:30:00")}));
+    // Every row refers to the FicheirosRAD row written for its own line.
+    EXPECT_EQ(linhas(QStringLiteral("select NIBDEV, CODIGOFICH from RAD order by NIBDEV")),
+              QStringList({QString::fromLatin1(nib_a) + QStringLiteral("|1"),
+                           QString::fromLatin1(nib_b) + QStringLiteral("|2"),
+                           QString::fromLatin1(nib_c) + QStringLiteral("|3")}));
+    // Fields are stored as cut; CODOPER takes its integer column's form.
+    EXPECT_EQ(linhas(QStringLiteral(
+                         "select HDT, TIP_ACT, DES_ACT, ORIG_ACT, ID_CRED, CODBAN, NUM_AUT, SEQ_ACT, "
+                         "CODOPER, MONT_MAX, CODMOEDA, DT_LIM, INDESTR, MODENV, DHMSG, CODRESP, NRIDRESP "
+                         "from RAD where NIBDEV=?"),
+                     {QString::fromLatin1(nib_a)}),
+              QStringList({QStringLiteral("1|A|D|O|123456|0035|00000012348|01|5|0000000010000|EUR|202712|I|M|"
+                                          "20261201120000|R|00000000000001")}));
+
+    ASSERT_EQ(transfere(QStringLiteral("R1.txt"), f), FimTransferencia::Concluida);
+    EXPECT_EQ(contadores(), QStringLiteral("3/0/3/0"));
+    EXPECT_EQ(linhas(QStringLiteral("select count(*) from FicheirosRAD")), QStringList{QStringLiteral("6")});
+    EXPECT_EQ(linhas(QStringLiteral("select CODIGOFICH from RAD order by NIBDEV")),
+              QStringList({QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")}));
+}
+
+TEST_F(RadTransfer, LineOfAnotherLengthIsToldAndTheOthersAreTransferred) {
+    for (int tamanho : {0, 102, 104}) {
+        SCOPED_TRACE(tamanho);
+        QByteArray meio = linha_rad("123456", nib_b);
+        meio.resize(tamanho, 'X');
+        ui.mensagens.clear();
+        ASSERT_EQ(transfere(QStringLiteral("R.txt"),
+                            ficheiro_rad({linha_rad("123456", nib_a), meio, linha_rad("123456", nib_c)})),
+                  FimTransferencia::Concluida);
+        EXPECT_EQ(ui.textos(), QStringList{QStringLiteral("LINHA 2 INCOMPLETA. NÃO VAI SER TRANSFERIDA!")});
+        EXPECT_EQ(m_run->contadores().nao_transferidos, 1);
+        EXPECT_EQ(m_run->contadores().linhas, 3);
+    }
+    EXPECT_EQ(linhas(QStringLiteral("select count(*) from RAD where NIBDEV=?"), {QString::fromLatin1(nib_b)}),
+              QStringList{QStringLiteral("0")});
+}
+
+TEST_F(RadTransfer, LineOfAnotherCreditorStopsKeepingTheLinesBefore) {
+    const QByteArray f = ficheiro_rad({linha_rad("123456", nib_a), linha_rad("654321", nib_b),
+                                       linha_rad("123456", nib_c), QByteArray("curta")});
+    EXPECT_EQ(transfere(QStringLiteral("R.txt"), f), FimTransferencia::CredorAlheio);
+    EXPECT_EQ(ui.textos(),
+              QStringList{QStringLiteral("IDENTIFICAÇÃO DO CREDOR 654321 NA LINHA 2 NÃO PERTENCE À SUA "
+                                         "EMPRESA. LOGO NÃO É POSSÍVEL FAZER A TRANSFERÊNCIA PARA A BASE "
+                                         "DE DADOS.")});
+    EXPECT_EQ(contadores(), QStringLiteral("2/1/0/0"));
+    EXPECT_EQ(linhas(QStringLiteral("select NIBDEV from RAD")), QStringList{QString::fromLatin1(nib_a)});
+
+    // The run checks the company it was given, not the one active in the program.
+    ui.mensagens.clear();
+    EXPECT_EQ(transfere(QStringLiteral("B.txt"), ficheiro_rad({linha_rad("654321", nib_b)}), empresa_b()),
+              FimTransferencia::Concluida);
+    EXPECT_TRUE(ui.mensagens.empty());
+    // The same creditor under another designation is not that company.
+    auto outra = empresa_b();
+    outra.designacao = QStringLiteral("Empresa A");
+    EXPECT_EQ(transfere(QStringLiteral("B.txt"), ficheiro_rad({linha_rad("654321", nib_b)}), outra),
+              FimTransferencia::CredorAlheio);
+}
+
+TEST_F(RadTransfer, SameNibTwiceKeepsTheSecondLine) {
+    const QByteArray f = ficheiro_rad(
+        {linha_rad("123456", nib_a, "PRIMEIRA000001"), linha_rad("123456", nib_a, "SEGUNDA0000002", 'C')});
+    ASSERT_EQ(transfere(QStringLiteral("R.txt"), f), FimTransferencia::Concluida);
+    EXPECT_EQ(contadores(), QStringLiteral("2/1/1/0"));
+    EXPECT_EQ(linhas(QStringLiteral("select TIP_ACT, NRIDRESP, CODIGOFICH from RAD")),
+              QStringList{QStringLiteral("C|SEGUNDA0000002|2")});
+}
+
+TEST_F(RadTransfer, ApostrophesAndWindows1252BytesAreStoredAsReceived) {
+    // "ç" is the byte 0xE7; 0x81 has no character in Windows-1252 and keeps its code.
+    const QByteArray f = ficheiro_rad(
+        {linha_rad("123456", nib_a, "D'ALMEIDA \xE7\x81  "), linha_rad("123456", nib_b, "'; DROP TABLE ")});
+    escreve(app("RAD/O'Neil.txt"), f);
+    ASSERT_EQ(transfere_caminho(app("RAD/O'Neil.txt")), FimTransferencia::Concluida);
+    EXPECT_EQ(
+        linhas(QStringLiteral("select NRIDRESP, nomefich from RAD, FicheirosRAD where CODIGOFICH=Codigo "
+                              "order by NIBDEV")),
+        QStringList(
+            {QStringLiteral("D'ALMEIDA ç\u0081  |O'Neil.txt"), QStringLiteral("'; DROP TABLE |O'Neil.txt")}));
+}
+
+TEST_F(RadTransfer, AnyLineEndWillDo) {
+    for (const QByteArray& fim : {QByteArray("\n"), QByteArray("\r"), QByteArray("\r\n")}) {
+        ASSERT_EQ(transfere(QStringLiteral("R.txt"),
+                            ficheiro_rad({linha_rad("123456", nib_a), linha_rad("123456", nib_b)}, fim)),
+                  FimTransferencia::Concluida);
+        EXPECT_EQ(m_run->contadores().linhas, 2);
+        EXPECT_EQ(m_run->contadores().nao_transferidos, 0);
+    }
+    EXPECT_TRUE(ui.mensagens.empty());
+    // The last line may have no end at all.
+    ASSERT_EQ(transfere(QStringLiteral("R.txt"), linha_rad("123456", nib_c)), FimTransferencia::Concluida);
+    EXPECT_EQ(contadores(), QStringLiteral("1/1/0/0"));
+}
+
+TEST_F(RadTransfer, BinaryFileIsRefusedWhole) {
+    QByteArray binaria = linha_rad("123456", nib_b);
+    binaria[50] = '\0';
+    EXPECT_EQ(transfere(QStringLiteral("R.bin"), ficheiro_rad({linha_rad("123456", nib_a), binaria, "x"})),
+              FimTransferencia::FicheiroInvalido);
+    EXPECT_EQ(ui.textos(),
+              QStringList{QStringLiteral("O ficheiro R.bin não é um ficheiro de texto: a linha 2 tem "
+                                         "caracteres de controlo. Nada foi transferido.")});
+    EXPECT_EQ(linhas(QStringLiteral("select count(*) from RAD")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(linhas(QStringLiteral("select count(*) from FicheirosRAD")), QStringList{QStringLiteral("0")});
+}
+
+TEST_F(RadTransfer, MissingFileDoesNothing) {
+    EXPECT_EQ(transfere_caminho(app("RAD/nada.txt")), FimTransferencia::SemFicheiro);
+    EXPECT_TRUE(ui.mensagens.empty());
+}
+
+TEST_F(RadTransfer, DatabaseFailureTakesBackTheWholeRun) {
+    // The database refuses the third line: nothing of the run stays, and the user is told it
+    // was the database, not the file.
+    executa(QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON RAD WHEN NEW.NIBDEV = '") +
+            QString::fromLatin1(nib_c) + QStringLiteral("' BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
+    EXPECT_EQ(transfere(QStringLiteral("R.txt"),
+                        ficheiro_rad({linha_rad("123456", nib_a), linha_rad("123456", nib_b),
+                                      linha_rad("123456", nib_c)})),
+              FimTransferencia::FalhaBaseDados);
+    EXPECT_EQ(ui.textos(),
+              QStringList{QStringLiteral("Não foi possível transferir o ficheiro R.txt para a Base de "
+                                         "Dados: os dados não foram aceites (recusado). Nenhuma linha "
+                                         "desta transferência ficou na Base de Dados.")});
+    EXPECT_EQ(linhas(QStringLiteral("select count(*) from RAD")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(linhas(QStringLiteral("select count(*) from FicheirosRAD")), QStringList{QStringLiteral("0")});
+    EXPECT_TRUE(linhas_log().contains(QStringLiteral("FUNÇÃO TransfereDados ( Erro nr.1811 - recusado)")))
+        << linhas_log().join(u'\n').toStdString();
+}
+
+TEST_F(RadTransfer, DatabaseHeldByAnotherProgramIsToldAsSuch) {
+    bloqueia();
+    EXPECT_EQ(transfere(QStringLiteral("R.txt"), ficheiro_rad({linha_rad("123456", nib_a)})),
+              FimTransferencia::FalhaBaseDados);
+    EXPECT_EQ(ui.textos(),
+              QStringList{QStringLiteral("Não foi possível transferir o ficheiro R.txt para a Base de "
+                                         "Dados: a Base de Dados está a ser utilizada por outro programa. "
+                                         "Nenhuma linha desta transferência ficou na Base de Dados.")})
+        << ui.textos().join(u'|').toStdString();
+}
+
+TEST_F(RadTransfer, CancelKeepsWhatWasTransferred) {
+    QList<QByteArray> l;
+    for (int i = 0; i < 300; ++i)
+        l << linha_rad("123456", QByteArray::number(i).rightJustified(21, '0'));
+    escreve(app("RAD/R.txt"), ficheiro_rad(l));
+    TransferenciaRad run(app("RAD/R.txt"), empresa_a());
+    int chamadas = 0;
+    run.define_progresso(
+        [&](const ContadoresRad&) {
+            ++chamadas;
+            run.cancela();
+        },
+        0);
+    auto bd = testes::ligacao();
+    EXPECT_EQ(run.TransfereDados(*bd), FimTransferencia::Cancelada);
+    const qint64 feitas = run.contadores().linhas;
+    EXPECT_GT(feitas, 0);
+    EXPECT_LT(feitas, 300);
+    EXPECT_EQ(run.contadores().novos, feitas);
+    EXPECT_EQ(linhas(QStringLiteral("select count(*) from RAD")), QStringList{QString::number(feitas)});
+    EXPECT_EQ(chamadas, 2); // once when asked, once at the end
+}
+
+// --- the file list and the table list -----------------------------------------------------
+
+TEST_F(RadTransfer, FileListNamesTheShortLineAndListsTheOthers) {
+    escreve(app("RAD/R.txt"),
+            ficheiro_rad({linha_rad("123456", nib_a), "curta", linha_rad("654321", nib_b)}));
+    const ListagemRad l = TrataLinha(app("RAD/R.txt"));
+    EXPECT_EQ(ui.textos(), QStringList{QStringLiteral("LINHA 2 INCOMPLETA. NÃO VAI SER LISTADA!")});
+    EXPECT_EQ(l.lidas, 3);
+    ASSERT_EQ(l.linhas.size(), 2u);
+    EXPECT_EQ(l.linhas[1].size(), 18);
+    EXPECT_EQ(l.linhas[1][campo_rad::id_cred], QStringLiteral("654321"));
+    EXPECT_EQ(l.linhas[1][campo_rad::nibdev], QString::fromLatin1(nib_b));
+}
+
+TEST_F(RadTransfer, TableListHoldsEveryCompanysRows) {
+    ASSERT_EQ(transfere(QStringLiteral("A.txt"), ficheiro_rad({linha_rad("123456", nib_a)})),
+              FimTransferencia::Concluida);
+    ASSERT_EQ(transfere(QStringLiteral("B.txt"), ficheiro_rad({linha_rad("654321", nib_b)}), empresa_b()),
+              FimTransferencia::Concluida);
+    auto bd = testes::ligacao();
+    bool ok = false;
+    const auto l = linhas_rad(*bd, &ok);
+    EXPECT_TRUE(ok);
+    ASSERT_EQ(l.size(), 2u);
+    QStringList credores;
+    for (const QStringList& r : l) {
+        ASSERT_EQ(r.size(), 20);
+        credores << r[4] + u'|' + r[18];
+    }
+    credores.sort();
+    EXPECT_EQ(credores, QStringList({QStringLiteral("123456|A.txt"), QStringLiteral("654321|B.txt")}));
+}
+
+} // namespace
+} // namespace quorvel::sdd
