@@ -3,6 +3,7 @@
 #include "app/Estado.h"
 #include "app/Log.h"
 #include "files/Caminhos.h"
+#include "files/NomeDiario.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -81,19 +82,11 @@ bool mesma_pasta(const QString& a, const QString& b) {
 }
 
 QString nome_ordem(const QDate& dia, int numero, const QString& extensao) {
-    return dia.toString(QStringLiteral("yyMMdd")) +
-           QStringLiteral("%1").arg(numero, 2, 10, QLatin1Char('0')) + extensao;
+    return files::nome_diario(dia, numero, extensao);
 }
 
 QString gera_nome_ficheiro(const QString& pasta, const QString& extensao) {
-    const QString base = com_separador(pasta);
-    const QDate dia = app::hoje();
-    for (int n = 1;; ++n) {
-        const QString nome = nome_ordem(dia, n, extensao);
-        // A dangling link holds the name too: creating the file there would fail.
-        if (!QFileInfo(base + nome).exists() && !QFileInfo(base + nome).isSymLink())
-            return nome;
-    }
+    return files::primeiro_nome_livre(pasta, extensao, 1);
 }
 
 QString incContadorFich(const QString& nome) {
