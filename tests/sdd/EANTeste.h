@@ -50,6 +50,7 @@ protected:
         QTimer::singleShot(0, [botao] {
             QWidget* d = QApplication::activeModalWidget();
             ASSERT_NE(d, nullptr);
+            QuorvelTest::captura(d, d->objectName());
             auto* b = d->findChild<QWidget*>(botao);
             ASSERT_NE(b, nullptr);
             QMetaObject::invokeMethod(b, "click");

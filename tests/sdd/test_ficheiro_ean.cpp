@@ -112,6 +112,16 @@ TEST_F(FicheiroEANTest, RepeatedNumberOnInsertAndAlter) {
     EXPECT_EQ(ui.textos(), QStringList{outra});
 }
 
+TEST_F(FicheiroEANTest, OpenDialogStartsInTheEANFolder) {
+    ui.ficheiros.push_back(QString());
+    EXPECT_EQ(escolhe_ficheiro_ean(), QString());
+    ASSERT_EQ(ui.dialogos.size(), 1u);
+    EXPECT_EQ(ui.dialogos[0].pasta, pasta_ean());
+    EXPECT_EQ(ui.dialogos[0].filtro, QStringLiteral("Envio de Autorizações de Débito(*.ean;*.txt)|*.ean;*.txt"));
+    EXPECT_TRUE(QDir(pasta_ean()).exists());
+    EXPECT_EQ(nome_novo_ean(), QStringLiteral("26121001.ean"));
+}
+
 TEST_F(FicheiroEANTest, ReadsTextAndRefusesBinaryFiles) {
     EXPECT_EQ(Le_EAN(app("TRANSFER/EAN/nada.ean")), QString());
     EXPECT_FALSE(QFile::exists(app("TRANSFER/EAN/nada.ean")));

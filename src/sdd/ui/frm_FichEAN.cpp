@@ -140,6 +140,14 @@ void frm_FichEAN::constroi() {
     layout->addWidget(moldura);
     layout->addLayout(barra);
     resize(820, 460);
+
+    // The network's colours: labels in the label colour, panel captions in the title colour.
+    const QColor etiquetas = app::cor_windows(app::estado().cor_etiquetas);
+    const QColor titulos = app::cor_windows(app::estado().cor_titulos);
+    for (QLabel* l : findChildren<QLabel*>())
+        app::pinta_texto(l, etiquetas);
+    for (QGroupBox* g : findChildren<QGroupBox*>())
+        app::pinta_texto(g, titulos);
 }
 
 QWidget* frm_FichEAN::constroi_painel(Painel& p, bool alterar) {
