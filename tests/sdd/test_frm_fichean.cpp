@@ -246,6 +246,37 @@ TEST_F(FrmFichEAN, SavingAnOpenedFileMakesANewOne) {
     EXPECT_EQ(le(aberto), bytes);
 }
 
+TEST_F(FrmFichEAN, FaultyRecordsOfAnOpenedFileAreNotWritten) {
+    // A record with an apostrophe and a short one, as a hand-edited file may hold.
+    const QString aberto = app("TRANSFER/EAN/mau.ean");
+    escreve(aberto, (testes::reg_ean_E.left(40) + QStringLiteral("'0000000000000000123E\r\n12345\r\n")).toLatin1());
+    m_ecra = abre_ean_consulta(m_doc, aberto, empresa);
+    ASSERT_TRUE(m_ecra);
+    EXPECT_EQ(grelha()->linhas(), 2);
+    grava();
+    ASSERT_EQ(ui.mensagens.size(), 2u);
+    EXPECT_TRUE(ui.mensagens[1].texto.startsWith(QStringLiteral("O ficheiro não foi gravado porque tem registos com "
+                                                                "erros:\nRegisto :  1\n   ERRO : ")))
+        << ui.mensagens[1].texto.toStdString();
+    EXPECT_EQ(ui.mensagens[1].titulo, QStringLiteral("Atenção"));
+    EXPECT_EQ(QDir(pasta_ean()).entryList(QDir::Files), QStringList{QStringLiteral("mau.ean")});
+}
+
+TEST_F(FrmFichEAN, BrowseToAnotherFolder) {
+    novo();
+    insere_E(QStringLiteral("123"));
+    clica("cmd_gravar");
+    ui.ficheiros.push_back(app("nao_existe"));
+    clica("cmd_browse");
+    EXPECT_EQ(ui.textos(), QStringList{QStringLiteral("Não é possível gravar o ficheiro, local escolhido inexistente!")});
+    QDir().mkpath(app("outra"));
+    ui.ficheiros.push_back(app("outra"));
+    clica("cmd_browse");
+    EXPECT_EQ(ultimo_de(ui.textos()), QStringLiteral("Ficheiro gravado com sucesso!"));
+    EXPECT_TRUE(valido(app("outra/26121000.ean")));
+    EXPECT_EQ(m_doc->ficheiro_corrente(), app("outra/26121000.ean"));
+}
+
 TEST_F(FrmFichEAN, RecordsOutliveAClosedWindowButNotSair) {
     novo();
     insere_E(QStringLiteral("123"));
