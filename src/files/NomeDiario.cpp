@@ -7,8 +7,8 @@
 namespace quorvel::files {
 
 QString nome_diario(const QDate& dia, int numero, const QString& extensao) {
-    return dia.toString(QStringLiteral("yyMMdd")) + QStringLiteral("%1").arg(numero, 2, 10, QLatin1Char('0')) +
-           extensao;
+    return dia.toString(QStringLiteral("yyMMdd")) +
+           QStringLiteral("%1").arg(numero, 2, 10, QLatin1Char('0')) + extensao;
 }
 
 QString primeiro_nome_livre(const QString& pasta, const QString& extensao, int primeiro) {

@@ -183,7 +183,8 @@ std::vector<std::pair<int, QString>> linhas_carta(const ModeloRelatorio& modelo,
     return r;
 }
 
-std::vector<std::pair<int, QString>> linhas_carta_ean(const ModeloRelatorio& modelo, const CamposCarta& campos) {
+std::vector<std::pair<int, QString>> linhas_carta_ean(const ModeloRelatorio& modelo,
+                                                      const CamposCarta& campos) {
     std::vector<std::pair<int, QString>> r;
     r.reserve(modelo.carta_ean.size());
     const std::size_t assinatura = modelo.carta_ean.size() < 2 ? 0 : modelo.carta_ean.size() - 2;

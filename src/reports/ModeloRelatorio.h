@@ -83,7 +83,8 @@ std::vector<std::pair<int, QString>> linhas_carta(const ModeloRelatorio& modelo,
 
 // The EAN letter's lines, filled and cut as linhas_carta cuts them (the last two to the
 // wider width): (nlinha, text) in line order.
-std::vector<std::pair<int, QString>> linhas_carta_ean(const ModeloRelatorio& modelo, const CamposCarta& campos);
+std::vector<std::pair<int, QString>> linhas_carta_ean(const ModeloRelatorio& modelo,
+                                                      const CamposCarta& campos);
 
 // The delivered template of a document for the active network: the covering letter
 // (numero 2) or the detail listing (numero 3).

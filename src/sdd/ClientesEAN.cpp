@@ -3,8 +3,8 @@
 #include "app/Encoding.h"
 #include "app/Log.h"
 #include "app/Texto.h"
-#include "db/EmpresaActiva.h"
 #include "db/clsBaseDados.h"
+#include "db/EmpresaActiva.h"
 #include "sdd/Referencias.h"
 #include "sdd/RegistoEAN.h"
 
@@ -20,8 +20,8 @@ std::vector<ClienteEAN> clientes_ean(db::clsBaseDados& bd, const db::EmpresaActi
     if (ok)
         *ok = true;
     auto rs = bd.AbreRecordSet(QStringLiteral("Select codigo, nome, referencia1, banco, balcao, conta, chdgt "
-                                                    "from clientes where codigoempr=?"),
-                                     {empresa.numero()});
+                                              "from clientes where codigoempr=?"),
+                               {empresa.numero()});
     if (!rs) {
         app::regista_log(QStringLiteral("SUB frm_geraean.CarregaGridClientes ( Erro nr.") +
                          QString::number(bd.numeroErro()) + QStringLiteral(" - ") + bd.ultimoErro() + u')');

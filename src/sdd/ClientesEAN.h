@@ -13,7 +13,7 @@ namespace quorvel::sdd {
 
 // A client as the creation screen lists it.
 struct ClienteEAN {
-    QString codigo;     // trimmed
+    QString codigo; // trimmed
     QString nome;
     QString nib;        // bank, branch, account, check digits, each zero-filled, joined
     QString referencia; // the normalised reference; "" when the internal one holds a non-digit
@@ -22,7 +22,8 @@ struct ClienteEAN {
 // The company's clients in the table's order, with their NIB and normalised reference
 // under the company's creditor identification. ok (when given) turns false when the query
 // failed (logged as "SUB frm_geraean.CarregaGridClientes ( Erro nr.").
-std::vector<ClienteEAN> clientes_ean(db::clsBaseDados& bd, const db::EmpresaActiva& empresa, bool* ok = nullptr);
+std::vector<ClienteEAN> clientes_ean(db::clsBaseDados& bd, const db::EmpresaActiva& empresa,
+                                     bool* ok = nullptr);
 
 // The EAN record of a client for an origin code ("E", "P", "T", "C"): the company's
 // identification, the client's NIB and normalised reference, and the reference's 9 digits

@@ -2,9 +2,9 @@
 #include "sdd/ContaRegistos.h"
 
 #include "app/Destino.h"
+#include "app/Encoding.h"
 #include "app/Log.h"
 #include "sdd/DocumentoEAN.h"
-#include "app/Encoding.h"
 
 #include <QFile>
 
@@ -13,7 +13,8 @@ namespace quorvel::sdd {
 int Conta_Registos(const QString& caminho) {
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly)) {
-        app::regista_log(app::texto_erro(QStringLiteral("Conta_Registos"), 53, app::em_portugues(f.errorString())));
+        app::regista_log(
+            app::texto_erro(QStringLiteral("Conta_Registos"), 53, app::em_portugues(f.errorString())));
         return 0;
     }
     DocumentoEAN d;

@@ -35,11 +35,11 @@ constexpr int linhas_erro_citadas = 6;
 const QString extensao_ean = QStringLiteral(".ean");
 
 void falha_leitura(const QString& caminho, int numero, const QString& descricao) {
-    app::mostra_mensagem(0, QStringLiteral("Não foi possível ler o ficheiro ") + caminho + QStringLiteral(": ") +
-                                descricao,
-                         1);
-    app::regista_log(app::texto_erro(QStringLiteral("Le_EAN"), numero, descricao + QStringLiteral(" (") +
-                                                                          caminho + u')'));
+    app::mostra_mensagem(
+        0, QStringLiteral("Não foi possível ler o ficheiro ") + caminho + QStringLiteral(": ") + descricao,
+        1);
+    app::regista_log(
+        app::texto_erro(QStringLiteral("Le_EAN"), numero, descricao + QStringLiteral(" (") + caminho + u')'));
 }
 
 bool mesmo_ficheiro(const QString& a, const QString& b) {
@@ -149,8 +149,8 @@ int grava_EAN(const QString& caminho, DocumentoEAN& doc, const QString& id_cred,
         QDir().mkpath(pasta_ean());
     QString erro;
     if (!app::grava_destino(caminho, bytes, erro)) {
-        app::regista_log(app::texto_erro(QStringLiteral("grava_EAN"), erro_acesso, erro + QStringLiteral(" (") +
-                                                                                   caminho + u')'));
+        app::regista_log(app::texto_erro(QStringLiteral("grava_EAN"), erro_acesso,
+                                         erro + QStringLiteral(" (") + caminho + u')'));
         return recusa(erro);
     }
     doc.define_ficheiro_corrente(caminho);
@@ -196,9 +196,10 @@ int ValidaGeraisEAN(const QStringList& registos, const QString& numero, const QS
     if (!encontrado)
         return -1;
     app::mostra_mensagem(0,
-                         mesma_origem ? QStringLiteral("Já existe um registo com o mesmo Número de Autorização e o "
-                                                       "mesmo Sistema de Origem.")
-                                      : QStringLiteral("O Número de Autorização já existe associado a outro registo."),
+                         mesma_origem
+                             ? QStringLiteral("Já existe um registo com o mesmo Número de Autorização e o "
+                                              "mesmo Sistema de Origem.")
+                             : QStringLiteral("O Número de Autorização já existe associado a outro registo."),
                          1);
     app::cursor_normal();
     return 0;

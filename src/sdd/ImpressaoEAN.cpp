@@ -102,14 +102,15 @@ int imprime_detlh_ean(const QString& ficheiro, reports::DestinoRelatorio& destin
 
     reports::EncenacaoRelatorio enc(bd);
     enc.comeca();
-    enc.cabecalho({QStringLiteral("cab1"), QStringLiteral("cab3"), QStringLiteral("cab4"), QStringLiteral("cab9"),
-                   QStringLiteral("cab10")},
-                  {QStringLiteral("Detalhe de Ficheiro EAN criado"), QStringLiteral("    Nome: ") + ficheiro,
-                   QStringLiteral("    Número de Registos: ") + QString::number(Conta_Registos(ficheiro)),
-                   QStringLiteral(" Identificação         NIB               Número           Referência           "
-                                  "Origem "),
-                   QStringLiteral("    Credor           Devedor           Autorização          Devedor          "
-                                  "Referência ")});
+    enc.cabecalho(
+        {QStringLiteral("cab1"), QStringLiteral("cab3"), QStringLiteral("cab4"), QStringLiteral("cab9"),
+         QStringLiteral("cab10")},
+        {QStringLiteral("Detalhe de Ficheiro EAN criado"), QStringLiteral("    Nome: ") + ficheiro,
+         QStringLiteral("    Número de Registos: ") + QString::number(Conta_Registos(ficheiro)),
+         QStringLiteral(" Identificação         NIB               Número           Referência           "
+                        "Origem "),
+         QStringLiteral("    Credor           Devedor           Autorização          Devedor          "
+                        "Referência ")});
     int n = 0;
     for (const QString& linha : linhas) {
         ++n;
@@ -120,7 +121,8 @@ int imprime_detlh_ean(const QString& ficheiro, reports::DestinoRelatorio& destin
     enc.conclui();
 
     QString erro;
-    if (const int r = reports::executa_relatorio(reports::caminho_modelo(reports::modelo_listagem), destino, erro);
+    if (const int r =
+            reports::executa_relatorio(reports::caminho_modelo(reports::modelo_listagem), destino, erro);
         r != 0) {
         falha(rotina, r, erro);
         return 0;

@@ -6,7 +6,8 @@
 
 namespace quorvel::sdd {
 
-int VerificaNumAutorizacao(const QStringList& numeros, const QString& accao, const std::vector<bool>* marcadas) {
+int VerificaNumAutorizacao(const QStringList& numeros, const QString& accao,
+                           const std::vector<bool>* marcadas) {
     // Each value's count of earlier rows holding it: a row meets one pair per earlier equal
     // row, as comparing every row with every later one would, without the quadratic loop.
     QHash<QString, int> vistos;

@@ -17,8 +17,10 @@ namespace quorvel::testes {
 
 // Records of creditor 123456 worked out by hand (NIB 0035 0001 12345678901 48; 123456 &
 // 000000123 -> 48, & 000000777 -> 26, & 987654321 -> 36).
-inline const QString reg_ean_E = QStringLiteral("11234560035000112345678901480000001234800000000000000000123E");
-inline const QString reg_ean_T = QStringLiteral("11234560035000112345678901480000007772600000000000000000000T");
+inline const QString reg_ean_E =
+    QStringLiteral("11234560035000112345678901480000001234800000000000000000123E");
+inline const QString reg_ean_T =
+    QStringLiteral("11234560035000112345678901480000007772600000000000000000000T");
 
 // A database, the bank tables and the company the EAN screens work for (creditor 123456).
 class EANTest : public QuorvelTest {
@@ -41,8 +43,8 @@ protected:
         const int r = sdd::valida_EAN(contexto, caminho);
         if (r == app::validacao_valida && contexto.registos_errados == 0 && contexto.registos_correctos > 0)
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "result " << r << ": "
-                                             << contexto.erros.join(QStringLiteral(" / ")).toStdString();
+        return ::testing::AssertionFailure()
+               << "result " << r << ": " << contexto.erros.join(QStringLiteral(" / ")).toStdString();
     }
 
     // Clicks a button of the modal dialog that opens next, once it is shown.

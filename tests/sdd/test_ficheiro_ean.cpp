@@ -41,9 +41,10 @@ TEST(DocumentoEAN, CutsAtLineEndsAndDropsShortPieces) {
         {"", {}},
         {"abc\r\rdef\r\r", {QStringLiteral("abc"), QStringLiteral("def")}},
         {"abc\r\ndef\r\n", {QStringLiteral("abc"), QStringLiteral("def")}},
-        {"abc\r\n\r\nxy\r\ndef", {QStringLiteral("abc"), QStringLiteral("def")}}, // short pieces, last without end
-        {"abc\ndef\r", {QStringLiteral("abc"), QStringLiteral("def")}},           // lone line feed
-        {"abc\rdef", {QStringLiteral("abc"), QStringLiteral("def")}},             // nothing after CR is lost
+        {"abc\r\n\r\nxy\r\ndef",
+         {QStringLiteral("abc"), QStringLiteral("def")}},               // short pieces, last without end
+        {"abc\ndef\r", {QStringLiteral("abc"), QStringLiteral("def")}}, // lone line feed
+        {"abc\rdef", {QStringLiteral("abc"), QStringLiteral("def")}},   // nothing after CR is lost
     };
     for (const Caso& c : casos) {
         DocumentoEAN d;
@@ -78,8 +79,9 @@ TEST(OrigemEAN, DescriptionsAndCodes) {
 }
 
 TEST_F(FicheiroEANTest, RepeatedNumbersOncePerPairAmongMarkedRows) {
-    const QString texto = QStringLiteral("Existem registos diferentes com números de autorização iguais.\nAntes de "
-                                         "gravar, corrija os números de autorização");
+    const QString texto =
+        QStringLiteral("Existem registos diferentes com números de autorização iguais.\nAntes de "
+                       "gravar, corrija os números de autorização");
     const QStringList numeros{QStringLiteral("111"), QStringLiteral(" 111 "), QStringLiteral("222"),
                               QStringLiteral("111"), QStringLiteral("222")};
     const std::vector<bool> marcadas{true, true, true, false, false};
@@ -100,15 +102,25 @@ TEST_F(FicheiroEANTest, RepeatedNumberOnInsertAndAlter) {
     const QString mesma = QStringLiteral("Já existe um registo com o mesmo Número de Autorização e o mesmo "
                                          "Sistema de Origem.");
     const QString outra = QStringLiteral("O Número de Autorização já existe associado a outro registo.");
-    EXPECT_EQ(ValidaGeraisEAN(registos, QStringLiteral("00000012348"), QStringLiteral("E"), QStringLiteral("INSERIR"), -1), 0);
-    EXPECT_EQ(ValidaGeraisEAN(registos, QStringLiteral("00000012348"), QStringLiteral("P"), QStringLiteral("INSERIR"), -1), 0);
+    EXPECT_EQ(ValidaGeraisEAN(registos, QStringLiteral("00000012348"), QStringLiteral("E"),
+                              QStringLiteral("INSERIR"), -1),
+              0);
+    EXPECT_EQ(ValidaGeraisEAN(registos, QStringLiteral("00000012348"), QStringLiteral("P"),
+                              QStringLiteral("INSERIR"), -1),
+              0);
     EXPECT_EQ(ui.textos(), (QStringList{mesma, outra}));
     ui.mensagens.clear();
     // Altering a record without changing its number; another number is free.
-    EXPECT_EQ(ValidaGeraisEAN(registos, QStringLiteral("00000012348"), QStringLiteral("E"), QStringLiteral("ALTERAR"), 0), -1);
-    EXPECT_EQ(ValidaGeraisEAN(registos, QStringLiteral("00000099999"), QStringLiteral("E"), QStringLiteral("INSERIR"), -1), -1);
+    EXPECT_EQ(ValidaGeraisEAN(registos, QStringLiteral("00000012348"), QStringLiteral("E"),
+                              QStringLiteral("ALTERAR"), 0),
+              -1);
+    EXPECT_EQ(ValidaGeraisEAN(registos, QStringLiteral("00000099999"), QStringLiteral("E"),
+                              QStringLiteral("INSERIR"), -1),
+              -1);
     EXPECT_TRUE(ui.mensagens.empty());
-    EXPECT_EQ(ValidaGeraisEAN(registos, QStringLiteral("00000077726"), QStringLiteral("T"), QStringLiteral("ALTERAR"), 0), 0);
+    EXPECT_EQ(ValidaGeraisEAN(registos, QStringLiteral("00000077726"), QStringLiteral("T"),
+                              QStringLiteral("ALTERAR"), 0),
+              0);
     EXPECT_EQ(ui.textos(), QStringList{outra});
 }
 
@@ -117,7 +129,8 @@ TEST_F(FicheiroEANTest, OpenDialogStartsInTheEANFolder) {
     EXPECT_EQ(escolhe_ficheiro_ean(), QString());
     ASSERT_EQ(ui.dialogos.size(), 1u);
     EXPECT_EQ(ui.dialogos[0].pasta, pasta_ean());
-    EXPECT_EQ(ui.dialogos[0].filtro, QStringLiteral("Envio de Autorizações de Débito(*.ean;*.txt)|*.ean;*.txt"));
+    EXPECT_EQ(ui.dialogos[0].filtro,
+              QStringLiteral("Envio de Autorizações de Débito(*.ean;*.txt)|*.ean;*.txt"));
     EXPECT_TRUE(QDir(pasta_ean()).exists());
     EXPECT_EQ(nome_novo_ean(), QStringLiteral("26121001.ean"));
 }
@@ -127,10 +140,13 @@ TEST_F(FicheiroEANTest, ReadsTextAndRefusesBinaryFiles) {
     EXPECT_FALSE(QFile::exists(app("TRANSFER/EAN/nada.ean")));
     escreve(app("TRANSFER/EAN/a.ean"), QByteArray("1\xE7\r\n", 4));
     EXPECT_EQ(Le_EAN(app("TRANSFER/EAN/a.ean")), QStringLiteral("1ç\r\n"));
-    escreve(app("TRANSFER/EAN/b.ean"), QByteArray("12\0" "34", 5));
+    escreve(app("TRANSFER/EAN/b.ean"), QByteArray("12\0"
+                                                  "34",
+                                                  5));
     EXPECT_EQ(Le_EAN(app("TRANSFER/EAN/b.ean")), erro_grave_ean);
-    EXPECT_EQ(ui.textos(), QStringList{QStringLiteral("Não foi possível ler o ficheiro ") + app("TRANSFER/EAN/b.ean") +
-                                       QStringLiteral(": não é um ficheiro de texto.")});
+    EXPECT_EQ(ui.textos(),
+              QStringList{QStringLiteral("Não foi possível ler o ficheiro ") + app("TRANSFER/EAN/b.ean") +
+                          QStringLiteral(": não é um ficheiro de texto.")});
     EXPECT_TRUE(ultimo_de(linhas_log()).startsWith(QStringLiteral("Function Le_EAN( Erro nr.")));
 }
 
@@ -145,7 +161,8 @@ TEST_F(FicheiroEANTest, WritesOnlyWhatPassesTheCheck) {
     doc.acrescenta(reg_E);
     doc.acrescenta(reg_T.left(58));
     EXPECT_EQ(grava_EAN(destino, doc, credor, &motivo), ean_nao_gravado);
-    EXPECT_TRUE(motivo.startsWith(QStringLiteral("O ficheiro não foi gravado porque tem registos com erros:\nRegisto :")))
+    EXPECT_TRUE(motivo.startsWith(
+        QStringLiteral("O ficheiro não foi gravado porque tem registos com erros:\nRegisto :")))
         << motivo.toStdString();
     // Another company's creditor identification is refused too.
     doc.define_conteudo(reg_E);
@@ -181,15 +198,19 @@ TEST_F(FicheiroEANTest, NamesCountFromTheScreensOwnStart) {
     QString motivo;
     const QString pasta = pasta_ean();
     EXPECT_FALSE(QDir(pasta).exists());
-    EXPECT_EQ(grava_EAN_na_pasta(pasta, primeiro_contador_ecra, doc, credor, motivo), pasta + QStringLiteral("26121000.ean"));
-    EXPECT_EQ(grava_EAN_na_pasta(pasta, primeiro_contador_ecra, doc, credor, motivo), pasta + QStringLiteral("26121001.ean"));
-    EXPECT_EQ(grava_EAN_na_pasta(pasta, primeiro_contador_criacao, doc, credor, motivo), pasta + QStringLiteral("26121002.ean"));
+    EXPECT_EQ(grava_EAN_na_pasta(pasta, primeiro_contador_ecra, doc, credor, motivo),
+              pasta + QStringLiteral("26121000.ean"));
+    EXPECT_EQ(grava_EAN_na_pasta(pasta, primeiro_contador_ecra, doc, credor, motivo),
+              pasta + QStringLiteral("26121001.ean"));
+    EXPECT_EQ(grava_EAN_na_pasta(pasta, primeiro_contador_criacao, doc, credor, motivo),
+              pasta + QStringLiteral("26121002.ean"));
     QDir().mkpath(app("outra"));
     EXPECT_EQ(grava_EAN_na_pasta(app("outra"), primeiro_contador_criacao, doc, credor, motivo),
               app("outra/26121001.ean"));
     EXPECT_EQ(grava_EAN_na_pasta(app("nao_existe"), primeiro_contador_ecra, doc, credor, motivo), QString());
     EXPECT_EQ(motivo, QStringLiteral("Não é possível gravar o ficheiro, local escolhido inexistente!"));
-    EXPECT_EQ(files::nome_diario(QDate(2026, 1, 2), 100, QStringLiteral(".ean")), QStringLiteral("260102100.ean"));
+    EXPECT_EQ(files::nome_diario(QDate(2026, 1, 2), 100, QStringLiteral(".ean")),
+              QStringLiteral("260102100.ean"));
 }
 
 TEST(ClientesEAN, RecordOfAClientPerOrigin) {

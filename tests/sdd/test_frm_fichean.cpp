@@ -97,8 +97,9 @@ TEST_F(FrmFichEAN, InsertOriginE) {
 TEST_F(FrmFichEAN, InsertOriginTFromTheReferenceWithoutCheckDigits) {
     novo();
     comeca_insercao(QStringLiteral("T"));
-    EXPECT_EQ(ui.textos(), QStringList{QStringLiteral(" Com o sistema de Origem da Referência: ADC's Truncadas,tem de "
-                                                      "inserir a Referência do devedor sem CheckDigit.")});
+    EXPECT_EQ(ui.textos(),
+              QStringList{QStringLiteral(" Com o sistema de Origem da Referência: ADC's Truncadas,tem de "
+                                         "inserir a Referência do devedor sem CheckDigit.")});
     EXPECT_EQ(ui.mensagens[0].titulo, QStringLiteral("Informação"));
     EXPECT_EQ(texto("txt_referencia"), QString(20, u'0'));
     EXPECT_TRUE(filho<QLineEdit>(m_ecra, "txt_ref_sem_ck")->isVisibleTo(m_ecra));
@@ -115,8 +116,9 @@ TEST_F(FrmFichEAN, OriginCWithTenDigitsAsksAndPads) {
     texto("txt_autorizacao", QStringLiteral("9876543213"));
     ui.respostas.push_back(app::Resposta::Sim);
     emit filho<QLineEdit>(m_ecra, "txt_autorizacao")->editingFinished();
-    EXPECT_EQ(ui.textos(), QStringList{QStringLiteral("A referência do devedor que colocou não tem 11 Dígitos, logo "
-                                                      "não é para um sistema SDD! Deseja manter esta referência?")});
+    EXPECT_EQ(ui.textos(),
+              QStringList{QStringLiteral("A referência do devedor que colocou não tem 11 Dígitos, logo "
+                                         "não é para um sistema SDD! Deseja manter esta referência?")});
     clica("cmd_inserir_registo");
     ASSERT_EQ(m_doc->registos().size(), 1);
     EXPECT_EQ(m_doc->registos()[0].mid(28, 11), QStringLiteral("09876543213"));
@@ -143,19 +145,22 @@ TEST_F(FrmFichEAN, RepeatedAuthorisationNumbers) {
     novo();
     insere_E(QStringLiteral("123"));
     insere_E(QStringLiteral("123"));
-    EXPECT_EQ(ui.textos(), QStringList{QStringLiteral("Já existe um registo com o mesmo Número de Autorização e o "
-                                                      "mesmo Sistema de Origem.")});
+    EXPECT_EQ(ui.textos(),
+              QStringList{QStringLiteral("Já existe um registo com o mesmo Número de Autorização e o "
+                                         "mesmo Sistema de Origem.")});
     clica("cmd_voltar");
     ui.mensagens.clear();
     insere_E(QStringLiteral("123"), QStringLiteral("P"));
-    EXPECT_EQ(ui.textos(), QStringList{QStringLiteral("O Número de Autorização já existe associado a outro registo.")});
+    EXPECT_EQ(ui.textos(),
+              QStringList{QStringLiteral("O Número de Autorização já existe associado a outro registo.")});
     clica("cmd_voltar");
     EXPECT_EQ(m_doc->registos().size(), 1);
 
     // Altering the record without changing its number says nothing; its origin changes.
     ui.mensagens.clear();
     marca(0);
-    EXPECT_EQ(filho<QLabel>(m_ecra, "lbl_contador")->text(), QStringLiteral("Registo seleccionado nº 1 de 1"));
+    EXPECT_EQ(filho<QLabel>(m_ecra, "lbl_contador")->text(),
+              QStringLiteral("Registo seleccionado nº 1 de 1"));
     clica("cmd_alterar");
     EXPECT_EQ(texto("txt_nib1Alt"), QStringLiteral("0035"));
     EXPECT_EQ(texto("txt_referenciaAlt"), QStringLiteral("000000123"));
@@ -177,7 +182,8 @@ TEST_F(FrmFichEAN, NoOriginChosenInsertsNothing) {
     texto("Txt_Nib3", QStringLiteral("12345678901"));
     texto("Txt_Nib4", QStringLiteral("48"));
     clica("cmd_inserir_registo");
-    EXPECT_EQ(ui.textos(), QStringList{QStringLiteral("Tem que seleccionar um sistema de Origem da Referência!")});
+    EXPECT_EQ(ui.textos(),
+              QStringList{QStringLiteral("Tem que seleccionar um sistema de Origem da Referência!")});
     EXPECT_EQ(ui.mensagens[0].titulo, QStringLiteral("Erro"));
     EXPECT_TRUE(m_doc->vazio());
 }
@@ -216,8 +222,8 @@ TEST_F(FrmFichEAN, SavingTwiceADayCountsFromZero) {
     m_ecra->define_destino([&pdf]() -> reports::DestinoRelatorio& { return pdf; });
     ui.respostas.push_back(app::Resposta::Sim);
     clica("cmd_imprimir");
-    EXPECT_EQ(ultimo_de(ui.textos()),
-              QStringLiteral("Pretende imprimir o ficheiro ") + pasta_ean() + QStringLiteral("26121001.ean?"));
+    EXPECT_EQ(ultimo_de(ui.textos()), QStringLiteral("Pretende imprimir o ficheiro ") + pasta_ean() +
+                                          QStringLiteral("26121001.ean?"));
     EXPECT_EQ(pdf.documentos().size(), 2u);
 }
 
@@ -230,9 +236,10 @@ TEST_F(FrmFichEAN, SavingAnOpenedFileMakesANewOne) {
     EXPECT_EQ(grelha()->valor(0, 5), QStringLiteral("T"));
     insere_E(QStringLiteral("123"));
     grava();
-    EXPECT_EQ(ui.textos(), (QStringList{QStringLiteral("Nesta operação será criado um novo ficheiro, mantendo o "
-                                                       "actual sem alterações!"),
-                                        QStringLiteral("Ficheiro gravado com sucesso!")}));
+    EXPECT_EQ(ui.textos(),
+              (QStringList{QStringLiteral("Nesta operação será criado um novo ficheiro, mantendo o "
+                                          "actual sem alterações!"),
+                           QStringLiteral("Ficheiro gravado com sucesso!")}));
     EXPECT_EQ(le(aberto), bytes);
     EXPECT_EQ(le(pasta_ean() + QStringLiteral("26121000.ean")),
               bytes + (testes::reg_ean_E + QStringLiteral("\r\n")).toLatin1());
@@ -249,14 +256,16 @@ TEST_F(FrmFichEAN, SavingAnOpenedFileMakesANewOne) {
 TEST_F(FrmFichEAN, FaultyRecordsOfAnOpenedFileAreNotWritten) {
     // A record with an apostrophe and a short one, as a hand-edited file may hold.
     const QString aberto = app("TRANSFER/EAN/mau.ean");
-    escreve(aberto, (testes::reg_ean_E.left(40) + QStringLiteral("'0000000000000000123E\r\n12345\r\n")).toLatin1());
+    escreve(aberto,
+            (testes::reg_ean_E.left(40) + QStringLiteral("'0000000000000000123E\r\n12345\r\n")).toLatin1());
     m_ecra = abre_ean_consulta(m_doc, aberto, empresa);
     ASSERT_TRUE(m_ecra);
     EXPECT_EQ(grelha()->linhas(), 2);
     grava();
     ASSERT_EQ(ui.mensagens.size(), 2u);
-    EXPECT_TRUE(ui.mensagens[1].texto.startsWith(QStringLiteral("O ficheiro não foi gravado porque tem registos com "
-                                                                "erros:\nRegisto :  1\n   ERRO : ")))
+    EXPECT_TRUE(
+        ui.mensagens[1].texto.startsWith(QStringLiteral("O ficheiro não foi gravado porque tem registos com "
+                                                        "erros:\nRegisto :  1\n   ERRO : ")))
         << ui.mensagens[1].texto.toStdString();
     EXPECT_EQ(ui.mensagens[1].titulo, QStringLiteral("Atenção"));
     EXPECT_EQ(QDir(pasta_ean()).entryList(QDir::Files), QStringList{QStringLiteral("mau.ean")});
@@ -268,7 +277,8 @@ TEST_F(FrmFichEAN, BrowseToAnotherFolder) {
     clica("cmd_gravar");
     ui.ficheiros.push_back(app("nao_existe"));
     clica("cmd_browse");
-    EXPECT_EQ(ui.textos(), QStringList{QStringLiteral("Não é possível gravar o ficheiro, local escolhido inexistente!")});
+    EXPECT_EQ(ui.textos(),
+              QStringList{QStringLiteral("Não é possível gravar o ficheiro, local escolhido inexistente!")});
     QDir().mkpath(app("outra"));
     ui.ficheiros.push_back(app("outra"));
     clica("cmd_browse");
@@ -294,8 +304,9 @@ TEST_F(FrmFichEAN, RecordsOutliveAClosedWindowButNotSair) {
 
 TEST_F(FrmFichEAN, OpeningAMissingOrBinaryFileOpensNothing) {
     EXPECT_EQ(abre_ean_consulta(m_doc, app("TRANSFER/EAN/nao.ean"), empresa), nullptr);
-    EXPECT_EQ(ui.textos(), QStringList{QStringLiteral("Para criar o ficheiro EAN, seleccione a opção Criar do menu "
-                                                      "EAN.")});
+    EXPECT_EQ(ui.textos(),
+              QStringList{QStringLiteral("Para criar o ficheiro EAN, seleccione a opção Criar do menu "
+                                         "EAN.")});
     escreve(app("TRANSFER/EAN/bin.ean"), QByteArray("\0\1\2", 3));
     EXPECT_EQ(abre_ean_consulta(m_doc, app("TRANSFER/EAN/bin.ean"), empresa), nullptr);
     EXPECT_EQ(ui.mensagens.size(), 2u);

@@ -40,13 +40,14 @@ protected:
         db::clsBaseDados bd;
         ASSERT_TRUE(bd.AbrirSemAviso(app::estado().base_dados_terminal));
         bd.BeginTrans();
-        ASSERT_TRUE(bd.Prepara(QStringLiteral("insert into clientes (codigo, nome, referencia1, banco, balcao, conta, "
-                                              "chdgt, CodigoEmpr) values (?, ?, ?, ?, ?, ?, ?, ?)")));
+        ASSERT_TRUE(bd.Prepara(
+            QStringLiteral("insert into clientes (codigo, nome, referencia1, banco, balcao, conta, "
+                           "chdgt, CodigoEmpr) values (?, ?, ?, ?, ?, ?, ?, ?)")));
         for (const Cliente& c : lista)
             ASSERT_TRUE(bd.ExecutaPreparado({QString::fromUtf8(c.codigo), QString::fromUtf8(c.nome),
                                              QString::fromUtf8(c.referencia), QStringLiteral("35"),
-                                             QStringLiteral("1"), QStringLiteral("12345678901"), QStringLiteral("48"),
-                                             empresa_cliente}));
+                                             QStringLiteral("1"), QStringLiteral("12345678901"),
+                                             QStringLiteral("48"), empresa_cliente}));
         bd.CommitTrans();
     }
     Frm_GeraEAN* abre() {
@@ -82,7 +83,8 @@ TEST_F(FrmGeraEAN, WritesAFileOurValidatorPasses) {
 
     // Without an origin nothing is written.
     cria();
-    EXPECT_EQ(ui.textos(), QStringList{QStringLiteral("Tem que seleccionar um sistema de Origem da Referência!")});
+    EXPECT_EQ(ui.textos(),
+              QStringList{QStringLiteral("Tem que seleccionar um sistema de Origem da Referência!")});
     EXPECT_EQ(ui.mensagens[0].titulo, QStringLiteral("Erro"));
     EXPECT_FALSE(QFile::exists(pasta_ean() + QStringLiteral("26121001.ean")));
 
@@ -90,9 +92,10 @@ TEST_F(FrmGeraEAN, WritesAFileOurValidatorPasses) {
     origem(QStringLiteral("E"));
     cria();
     const QString caminho = pasta_ean() + QStringLiteral("26121001.ean");
-    EXPECT_EQ(ui.textos(), QStringList{QStringLiteral("O Ficheiro") + caminho +
-                                       QStringLiteral(" foi gravado com sucesso!\nDeve proceder à manutenção deste "
-                                                      "ficheiro no Menu EAN, opção Consulta/Manutenção.")});
+    EXPECT_EQ(ui.textos(),
+              QStringList{QStringLiteral("O Ficheiro") + caminho +
+                          QStringLiteral(" foi gravado com sucesso!\nDeve proceder à manutenção deste "
+                                         "ficheiro no Menu EAN, opção Consulta/Manutenção.")});
     EXPECT_EQ(ui.mensagens[0].titulo, QStringLiteral("Ficheiro EAN"));
     testes::compara_com_esperado(QStringLiteral("ean/criacao.ean"), le(caminho));
     EXPECT_TRUE(valido(caminho));
@@ -112,7 +115,8 @@ TEST_F(FrmGeraEAN, ClientsWithLettersAreRefusedByName) {
     origem(QStringLiteral("P"));
     cria();
     ASSERT_EQ(ui.mensagens.size(), 2u);
-    EXPECT_TRUE(ui.mensagens[0].texto.endsWith(QStringLiteral(":\nC2 - Letras Lda"))) << ui.mensagens[0].texto.toStdString();
+    EXPECT_TRUE(ui.mensagens[0].texto.endsWith(QStringLiteral(":\nC2 - Letras Lda")))
+        << ui.mensagens[0].texto.toStdString();
     const QByteArray escrito = le(pasta_ean() + QStringLiteral("26121001.ean"));
     EXPECT_EQ(escrito.size(), 62);
     EXPECT_TRUE(escrito.startsWith("1123456"));
@@ -125,9 +129,10 @@ TEST_F(FrmGeraEAN, OnlyRowsMarkedNowAndNoRepeatedNumbers) {
     origem(QStringLiteral("E"));
     // C1 and C2 share a number: refused while both are marked.
     cria();
-    EXPECT_EQ(ui.textos(), QStringList{QStringLiteral("Existem registos diferentes com números de autorização "
-                                                      "iguais.\nAntes de criar o EAN, corrija os números de "
-                                                      "autorização")});
+    EXPECT_EQ(ui.textos(),
+              QStringList{QStringLiteral("Existem registos diferentes com números de autorização "
+                                         "iguais.\nAntes de criar o EAN, corrija os números de "
+                                         "autorização")});
     // A click unmarks a row and unticks "Todos os Clientes", the other marks stay.
     grelha()->clicked(grelha()->model()->index(1, 1));
     EXPECT_FALSE(filho<QCheckBox>(m_ecra, "chk_todos")->isChecked());
@@ -145,7 +150,8 @@ TEST_F(FrmGeraEAN, OnlyRowsMarkedNowAndNoRepeatedNumbers) {
     ui.mensagens.clear();
     ui.respostas.push_back(app::Resposta::Ok);
     cria();
-    EXPECT_EQ(ui.textos(), QStringList{QStringLiteral("Não foram seleccionados registos para a criação do ficheiro EAN.")});
+    EXPECT_EQ(ui.textos(), QStringList{QStringLiteral(
+                               "Não foram seleccionados registos para a criação do ficheiro EAN.")});
     EXPECT_EQ(ui.mensagens[0].titulo, QStringLiteral("Criar ficheiro EAN"));
 }
 

@@ -23,7 +23,8 @@ TEST_F(EANPrinting, LetterNamesTheFileAndCountsItsRecords) {
     EXPECT_EQ(linha_de(linhas, 1), QString(56, u' ') + QStringLiteral("Ao Banco Varzelim"));
     EXPECT_EQ(linha_de(linhas, 14), QString(14, u' ') + QStringLiteral("Nome: 26121000.ean"));
     EXPECT_EQ(linha_de(linhas, 16), QString(14, u' ') + QStringLiteral("Número de Registos: 3"));
-    EXPECT_EQ(linha_de(linhas, 45), QString(31, u' ') + QStringLiteral("[assinatura(s) que obrigam a conta]"));
+    EXPECT_EQ(linha_de(linhas, 45),
+              QString(31, u' ') + QStringLiteral("[assinatura(s) que obrigam a conta]"));
     std::vector<int> numeros;
     for (const auto& [n, texto] : linhas)
         numeros.push_back(n);

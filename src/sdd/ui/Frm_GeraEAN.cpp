@@ -3,8 +3,8 @@
 #include "app/Estado.h"
 #include "app/Mensagens.h"
 #include "app/ui/Servicos.h"
-#include "db/Gravacao.h"
 #include "db/clsBaseDados.h"
+#include "db/Gravacao.h"
 #include "sdd/DocumentoEAN.h"
 #include "sdd/FicheiroEAN.h"
 #include "sdd/NumerosAutorizacao.h"
@@ -40,7 +40,8 @@ void informa(const QString& texto, const QString& titulo, app::Botoes botoes = a
 
 } // namespace
 
-Frm_GeraEAN::Frm_GeraEAN(const db::EmpresaActiva& empresa, QWidget* parent) : QWidget(parent), m_empresa(empresa) {
+Frm_GeraEAN::Frm_GeraEAN(const db::EmpresaActiva& empresa, QWidget* parent)
+    : QWidget(parent), m_empresa(empresa) {
     setObjectName(QStringLiteral("Frm_GeraEAN"));
     setWindowTitle(QStringLiteral("Criar EAN"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
@@ -126,8 +127,8 @@ bool Frm_GeraEAN::CarregaGridClientes() {
     if (ok) {
         m_clientes = clientes_ean(bd, m_empresa, &ok);
         if (!ok)
-            app::mostra_mensagem(0, QStringLiteral("Não foi possível ler os clientes da empresa: ") + bd.ultimoErro(),
-                                 1);
+            app::mostra_mensagem(
+                0, QStringLiteral("Não foi possível ler os clientes da empresa: ") + bd.ultimoErro(), 1);
     }
     m_modelo->recarrega();
     app::cursor_normal();
@@ -146,9 +147,10 @@ void Frm_GeraEAN::clique(int linha) {
 void Frm_GeraEAN::cmdCriar_click() {
     const QString origem = Valor_Combo(m_origem->currentText());
     if (!origem_escolhida(origem)) {
-        app::interface_utilizador().mostra({QStringLiteral("Erro"),
-                                            QStringLiteral("Tem que seleccionar um sistema de Origem da Referência!"),
-                                            app::Icone::Critico, app::Botoes::Ok});
+        app::interface_utilizador().mostra(
+            {QStringLiteral("Erro"),
+             QStringLiteral("Tem que seleccionar um sistema de Origem da Referência!"), app::Icone::Critico,
+             app::Botoes::Ok});
         m_origem->setFocus();
         return;
     }
@@ -195,13 +197,15 @@ void Frm_GeraEAN::cmdCriar_click() {
         return;
 
     if (!recusados.isEmpty()) {
-        QString texto = QStringLiteral("Os clientes seguintes têm na referência caracteres que não são dígitos e "
-                                       "não entram no ficheiro EAN:");
+        QString texto =
+            QStringLiteral("Os clientes seguintes têm na referência caracteres que não são dígitos e "
+                           "não entram no ficheiro EAN:");
         for (int i = 0; i < recusados.size() && i < maximo_nomes_recusados; ++i)
             texto += app::quebra + recusados[i];
         if (recusados.size() > maximo_nomes_recusados)
             texto += app::quebra + QStringLiteral("e mais ") +
-                     QString::number(recusados.size() - maximo_nomes_recusados) + QStringLiteral(" clientes.");
+                     QString::number(recusados.size() - maximo_nomes_recusados) +
+                     QStringLiteral(" clientes.");
         informa(texto, QStringLiteral("Criar ficheiro EAN"));
     }
     if (doc.vazio()) {
@@ -215,14 +219,16 @@ void Frm_GeraEAN::cmdCriar_click() {
     const QString caminho = grava_EAN_na_pasta(pasta_ean(), primeiro_contador_criacao, doc, id_cred, motivo);
     app::cursor_normal();
     if (caminho.isEmpty()) {
-        informa(QStringLiteral("Não foi possível gravar a informação no formato do ficheiro EAN.") + app::quebra +
-                    motivo,
+        informa(QStringLiteral("Não foi possível gravar a informação no formato do ficheiro EAN.") +
+                    app::quebra + motivo,
                 QStringLiteral("Ficheiro EAN"));
         return;
     }
     m_ultimo = caminho;
-    informa(QStringLiteral("O Ficheiro") + caminho + QStringLiteral(" foi gravado com sucesso!") + app::quebra +
-                QStringLiteral("Deve proceder à manutenção deste ficheiro no Menu EAN, opção Consulta/Manutenção."),
+    informa(QStringLiteral("O Ficheiro") + caminho + QStringLiteral(" foi gravado com sucesso!") +
+                app::quebra +
+                QStringLiteral(
+                    "Deve proceder à manutenção deste ficheiro no Menu EAN, opção Consulta/Manutenção."),
             QStringLiteral("Ficheiro EAN"));
 }
 

@@ -17,8 +17,8 @@
 #include "sdd/OrigemEAN.h"
 #include "sdd/Referencias.h"
 #include "sdd/RegistoEAN.h"
-#include "sdd/ValidaEAN.h"
 #include "sdd/ui/Frm_MsgEAN.h"
+#include "sdd/ValidaEAN.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -68,12 +68,14 @@ QPushButton* botao(QWidget* pai, const QString& nome, const QString& texto) {
 
 // The list's columns 1..5 of a record.
 QStringList colunas_de(const QString& registo) {
-    return {registo.mid(1, 6), registo.mid(7, 21), registo.mid(28, 11), registo.mid(39, 20), registo.mid(59, 1)};
+    return {registo.mid(1, 6), registo.mid(7, 21), registo.mid(28, 11), registo.mid(39, 20),
+            registo.mid(59, 1)};
 }
 
 } // namespace
 
-frm_FichEAN::frm_FichEAN(std::shared_ptr<DocumentoEAN> documento, const db::EmpresaActiva& empresa, QWidget* parent)
+frm_FichEAN::frm_FichEAN(std::shared_ptr<DocumentoEAN> documento, const db::EmpresaActiva& empresa,
+                         QWidget* parent)
     : QWidget(parent), m_doc(std::move(documento)), m_empresa(empresa) {
     setObjectName(QStringLiteral("frm_FichEAN"));
     setWindowTitle(QStringLiteral("Ficheiros EAN"));
@@ -216,8 +218,10 @@ QWidget* frm_FichEAN::constroi_painel(Painel& p, bool alterar) {
     g->addLayout(bs, 6, 0, 1, 2);
     g->setRowStretch(7, 1);
 
-    connect(p.referencia, &QLineEdit::textEdited, this, [this, &p](const QString& t) { referencia_mudou(p, t, false); });
-    connect(p.sem_ck, &QLineEdit::textEdited, this, [this, &p](const QString& t) { referencia_mudou(p, t, true); });
+    connect(p.referencia, &QLineEdit::textEdited, this,
+            [this, &p](const QString& t) { referencia_mudou(p, t, false); });
+    connect(p.sem_ck, &QLineEdit::textEdited, this,
+            [this, &p](const QString& t) { referencia_mudou(p, t, true); });
     connect(p.origem, &QComboBox::activated, this, [this, &p] { origem_escolhida(p); });
     connect(p.autorizacao, &QLineEdit::editingFinished, this, [this, &p] { autorizacao_saiu(p); });
     return painel;
@@ -228,7 +232,8 @@ QWidget* frm_FichEAN::constroi_gravar() {
     painel->setObjectName(QStringLiteral("pnl_gravar"));
     m_pnl_gravar = painel;
     auto* g = new QGridLayout(painel);
-    g->addWidget(new QLabel(QStringLiteral("Por favor,escolha onde pretende gravar o ficheiro."), painel), 0, 0, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Por favor,escolha onde pretende gravar o ficheiro."), painel), 0,
+                 0, 1, 2);
     m_local = new QLabel(painel);
     m_local->setObjectName(QStringLiteral("lbl_local"));
     auto* ok = botao(painel, QStringLiteral("cmd_ok"), QStringLiteral("OK"));
@@ -263,8 +268,8 @@ void frm_FichEAN::refresca() {
     m_imprimir->setEnabled(!m_doc->reload());
 }
 
-void frm_FichEAN::botoes(bool inserir, bool alterar, bool eliminar, bool gravar, bool desmarcar, bool imprimir,
-                         bool sair) {
+void frm_FichEAN::botoes(bool inserir, bool alterar, bool eliminar, bool gravar, bool desmarcar,
+                         bool imprimir, bool sair) {
     m_inserir->setEnabled(inserir);
     m_alterar->setEnabled(alterar);
     m_eliminar->setEnabled(eliminar);
@@ -295,8 +300,9 @@ void frm_FichEAN::referencia_mudou(Painel& p, const QString& texto, bool sem_ck)
 void frm_FichEAN::origem_escolhida(Painel& p) {
     const QString codigo = Valor_Combo(p.origem->currentText());
     if (codigo == QLatin1String("T")) {
-        informa(QStringLiteral(" Com o sistema de Origem da Referência: ADC's Truncadas,tem de inserir a Referência "
-                               "do devedor sem CheckDigit."),
+        informa(QStringLiteral(
+                    " Com o sistema de Origem da Referência: ADC's Truncadas,tem de inserir a Referência "
+                    "do devedor sem CheckDigit."),
                 QStringLiteral("Informação"));
         p.autorizacao->clear();
         p.autorizacao->setReadOnly(true);
@@ -338,16 +344,18 @@ void frm_FichEAN::autorizacao_saiu(Painel& p) {
     if (numero.isEmpty())
         return;
     if (!m_empresa.id_cred.trimmed().isEmpty() && numero.size() != digitos_autorizacao) {
-        const auto r = app::pergunta(QStringLiteral("A referência do devedor que colocou não tem 11 Dígitos, logo não "
-                                                    "é para um sistema SDD! Deseja manter esta referência?"),
-                                     QStringLiteral("Informação"));
+        const auto r =
+            app::pergunta(QStringLiteral("A referência do devedor que colocou não tem 11 Dígitos, logo não "
+                                         "é para um sistema SDD! Deseja manter esta referência?"),
+                          QStringLiteral("Informação"));
         if (r != app::Resposta::Sim)
             p.autorizacao->setFocus();
         return;
     }
     if (numero.size() != digitos_autorizacao)
         return;
-    const QString c = m_empresa.id_cred.trimmed().isEmpty() ? QStringLiteral("000000") : m_empresa.id_cred.trimmed();
+    const QString c =
+        m_empresa.id_cred.trimmed().isEmpty() ? QStringLiteral("000000") : m_empresa.id_cred.trimmed();
     const QString base = c + numero.left(digitos_referencia);
     if (!app::e_numerico(base))
         return;
@@ -373,8 +381,8 @@ QString frm_FichEAN::registo_do_painel(Painel& p, const QString& operacao) {
         return {};
     const QString codigo = Valor_Combo(p.origem->currentText());
     if (codigo.isEmpty() || codigo == seleccionar_origem) {
-        informa(QStringLiteral("Tem que seleccionar um sistema de Origem da Referência!"), QStringLiteral("Erro"),
-                app::Icone::Critico);
+        informa(QStringLiteral("Tem que seleccionar um sistema de Origem da Referência!"),
+                QStringLiteral("Erro"), app::Icone::Critico);
         p.origem->setFocus();
         return {};
     }
@@ -392,7 +400,8 @@ QString frm_FichEAN::registo_do_painel(Painel& p, const QString& operacao) {
     c.conta = p.conta->text();
     c.ckdg = p.ckdg->text();
     c.autorizacao = app::lpad(p.autorizacao->text().trimmed(), digitos_autorizacao, zero);
-    c.referencia = codigo == QLatin1String("T") || codigo == QLatin1String("C") ? vinte_zeros : p.referencia->text();
+    c.referencia =
+        codigo == QLatin1String("T") || codigo == QLatin1String("C") ? vinte_zeros : p.referencia->text();
     c.origem = codigo;
     const int marcada = operacao == op_alterar ? m_grelha->linha_marcada() : -1;
     if (ValidaGeraisEAN(m_doc->registos(), c.autorizacao, codigo, operacao, marcada) != -1)
@@ -501,8 +510,8 @@ void frm_FichEAN::cmdAlterar_click() {
 }
 
 void frm_FichEAN::cmdAlterarRegisto_click() {
-    if (app::pergunta(QStringLiteral("Tem a certeza que pretende alterar o registo?"), QStringLiteral("Pergunta")) !=
-        app::Resposta::Sim)
+    if (app::pergunta(QStringLiteral("Tem a certeza que pretende alterar o registo?"),
+                      QStringLiteral("Pergunta")) != app::Resposta::Sim)
         return;
     const int linha = m_grelha->linha_marcada();
     const QString registo = registo_do_painel(m_alt, op_alterar);
@@ -519,8 +528,8 @@ void frm_FichEAN::cmdAlterarRegisto_click() {
 void frm_FichEAN::cmdEliminar_click() {
     m_contador->hide();
     const int linha = m_grelha->linha_marcada();
-    if (app::pergunta(QStringLiteral("Tem a certeza que pretende eliminar o registo?"), QStringLiteral("Eliminar")) ==
-        app::Resposta::Sim)
+    if (app::pergunta(QStringLiteral("Tem a certeza que pretende eliminar o registo?"),
+                      QStringLiteral("Eliminar")) == app::Resposta::Sim)
         m_doc->elimina(linha);
     preenche_lista();
     botoes(true, false, false, true, false, false, true);
@@ -550,8 +559,8 @@ void frm_FichEAN::cmdGravar_click() {
 void frm_FichEAN::grava_em(const QString& pasta) {
     app::cursor_ocupado();
     QString motivo;
-    const QString caminho = grava_EAN_na_pasta(pasta, primeiro_contador_ecra, *m_doc, m_empresa.id_cred.trimmed(),
-                                               motivo);
+    const QString caminho =
+        grava_EAN_na_pasta(pasta, primeiro_contador_ecra, *m_doc, m_empresa.id_cred.trimmed(), motivo);
     if (!caminho.isEmpty()) {
         informa(QStringLiteral("Ficheiro gravado com sucesso!"), QStringLiteral("Gravar"));
         m_doc->define_reload(false);
@@ -565,22 +574,28 @@ void frm_FichEAN::grava_em(const QString& pasta) {
 
 void frm_FichEAN::cmdOk_click() {
     if (!m_doc->novo())
-        app::mostra_mensagem(0, QStringLiteral("Nesta operação será criado um novo ficheiro, mantendo o actual sem "
-                                               "alterações!"),
-                             1);
+        app::mostra_mensagem(
+            0,
+            QStringLiteral("Nesta operação será criado um novo ficheiro, mantendo o actual sem "
+                           "alterações!"),
+            1);
     grava_em(pasta_ean());
 }
 
 void frm_FichEAN::cmdBrowse_click() {
     if (!m_doc->novo())
-        app::mostra_mensagem(0, QStringLiteral("Nesta operação será criado um novo ficheiro, mantendo o actual sem "
-                                               "alterações!"),
-                             1);
-    const QString pasta = app::interface_utilizador().escolhe_pasta(QStringLiteral("Gravar EAN"), pasta_ean());
+        app::mostra_mensagem(
+            0,
+            QStringLiteral("Nesta operação será criado um novo ficheiro, mantendo o actual sem "
+                           "alterações!"),
+            1);
+    const QString pasta =
+        app::interface_utilizador().escolhe_pasta(QStringLiteral("Gravar EAN"), pasta_ean());
     if (pasta.isEmpty())
         return;
     if (!QFileInfo(pasta).isDir()) {
-        app::mostra_mensagem(0, QStringLiteral("Não é possível gravar o ficheiro, local escolhido inexistente!"), 1);
+        app::mostra_mensagem(
+            0, QStringLiteral("Não é possível gravar o ficheiro, local escolhido inexistente!"), 1);
         return;
     }
     grava_em(pasta);
@@ -628,7 +643,8 @@ frm_FichEAN* abre_ean_criar(std::shared_ptr<DocumentoEAN> documento, const db::E
 frm_FichEAN* abre_ean_consulta(std::shared_ptr<DocumentoEAN> documento, const QString& caminho,
                                const db::EmpresaActiva& empresa) {
     if (!QFileInfo::exists(caminho)) {
-        app::mostra_mensagem(0, QStringLiteral("Para criar o ficheiro EAN, seleccione a opção Criar do menu EAN."), 1);
+        app::mostra_mensagem(
+            0, QStringLiteral("Para criar o ficheiro EAN, seleccione a opção Criar do menu EAN."), 1);
         return nullptr;
     }
     const QString texto = Le_EAN(caminho);

@@ -47,7 +47,9 @@ public:
     ~frm_FichEAN() override;
 
     // Where "&Imprimir" prints; by default the print preview.
-    void define_destino(std::function<reports::DestinoRelatorio&()> destino) { m_destino = std::move(destino); }
+    void define_destino(std::function<reports::DestinoRelatorio&()> destino) {
+        m_destino = std::move(destino);
+    }
 
     DocumentoEAN& documento() { return *m_doc; }
 
@@ -82,7 +84,8 @@ private:
 
     void refresca();
     void preenche_lista();
-    void botoes(bool inserir, bool alterar, bool eliminar, bool gravar, bool desmarcar, bool imprimir, bool sair);
+    void botoes(bool inserir, bool alterar, bool eliminar, bool gravar, bool desmarcar, bool imprimir,
+                bool sair);
     void limpa_painel(Painel& p);
 
     void referencia_mudou(Painel& p, const QString& texto, bool sem_ck);
