@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
@@ -153,6 +154,23 @@ TEST_F(FrmGeraEAN, OnlyRowsMarkedNowAndNoRepeatedNumbers) {
     EXPECT_EQ(ui.textos(), QStringList{QStringLiteral(
                                "Não foram seleccionados registos para a criação do ficheiro EAN.")});
     EXPECT_EQ(ui.mensagens[0].titulo, QStringLiteral("Criar ficheiro EAN"));
+}
+
+TEST_F(FrmGeraEAN, CancellingWritesNothing) {
+    clientes({{"C1", "Um", "123"}, {"C2", "Dois", "456"}, {"C3", "Tres", "777"}});
+    abre();
+    origem(QStringLiteral("E"));
+    m_ecra->define_cadencia(0); // the user's events are looked at after every row
+    QTimer::singleShot(0, m_ecra, [this] {
+        EXPECT_TRUE(filho<QWidget>(m_ecra, "prg_criacao")->isVisible());
+        testes::QuorvelTest::captura(m_ecra, QStringLiteral("Frm_GeraEAN_progresso"));
+        filho<QPushButton>(m_ecra, "cmd_cancelar")->click();
+    });
+    cria();
+    EXPECT_TRUE(ui.mensagens.empty());
+    EXPECT_FALSE(QDir(pasta_ean()).exists() && !QDir(pasta_ean()).isEmpty());
+    EXPECT_FALSE(filho<QWidget>(m_ecra, "prg_criacao")->isVisible());
+    EXPECT_TRUE(filho<QPushButton>(m_ecra, "cmd_criar")->isEnabled());
 }
 
 TEST_F(FrmGeraEAN, TenThousandClientsLoadIntoTheList) {

@@ -54,6 +54,25 @@ TEST_F(EANPrinting, ListingHasOneLinePerRecord) {
     EXPECT_EQ(pdf.documentos().size(), 1u);
 }
 
+TEST(EANLetterTemplate, LinesOfItsOwn) {
+    QString erro;
+    const auto m =
+        reports::interpreta_modelo(QStringLiteral("carta 1 = PS2 {nib}\ncarta_ean 2-3 = \"  {ficheiro} \"\n"
+                                                  "carta_ean 5 = {registos}\n"),
+                                   QStringLiteral("t"), erro);
+    ASSERT_TRUE(m) << erro.toStdString();
+    reports::CamposCarta c;
+    c.ficheiro = QStringLiteral("a.ean");
+    c.registos = QStringLiteral("7");
+    const std::vector<std::pair<int, QString>> esperadas{
+        {2, QStringLiteral("  a.ean ")}, {3, QStringLiteral("  a.ean ")}, {5, QStringLiteral("7")}};
+    EXPECT_EQ(reports::linhas_carta_ean(*m, c), esperadas);
+    EXPECT_EQ(reports::linhas_carta(*m, reports::VarianteCarta::nenhuma, c).size(), 1u);
+    EXPECT_FALSE(reports::interpreta_modelo(QStringLiteral("carta_ean 2 = a\ncarta_ean 1-2 = b\n"),
+                                            QStringLiteral("t"), erro));
+    EXPECT_TRUE(erro.contains(QStringLiteral("a linha 2 da carta EAN já foi dada")));
+}
+
 TEST_F(EANPrinting, LetterWithoutItsWordingIsRefused) {
     // A template whose letter has no EAN lines prints nothing and says which file is at fault.
     QFile modelo(app("VRZLST2.RPT"));

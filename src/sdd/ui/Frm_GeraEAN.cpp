@@ -28,8 +28,6 @@ namespace quorvel::sdd {
 
 namespace {
 
-// Work runs this long between two looks at the user's events.
-constexpr qint64 milissegundos_entre_cedencias = 20;
 // How many refused clients a message names before it only counts the rest.
 constexpr int maximo_nomes_recusados = 15;
 
@@ -183,7 +181,7 @@ void Frm_GeraEAN::cmdCriar_click() {
             else
                 doc.acrescenta(registo);
         }
-        if (relogio.elapsed() >= milissegundos_entre_cedencias) {
+        if (relogio.elapsed() >= m_cadencia) {
             m_progresso->setValue(int(i));
             QCoreApplication::processEvents();
             relogio.restart();

@@ -31,6 +31,9 @@ public:
 
     // False when the clients could not be read (the user was told).
     bool carregado() const { return m_carregado; }
+    // How long the file's records are built between two looks at the user's events (the
+    // bar moves and "&Cancelar" is heard then).
+    void define_cadencia(qint64 milissegundos) { m_cadencia = milissegundos; }
     // The path of the last file written, "" when none.
     const QString& ultimo_ficheiro() const { return m_ultimo; }
 
@@ -51,6 +54,7 @@ private:
     QProgressBar* m_progresso = nullptr;
     bool m_carregado = false;
     bool m_cancelado = false;
+    qint64 m_cadencia = 20;
     QString m_ultimo;
 };
 
