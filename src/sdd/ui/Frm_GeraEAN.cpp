@@ -59,9 +59,9 @@ Frm_GeraEAN::Frm_GeraEAN(const db::EmpresaActiva& empresa, QWidget* parent)
         QStringLiteral("QHeaderView::section { color: white; font-weight: bold; background-color: %1; }")
             .arg(app::cor_windows(app::estado().cor_titulos).name()));
     m_grelha->setColumnWidth(1, 80);
-    m_grelha->setColumnWidth(2, 260);
-    m_grelha->setColumnWidth(3, 170);
-    m_grelha->setColumnWidth(4, 110);
+    m_grelha->setColumnWidth(2, 230);
+    m_grelha->setColumnWidth(3, 200);
+    m_grelha->setColumnWidth(4, 130);
     m_grelha->setColumnHidden(0, true);
     connect(m_grelha, &QTableView::clicked, this, [this](const QModelIndex& i) { clique(i.row()); });
 

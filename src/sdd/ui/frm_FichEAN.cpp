@@ -19,6 +19,7 @@
 #include "sdd/RegistoEAN.h"
 #include "sdd/ui/Frm_MsgEAN.h"
 #include "sdd/ValidaEAN.h"
+#include "ui_frm_FichEAN.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -51,21 +52,6 @@ void informa(const QString& texto, const QString& titulo, app::Icone icone = app
     app::cursor_normal();
 }
 
-QLineEdit* campo(QWidget* pai, const QString& nome, int limite, bool digitos) {
-    auto* c = new QLineEdit(pai);
-    c->setObjectName(nome);
-    c->setMaxLength(limite);
-    if (digitos)
-        c->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), c));
-    return c;
-}
-
-QPushButton* botao(QWidget* pai, const QString& nome, const QString& texto) {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    return b;
-}
-
 // The list's columns 1..5 of a record.
 QStringList colunas_de(const QString& registo) {
     return {registo.mid(1, 6), registo.mid(7, 21), registo.mid(28, 11), registo.mid(39, 20),
@@ -76,9 +62,8 @@ QStringList colunas_de(const QString& registo) {
 
 frm_FichEAN::frm_FichEAN(std::shared_ptr<DocumentoEAN> documento, const db::EmpresaActiva& empresa,
                          QWidget* parent)
-    : QWidget(parent), m_doc(std::move(documento)), m_empresa(empresa) {
-    setObjectName(QStringLiteral("frm_FichEAN"));
-    setWindowTitle(QStringLiteral("Ficheiros EAN"));
+    : QWidget(parent), m_ui(std::make_unique<Ui::frm_FichEAN>()), m_doc(std::move(documento)),
+      m_empresa(empresa) {
     constroi();
     refresca();
     botoes(true, false, false, true, false, !m_doc->reload(), true);
@@ -87,25 +72,25 @@ frm_FichEAN::frm_FichEAN(std::shared_ptr<DocumentoEAN> documento, const db::Empr
 frm_FichEAN::~frm_FichEAN() = default;
 
 void frm_FichEAN::constroi() {
-    auto* moldura = new QGroupBox(QStringLiteral("  Quorvel EAN "), this);
-    moldura->setObjectName(QStringLiteral("fra_ean"));
-    m_paineis = new QStackedWidget(moldura);
-    m_paineis->setObjectName(QStringLiteral("stk_paineis"));
+    m_ui->setupUi(this);
+    m_paineis = m_ui->stk_paineis;
+    m_pnl_lista = m_ui->pnl_lista;
+    m_pnl_gravar = m_ui->pnl_gravar;
+    m_grelha = m_ui->FG_EAN;
+    m_contador = m_ui->lbl_contador;
+    m_local = m_ui->lbl_local;
+    m_inserir = m_ui->cmd_inserir;
+    m_alterar = m_ui->cmd_alterar;
+    m_eliminar = m_ui->cmd_eliminar;
+    m_gravar = m_ui->cmd_gravar;
+    m_desmarcar = m_ui->cmd_desmarcar;
+    m_imprimir = m_ui->cmd_imprimir;
+    m_sair = m_ui->cmd_sair;
 
-    m_pnl_lista = new QWidget;
-    m_pnl_lista->setObjectName(QStringLiteral("pnl_lista"));
-    m_grelha = new app::GrelhaMarcavel(m_pnl_lista);
-    m_grelha->setObjectName(QStringLiteral("FG_EAN"));
     m_grelha->define_cor_cabecalho(app::cor_windows(app::estado().cor_titulos));
     m_grelha->define_colunas({QStringLiteral("Credor"), QStringLiteral("NIB Devedor"),
                               QStringLiteral("Nº Autorização"), QStringLiteral("Ref. Devedor"),
                               QStringLiteral("Origem Ref.")});
-    m_contador = new QLabel(m_pnl_lista);
-    m_contador->setObjectName(QStringLiteral("lbl_contador"));
-    m_contador->hide();
-    auto* ll = new QVBoxLayout(m_pnl_lista);
-    ll->addWidget(m_grelha);
-    ll->addWidget(m_contador);
     connect(m_grelha, &app::GrelhaMarcavel::linhaMarcada, this, &frm_FichEAN::linha_marcada);
     connect(m_grelha, &app::GrelhaMarcavel::linhaDesmarcada, this, [this] { cmdDesmarcar_click(); });
     connect(m_grelha, &app::GrelhaMarcavel::activada, this, [this](int linha) {
@@ -113,20 +98,42 @@ void frm_FichEAN::constroi() {
             cmdAlterar_click();
     });
 
-    m_paineis->addWidget(m_pnl_lista);
-    m_paineis->addWidget(constroi_painel(m_ins, false));
-    m_paineis->addWidget(constroi_painel(m_alt, true));
-    m_paineis->addWidget(constroi_gravar());
-    auto* lm = new QVBoxLayout(moldura);
-    lm->addWidget(m_paineis);
+    m_ins = {m_ui->pnl_inserir,
+             m_ui->txt_idcred,
+             m_ui->txt_Nib1,
+             m_ui->Txt_Nib2,
+             m_ui->Txt_Nib3,
+             m_ui->Txt_Nib4,
+             m_ui->cbo_origem,
+             m_ui->lbl_referencia,
+             m_ui->txt_referencia,
+             m_ui->lbl_ref_sem_ck,
+             m_ui->txt_ref_sem_ck,
+             m_ui->txt_autorizacao,
+             false};
+    m_alt = {m_ui->pnl_alterar,
+             m_ui->txt_idcredAlt,
+             m_ui->txt_nib1Alt,
+             m_ui->Txt_Nib2Alt,
+             m_ui->Txt_nib3Alt,
+             m_ui->Txt_nib4Alt,
+             m_ui->cbo_origemAlt,
+             m_ui->lbl_referenciaAlt,
+             m_ui->txt_referenciaAlt,
+             m_ui->lbl_ref_sem_ckAlt,
+             m_ui->txt_ref_sem_ckAlt,
+             m_ui->txt_autorizacaoAlt,
+             true};
+    liga_painel(m_ins);
+    liga_painel(m_alt);
+    connect(m_ui->cmd_inserir_registo, &QPushButton::clicked, this, &frm_FichEAN::cmdInserirRegisto_click);
+    connect(m_ui->cmd_apagar, &QPushButton::clicked, this, [this] { limpa_painel(m_ins); });
+    connect(m_ui->cmd_voltar, &QPushButton::clicked, this, [this] { cmdVoltar_click(m_ins); });
+    connect(m_ui->cmd_alterar_registo, &QPushButton::clicked, this, &frm_FichEAN::cmdAlterarRegisto_click);
+    connect(m_ui->cmd_voltarAlt, &QPushButton::clicked, this, [this] { cmdVoltar_click(m_alt); });
+    connect(m_ui->cmd_ok, &QPushButton::clicked, this, &frm_FichEAN::cmdOk_click);
+    connect(m_ui->cmd_browse, &QPushButton::clicked, this, &frm_FichEAN::cmdBrowse_click);
 
-    m_inserir = botao(this, QStringLiteral("cmd_inserir"), QStringLiteral("Inserir"));
-    m_alterar = botao(this, QStringLiteral("cmd_alterar"), QStringLiteral("Alterar"));
-    m_eliminar = botao(this, QStringLiteral("cmd_eliminar"), QStringLiteral("Eliminar"));
-    m_gravar = botao(this, QStringLiteral("cmd_gravar"), QStringLiteral("Gravar"));
-    m_desmarcar = botao(this, QStringLiteral("cmd_desmarcar"), QStringLiteral("Desmarcar"));
-    m_imprimir = botao(this, QStringLiteral("cmd_imprimir"), QStringLiteral("&Imprimir"));
-    m_sair = botao(this, QStringLiteral("cmd_sair"), QStringLiteral("Sair"));
     connect(m_inserir, &QPushButton::clicked, this, &frm_FichEAN::cmdInserir_click);
     connect(m_alterar, &QPushButton::clicked, this, &frm_FichEAN::cmdAlterar_click);
     connect(m_eliminar, &QPushButton::clicked, this, &frm_FichEAN::cmdEliminar_click);
@@ -134,14 +141,6 @@ void frm_FichEAN::constroi() {
     connect(m_desmarcar, &QPushButton::clicked, this, &frm_FichEAN::cmdDesmarcar_click);
     connect(m_imprimir, &QPushButton::clicked, this, &frm_FichEAN::cmdImprimir_click);
     connect(m_sair, &QPushButton::clicked, this, &frm_FichEAN::cmdSair_click);
-    auto* barra = new QHBoxLayout;
-    for (QPushButton* b : {m_inserir, m_alterar, m_eliminar, m_gravar, m_desmarcar, m_imprimir, m_sair})
-        barra->addWidget(b);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(moldura);
-    layout->addLayout(barra);
-    resize(820, 460);
 
     // The network's colours: labels in the label colour, panel captions in the title colour.
     const QColor etiquetas = app::cor_windows(app::estado().cor_etiquetas);
@@ -152,100 +151,16 @@ void frm_FichEAN::constroi() {
         app::pinta_texto(g, titulos);
 }
 
-QWidget* frm_FichEAN::constroi_painel(Painel& p, bool alterar) {
-    p.alterar = alterar;
-    const QString s = alterar ? QStringLiteral("Alt") : QString();
-    auto* painel = new QGroupBox(alterar ? QStringLiteral("Alterar Registo EAN ")
-                                         : QStringLiteral("  Inserir Registo EAN no Ficheiro "));
-    painel->setObjectName(alterar ? QStringLiteral("pnl_alterar") : QStringLiteral("pnl_inserir"));
-    p.painel = painel;
-    p.credor = campo(painel, QStringLiteral("txt_idcred") + s, 6, false);
-    p.credor->setReadOnly(true);
-    // The NIB fields keep the names the NIB check family gives them.
-    p.banco = campo(painel, alterar ? QStringLiteral("txt_nib1Alt") : QStringLiteral("txt_Nib1"), 4, true);
-    p.balcao = campo(painel, alterar ? QStringLiteral("Txt_Nib2Alt") : QStringLiteral("Txt_Nib2"), 4, true);
-    p.conta = campo(painel, alterar ? QStringLiteral("Txt_nib3Alt") : QStringLiteral("Txt_Nib3"), 11, true);
-    p.ckdg = campo(painel, alterar ? QStringLiteral("Txt_nib4Alt") : QStringLiteral("Txt_Nib4"), 2, true);
-    new app::CamposNib(p.banco, p.balcao, p.conta, p.ckdg, {}, painel);
-    p.origem = new QComboBox(painel);
-    p.origem->setObjectName(QStringLiteral("cbo_origem") + s);
-    p.origem->setPlaceholderText(seleccionar_origem);
-    p.lbl_referencia = new QLabel(QStringLiteral("Referência do devedor:"), painel);
-    p.lbl_referencia->setObjectName(QStringLiteral("lbl_referencia") + s);
-    p.referencia = campo(painel, QStringLiteral("txt_referencia") + s, digitos_referencia, true);
-    p.lbl_sem_ck = new QLabel(QStringLiteral("Referência do devedor sem CheckDigit:"), painel);
-    p.lbl_sem_ck->setObjectName(QStringLiteral("lbl_ref_sem_ck") + s);
-    p.sem_ck = campo(painel, QStringLiteral("txt_ref_sem_ck") + s, digitos_referencia, true);
-    p.autorizacao = campo(painel, QStringLiteral("txt_autorizacao") + s, digitos_autorizacao, true);
-    p.autorizacao->setReadOnly(true);
-
-    auto* g = new QGridLayout(painel);
-    g->addWidget(new QLabel(QStringLiteral("Código da Entidade Credora:"), painel), 0, 0);
-    g->addWidget(p.credor, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("NIB do Devedor:"), painel), 1, 0);
-    auto* nib = new QHBoxLayout;
-    for (QLineEdit* c : {p.banco, p.balcao, p.conta, p.ckdg})
-        nib->addWidget(c);
-    g->addLayout(nib, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("Sistema de Origem de referência:"), painel), 2, 0);
-    g->addWidget(p.origem, 2, 1);
-    g->addWidget(p.lbl_referencia, 3, 0);
-    g->addWidget(p.referencia, 3, 1);
-    g->addWidget(p.lbl_sem_ck, 4, 0);
-    g->addWidget(p.sem_ck, 4, 1);
-    g->addWidget(new QLabel(QStringLiteral("Referência normalizada SDD:"), painel), 5, 0);
-    g->addWidget(p.autorizacao, 5, 1);
-    auto* bs = new QHBoxLayout;
-    bs->addStretch();
-    if (alterar) {
-        auto* alt = botao(painel, QStringLiteral("cmd_alterar_registo"), QStringLiteral("Alterar"));
-        auto* voltar = botao(painel, QStringLiteral("cmd_voltarAlt"), QStringLiteral("Voltar"));
-        connect(alt, &QPushButton::clicked, this, &frm_FichEAN::cmdAlterarRegisto_click);
-        connect(voltar, &QPushButton::clicked, this, [this] { cmdVoltar_click(m_alt); });
-        bs->addWidget(alt);
-        bs->addWidget(voltar);
-    } else {
-        auto* ins = botao(painel, QStringLiteral("cmd_inserir_registo"), QStringLiteral("Inserir"));
-        auto* apagar = botao(painel, QStringLiteral("cmd_apagar"), QStringLiteral("Apagar"));
-        auto* voltar = botao(painel, QStringLiteral("cmd_voltar"), QStringLiteral("Voltar"));
-        connect(ins, &QPushButton::clicked, this, &frm_FichEAN::cmdInserirRegisto_click);
-        connect(apagar, &QPushButton::clicked, this, [this] { limpa_painel(m_ins); });
-        connect(voltar, &QPushButton::clicked, this, [this] { cmdVoltar_click(m_ins); });
-        bs->addWidget(ins);
-        bs->addWidget(apagar);
-        bs->addWidget(voltar);
-    }
-    g->addLayout(bs, 6, 0, 1, 2);
-    g->setRowStretch(7, 1);
-
+void frm_FichEAN::liga_painel(Painel& p) {
+    for (QLineEdit* c : {p.referencia, p.sem_ck, p.autorizacao})
+        c->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), c));
+    new app::CamposNib(p.banco, p.balcao, p.conta, p.ckdg, {}, p.painel);
     connect(p.referencia, &QLineEdit::textEdited, this,
             [this, &p](const QString& t) { referencia_mudou(p, t, false); });
     connect(p.sem_ck, &QLineEdit::textEdited, this,
             [this, &p](const QString& t) { referencia_mudou(p, t, true); });
     connect(p.origem, &QComboBox::activated, this, [this, &p] { origem_escolhida(p); });
     connect(p.autorizacao, &QLineEdit::editingFinished, this, [this, &p] { autorizacao_saiu(p); });
-    return painel;
-}
-
-QWidget* frm_FichEAN::constroi_gravar() {
-    auto* painel = new QGroupBox(QStringLiteral("Gravar EAN"));
-    painel->setObjectName(QStringLiteral("pnl_gravar"));
-    m_pnl_gravar = painel;
-    auto* g = new QGridLayout(painel);
-    g->addWidget(new QLabel(QStringLiteral("Por favor,escolha onde pretende gravar o ficheiro."), painel), 0,
-                 0, 1, 2);
-    m_local = new QLabel(painel);
-    m_local->setObjectName(QStringLiteral("lbl_local"));
-    auto* ok = botao(painel, QStringLiteral("cmd_ok"), QStringLiteral("OK"));
-    auto* browse = botao(painel, QStringLiteral("cmd_browse"), QStringLiteral("Browse"));
-    g->addWidget(m_local, 1, 0);
-    g->addWidget(ok, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("Outro Local :"), painel), 2, 0);
-    g->addWidget(browse, 2, 1);
-    g->setRowStretch(3, 1);
-    connect(ok, &QPushButton::clicked, this, &frm_FichEAN::cmdOk_click);
-    connect(browse, &QPushButton::clicked, this, &frm_FichEAN::cmdBrowse_click);
-    return painel;
 }
 
 void frm_FichEAN::preenche_lista() {

@@ -13,6 +13,9 @@ class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 
+namespace Ui {
+class frm_FichEAN;
+}
 namespace quorvel::app {
 class GrelhaMarcavel;
 }
@@ -25,7 +28,7 @@ namespace quorvel::sdd {
 class DocumentoEAN;
 
 // "Ficheiros EAN": the records of one EAN file, inserted, altered and deleted one at a
-// time, then saved as a new file and printed. Controls (objectName):
+// time, then saved as a new file and printed. Laid out in frm_FichEAN.ui; controls (objectName):
 // - list panel pnl_lista: FG_EAN (the records), lbl_contador ("Registo seleccionado nº …");
 // - insert panel pnl_inserir: txt_idcred, txt_Nib1, Txt_Nib2, Txt_Nib3, Txt_Nib4, cbo_origem,
 //   txt_referencia (lbl_referencia), txt_ref_sem_ck (lbl_ref_sem_ck), txt_autorizacao;
@@ -79,8 +82,7 @@ private:
     };
 
     void constroi();
-    QWidget* constroi_painel(Painel& p, bool alterar);
-    QWidget* constroi_gravar();
+    void liga_painel(Painel& p);
 
     void refresca();
     void preenche_lista();
@@ -109,6 +111,7 @@ private:
     void cmdImprimir_click();
     void cmdSair_click();
 
+    std::unique_ptr<Ui::frm_FichEAN> m_ui;
     std::shared_ptr<DocumentoEAN> m_doc;
     db::EmpresaActiva m_empresa;
     std::function<reports::DestinoRelatorio&()> m_destino;
