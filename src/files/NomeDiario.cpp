@@ -11,11 +11,12 @@ QString nome_diario(const QDate& dia, int numero, const QString& extensao) {
            QStringLiteral("%1").arg(numero, 2, 10, QLatin1Char('0')) + extensao;
 }
 
-QString primeiro_nome_livre(const QString& pasta, const QString& extensao) {
-    const QString base =
-        pasta.isEmpty() || pasta.endsWith(u'/') || pasta.endsWith(u'\\') ? pasta : pasta + u'/';
+QString primeiro_nome_livre(const QString& pasta, const QString& extensao, int primeiro) {
+    QString base = pasta;
+    if (!base.isEmpty() && !base.endsWith(u'/') && !base.endsWith(u'\\'))
+        base += u'/';
     const QDate dia = app::hoje();
-    for (int n = 1;; ++n) {
+    for (int n = primeiro;; ++n) {
         const QString nome = nome_diario(dia, n, extensao);
         const QFileInfo f(base + nome);
         if (!f.exists() && !f.isSymLink())

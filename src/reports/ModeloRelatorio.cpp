@@ -108,7 +108,7 @@ QString sem_aspas(const QString& valor) {
     return valor;
 }
 
-// A letter key: "carta", "carta_cobranca" or "carta_pagamento", a blank and a line number or
+// A letter key: "carta", "carta_cobranca", "carta_pagamento" or "carta_ean", a blank and a line number or
 // a range "N-M". The text goes to every line of the range. An empty string when it is
 // fine, otherwise the reason.
 QString le_linha_carta(const QString& chave, const QString& texto, ModeloRelatorio& m) {
@@ -119,7 +119,8 @@ QString le_linha_carta(const QString& chave, const QString& texto, ModeloRelator
         : nome == QLatin1String("carta_cobranca")  ? &LinhaCarta::cobranca
         : nome == QLatin1String("carta_pagamento") ? &LinhaCarta::pagamento
                                                    : nullptr;
-    if (!variante)
+    const bool ean = nome == QLatin1String("carta_ean");
+    if (!variante && !ean)
         return QStringLiteral("chave desconhecida \"%1\"").arg(nome);
     if (partes.size() != 2)
         return QStringLiteral("linha da carta é \"%1 N = texto\" ou \"%1 N-M = texto\"").arg(nome);
@@ -133,6 +134,11 @@ QString le_linha_carta(const QString& chave, const QString& texto, ModeloRelator
     if (!campos_validos(texto, true))
         return QStringLiteral("campo desconhecido entre chavetas");
     for (int n = inicio; n <= fim; ++n) {
+        if (ean) {
+            if (!m.carta_ean.emplace(n, texto).second)
+                return QStringLiteral("a linha %1 da carta EAN já foi dada").arg(n);
+            continue;
+        }
         std::optional<QString>& destino = m.carta[n].*variante;
         if (destino)
             return QStringLiteral("a linha %1 da carta já foi dada").arg(n);
@@ -173,6 +179,18 @@ std::vector<std::pair<int, QString>> linhas_carta(const ModeloRelatorio& modelo,
         const std::optional<QString>& texto = proprio ? proprio : linha.comum;
         const qsizetype largura = r.size() >= assinatura ? largura_assinatura_carta : largura_linha_carta;
         r.emplace_back(numero, texto ? preenche_carta(*texto, campos).left(largura) : QString());
+    }
+    return r;
+}
+
+std::vector<std::pair<int, QString>> linhas_carta_ean(const ModeloRelatorio& modelo,
+                                                      const CamposCarta& campos) {
+    std::vector<std::pair<int, QString>> r;
+    r.reserve(modelo.carta_ean.size());
+    const std::size_t assinatura = modelo.carta_ean.size() < 2 ? 0 : modelo.carta_ean.size() - 2;
+    for (const auto& [numero, texto] : modelo.carta_ean) {
+        const qsizetype largura = r.size() >= assinatura ? largura_assinatura_carta : largura_linha_carta;
+        r.emplace_back(numero, preenche_carta(texto, campos).left(largura));
     }
     return r;
 }

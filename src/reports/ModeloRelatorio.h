@@ -61,6 +61,8 @@ struct ModeloRelatorio {
     QString rodape;
     // A letter's text lines by line number; empty in the template of any other document.
     std::map<int, LinhaCarta> carta;
+    // The EAN file's letter, a document of its own in the same template ("carta_ean" keys).
+    std::map<int, QString> carta_ean;
 };
 
 // Reads and checks a template file. Empty, with a message for the user naming the file
@@ -78,6 +80,11 @@ inline constexpr qsizetype largura_assinatura_carta = 150;
 // staged: (nlinha, text) in line order. A line without a text for that variant is empty.
 std::vector<std::pair<int, QString>> linhas_carta(const ModeloRelatorio& modelo, VarianteCarta variante,
                                                   const CamposCarta& campos);
+
+// The EAN letter's lines, filled and cut as linhas_carta cuts them (the last two to the
+// wider width): (nlinha, text) in line order.
+std::vector<std::pair<int, QString>> linhas_carta_ean(const ModeloRelatorio& modelo,
+                                                      const CamposCarta& campos);
 
 // The delivered template of a document for the active network: the covering letter
 // (numero 2) or the detail listing (numero 3).

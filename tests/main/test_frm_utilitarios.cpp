@@ -328,6 +328,9 @@ TEST_F(MainWindowScreens, EveryScreenOpensFromItsEntryAndCloses) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.entrada);
+        // The RAD screen opens on its file dialog, cancelled here.
+        if (QLatin1String(c.entrada) == QLatin1String("mnu_rad_manutencao"))
+            ui.ficheiros.push_back(QString());
         QEventLoop ciclo;
         QPointer<QWidget> aberto;
         QTimer::singleShot(0, &ciclo, [&] {
