@@ -13,6 +13,10 @@
 #include "banking/ui/frm_ManutConta.h"
 #include "db/ui/frm_ManutEmpr.h"
 #include "files/ui/frm_selfic.h"
+#include "sdd/DocumentoEAN.h"
+#include "sdd/FicheiroEAN.h"
+#include "sdd/ui/Frm_GeraEAN.h"
+#include "sdd/ui/frm_FichEAN.h"
 #include "sdd/ui/frm_RAD.h"
 #include "sdd/ui/frm_convReferencia.h"
 #include "sdd/ui/frm_mancli.h"
@@ -291,8 +295,9 @@ void frm_Utilitarios::liga_accoes() {
     liga("mnu_manut_contas", [this] { abre_contas(); });
     liga("mnu_rad_manutencao", [this] { sdd::abre_frm_RAD(this); });
     liga("mnu_sdd_conversor", [this] { abre_conversor_referencias(); });
-    for (const char* n : {"mnu_transf_bd", "mnu_ean_criar", "mnu_ean_consulta"})
-        liga(n, [this] { ainda_nao_disponivel(); });
+    liga("mnu_ean_criar", [this] { abre_ean(false); });
+    liga("mnu_ean_consulta", [this] { abre_ean(true); });
+    liga("mnu_transf_bd", [this] { ainda_nao_disponivel(); });
     for (const char* n : {"mnu_ardenet_pagamentos", "mnu_ardenet_ean", "mnu_ardenet_rad"})
         liga(n, [this] { abre_ardenet(); });
     liga("mnu_ardenet_ajuda", [this] { abre_ajuda(estado().path_aplicacao + QStringLiteral("/ARDNAV.html")); });
@@ -514,8 +519,41 @@ void frm_Utilitarios::abre_conversor_referencias() {
 }
 
 // The creation of EAN files for the clients of the company the clients screen worked for.
-void frm_Utilitarios::abre_criacao_ean(const db::EmpresaActiva&) {
-    ainda_nao_disponivel();
+void frm_Utilitarios::abre_criacao_ean(const db::EmpresaActiva& empresa) {
+    centra_janela(sdd::abre_Frm_GeraEAN(empresa), this);
+}
+
+// "EAN" - "Criar" or "Consulta/Manutenção", for the active company. While an EAN screen is
+// open the entries bring it forward ("Consulta/Manutenção" is disabled meanwhile).
+void frm_Utilitarios::abre_ean(bool consulta) {
+    if (m_ecra_ean) {
+        m_ecra_ean->show();
+        m_ecra_ean->raise();
+        m_ecra_ean->activateWindow();
+        return;
+    }
+    if (!m_documento_ean)
+        m_documento_ean = std::make_shared<sdd::DocumentoEAN>();
+    sdd::frm_FichEAN* ecra = nullptr;
+    if (consulta) {
+        const QString caminho = sdd::escolhe_ficheiro_ean();
+        if (caminho.isEmpty())
+            return;
+        ecra = sdd::abre_ean_consulta(m_documento_ean, caminho, db::empresa_dos_ecras());
+    } else {
+        ecra = sdd::abre_ean_criar(m_documento_ean, db::empresa_dos_ecras());
+    }
+    if (!ecra)
+        return;
+    m_ecra_ean = ecra;
+    QAction* entrada = findChild<QAction*>(QStringLiteral("mnu_ean_consulta"));
+    if (entrada)
+        entrada->setEnabled(false);
+    connect(ecra, &sdd::frm_FichEAN::fechado, this, [entrada] {
+        if (entrada)
+            entrada->setEnabled(true);
+    });
+    centra_janela(ecra, this);
 }
 
 // The companies screen: the caption and the menus follow it when it is left. The data screens

@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include <memory>
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -12,6 +14,9 @@ class QToolBar;
 
 namespace quorvel::db {
 struct EmpresaActiva;
+}
+namespace quorvel::sdd {
+class DocumentoEAN;
 }
 namespace quorvel::files {
 enum class FicheiroManutencao;
@@ -70,6 +75,7 @@ private:
     void abre_manutencao_ficheiros(files::FicheiroManutencao tipo);
     void abre_criacao_ean(const db::EmpresaActiva& empresa);
     void abre_conversor_referencias();
+    void abre_ean(bool consulta);
     void abre_empresas();
     void abre_contas();
     void abre_criacao(const QString& nome);
@@ -99,6 +105,10 @@ private:
     QString m_ficheiro_ajuda;
     QPointer<QWidget> m_ecra_empresas;
     QPointer<QWidget> m_ecra_contas;
+    // The EAN file in hand lives for the whole run: a screen closed by its window keeps its
+    // records for the next one. One EAN screen at a time works on it.
+    std::shared_ptr<sdd::DocumentoEAN> m_documento_ean;
+    QPointer<QWidget> m_ecra_ean;
 };
 
 } // namespace quorvel::arranque

@@ -325,6 +325,7 @@ TEST_F(MainWindowScreens, EveryScreenOpensFromItsEntryAndCloses) {
         {"mnu_criar_cobrancas", "frm_rec_ord_cob"},
         {"tlb_criar_cobrancas", "frm_rec_ord_cob"},
         {"mnu_rad_manutencao", "frm_RAD"},
+        {"mnu_ean_criar", "frm_FichEAN"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.entrada);
