@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,8 +108,25 @@ Destino resolve_destino(const QString& caminho) {
     return {atual, motivo(caminho, ELOOP)};
 }
 
-bool grava_destino(const QString& caminho, const std::function<bool(QFile&, QString&)>& escreve, QString& erro) {
-    const Destino d = resolve_destino(caminho);
+namespace {
+
+// Gives the file at origem the name destino unless that name is taken; errno as link(2).
+bool liga_sem_substituir(const QByteArray& origem, const QByteArray& destino) {
+    if (::link(origem.constData(), destino.constData()) == 0) {
+        ::unlink(origem.constData());
+        return true;
+    }
+    // File systems without hard links still refuse to replace here.
+    if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS)
+        return ::renameat2(AT_FDCWD, origem.constData(), AT_FDCWD, destino.constData(), RENAME_NOREPLACE) == 0;
+    return false;
+}
+
+bool grava(const QString& caminho, const std::function<bool(QFile&, QString&)>& escreve, QString& erro,
+           bool* ocupado) {
+    if (ocupado)
+        *ocupado = false;
+    const Destino d = ocupado ? Destino{caminho, QString()} : resolve_destino(caminho);
     if (!d.erro.isEmpty()) {
         erro = d.erro;
         return false;
@@ -137,27 +155,49 @@ bool grava_destino(const QString& caminho, const std::function<bool(QFile&, QStr
         erro = motivo(d.caminho, errno ? errno : EIO);
         ok = false;
     }
-    // rename(2) puts the new file in place in one step; the old one stays until then.
-    if (ok && std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(d.caminho).constData()) != 0) {
-        erro = motivo(d.caminho, errno);
-        ok = false;
+    // rename(2) puts the new file in place in one step; the old one stays until then. A new
+    // file takes its name only when nothing holds it.
+    if (ok) {
+        const QByteArray de = QFile::encodeName(temporario), para = QFile::encodeName(d.caminho);
+        const bool posto = ocupado ? liga_sem_substituir(de, para) : std::rename(de.constData(), para.constData()) == 0;
+        if (!posto) {
+            if (ocupado && errno == EEXIST)
+                *ocupado = true;
+            erro = motivo(d.caminho, errno);
+            ok = false;
+        }
     }
     if (!ok)
         QFile::remove(temporario);
     return ok;
 }
 
+} // namespace
+
+bool grava_destino(const QString& caminho, const std::function<bool(QFile&, QString&)>& escreve, QString& erro) {
+    return grava(caminho, escreve, erro, nullptr);
+}
+
+namespace {
+
+std::function<bool(QFile&, QString&)> escreve_bytes(const QByteArray& bytes, const QString& caminho) {
+    return [&bytes, &caminho](QFile& f, QString& e) {
+        errno = 0;
+        if (f.write(bytes) == bytes.size() && f.flush())
+            return true;
+        e = motivo(caminho, errno ? errno : EIO);
+        return false;
+    };
+}
+
+} // namespace
+
 bool grava_destino(const QString& caminho, const QByteArray& bytes, QString& erro) {
-    return grava_destino(
-        caminho,
-        [&bytes, &caminho](QFile& f, QString& e) {
-            errno = 0;
-            if (f.write(bytes) == bytes.size() && f.flush())
-                return true;
-            e = motivo(caminho, errno ? errno : EIO);
-            return false;
-        },
-        erro);
+    return grava(caminho, escreve_bytes(bytes, caminho), erro, nullptr);
+}
+
+bool grava_novo(const QString& caminho, const QByteArray& bytes, QString& erro, bool& ocupado) {
+    return grava(caminho, escreve_bytes(bytes, caminho), erro, &ocupado);
 }
 
 } // namespace quorvel::app

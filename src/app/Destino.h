@@ -36,4 +36,10 @@ Destino resolve_destino(const QString& caminho);
 bool grava_destino(const QString& caminho, const std::function<bool(QFile&, QString&)>& escreve, QString& erro);
 bool grava_destino(const QString& caminho, const QByteArray& bytes, QString& erro);
 
+// Writes a new file of a name the program chose (a day's series): as grava_destino, but the
+// file takes the name only when nothing holds it, so two programs saving at the same moment
+// never replace each other's file. False with ocupado set when the name was taken meanwhile
+// (the caller tries the next name), or with the reason in erro.
+bool grava_novo(const QString& caminho, const QByteArray& bytes, QString& erro, bool& ocupado);
+
 } // namespace quorvel::app

@@ -58,29 +58,6 @@ QString numero_de_centimos(qint64 centimos) {
     return t;
 }
 
-void falha(const QString& rotina, int numero, const QString& texto) {
-    app::mostra_mensagem(998,
-                         QStringLiteral("FUNCAO ") + rotina + QStringLiteral(" : ERRO N. :") +
-                             QString::number(numero) + QStringLiteral(" - ") + texto,
-                         0);
-    app::regista_log(QStringLiteral("Function ") + rotina + QStringLiteral("( Erro nr.") +
-                     QString::number(numero) + QStringLiteral(" - ") + texto + QStringLiteral(")"));
-}
-
-// Opens the report database for one document; false (told to the user) when it cannot be.
-bool abre_report(db::clsBaseDados& bd) {
-    if (bd.AbrirSemAviso(app::estado().base_dados_report))
-        return true;
-    app::mostra_mensagem(0,
-                         QStringLiteral("Não é possível imprimir: a base de dados de relatórios ") +
-                             app::estado().base_dados_report + QStringLiteral(" não abre (") +
-                             bd.ultimoErro() + QStringLiteral(")."),
-                         1);
-    app::regista_log(QStringLiteral("Erro ao abrir a base de dados de relatórios ") +
-                     app::estado().base_dados_report + QStringLiteral(": ") + bd.ultimoErro());
-    return false;
-}
-
 // The heading's file line fits its column (100 characters): a long path keeps its end, where
 // the file name is, behind "...".
 QString nome_cabecalho(const QString& rotulo, const QString& caminho) {
@@ -125,11 +102,11 @@ QString linha_listagem(const QByteArray& registo) {
 int imprime_carta_psc(DadosImpressao& d, reports::DestinoRelatorio& destino) {
     const QString rotina = QStringLiteral("imprime_carta_psc");
     db::clsBaseDados bd;
-    if (!abre_report(bd))
+    if (!reports::abre_report(bd))
         return 1;
     const QDate data = QDate::fromString(d.data.trimmed(), QStringLiteral("yyyy-MM-dd"));
     if (!data.isValid()) {
-        falha(rotina, erro_data_invalida, QStringLiteral("Data de processamento inválida: ") + d.data);
+        reports::falha_impressao(rotina, erro_data_invalida, QStringLiteral("Data de processamento inválida: ") + d.data);
         return 0;
     }
     // The letter's wording is the network's own, in its template.
@@ -138,7 +115,7 @@ int imprime_carta_psc(DadosImpressao& d, reports::DestinoRelatorio& destino) {
     if (!modelo || modelo->carta.empty()) {
         if (modelo)
             erro = QStringLiteral("Modelo de relatório sem o texto da carta: ") + modelo->ficheiro;
-        falha(rotina, reports::erro_modelo_relatorio, erro);
+        reports::falha_impressao(rotina, reports::erro_modelo_relatorio, erro);
         return 0;
     }
 
@@ -174,7 +151,7 @@ int imprime_carta_psc(DadosImpressao& d, reports::DestinoRelatorio& destino) {
     enc.conclui();
 
     if (const int n = reports::executa_relatorio(*modelo, destino, erro); n != 0) {
-        falha(rotina, n, erro);
+        reports::falha_impressao(rotina, n, erro);
         return 0;
     }
     return 1;
@@ -202,16 +179,16 @@ int imprime_listagem(const DadosImpressao& d, bool editor, reports::DestinoRelat
         return 0;
     }
     db::clsBaseDados bd;
-    if (!abre_report(bd))
+    if (!reports::abre_report(bd))
         return 1;
     const QDate data = QDate::fromString(d.data.trimmed(), QStringLiteral("yyyy-MM-dd"));
     if (!editor && !data.isValid()) {
-        falha(rotina, erro_data_invalida, QStringLiteral("Data de processamento inválida: ") + d.data);
+        reports::falha_impressao(rotina, erro_data_invalida, QStringLiteral("Data de processamento inválida: ") + d.data);
         return 0;
     }
     QFile f(d.ficheiro);
     if (!f.open(QIODevice::ReadOnly)) {
-        falha(rotina, reports::erro_dados_relatorio, app::em_portugues(f.errorString()));
+        reports::falha_impressao(rotina, reports::erro_dados_relatorio, app::em_portugues(f.errorString()));
         return 0;
     }
     const QByteArray bytes = f.readAll();
@@ -255,7 +232,7 @@ int imprime_listagem(const DadosImpressao& d, bool editor, reports::DestinoRelat
     if (const int n =
             reports::executa_relatorio(reports::caminho_modelo(reports::modelo_listagem), destino, erro);
         n != 0) {
-        falha(rotina, n, erro);
+        reports::falha_impressao(rotina, n, erro);
         return 0;
     }
     return 1;

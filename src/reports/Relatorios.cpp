@@ -25,6 +25,28 @@ void reinicia_tabela_report() {
     app::estado().tabela_report_preparada = false;
 }
 
+bool abre_report(db::clsBaseDados& bd) {
+    if (bd.AbrirSemAviso(app::estado().base_dados_report))
+        return true;
+    app::mostra_mensagem(0,
+                         QStringLiteral("Não é possível imprimir: a base de dados de relatórios ") +
+                             app::estado().base_dados_report + QStringLiteral(" não abre (") +
+                             bd.ultimoErro() + QStringLiteral(")."),
+                         1);
+    app::regista_log(QStringLiteral("Erro ao abrir a base de dados de relatórios ") +
+                     app::estado().base_dados_report + QStringLiteral(": ") + bd.ultimoErro());
+    return false;
+}
+
+void falha_impressao(const QString& rotina, int numero, const QString& texto) {
+    app::mostra_mensagem(998,
+                         QStringLiteral("FUNCAO ") + rotina + QStringLiteral(" : ERRO N. :") +
+                             QString::number(numero) + QStringLiteral(" - ") + texto,
+                         0);
+    app::regista_log(QStringLiteral("Function ") + rotina + QStringLiteral("( Erro nr.") +
+                     QString::number(numero) + QStringLiteral(" - ") + texto + QStringLiteral(")"));
+}
+
 int abre_tabela_report() {
     if (app::estado().tabela_report_preparada)
         return 1;

@@ -21,6 +21,14 @@ int abre_tabela_report();
 // Forgets the preparation (start of a run; tests).
 void reinicia_tabela_report();
 
+// Opens the report database for one document; false after telling the user and the log
+// why it cannot be.
+bool abre_report(db::clsBaseDados& bd);
+
+// A printing routine's own failure, as every document reports it: the anomaly message
+// "FUNCAO <rotina> : ERRO N. :<numero> - <texto>" and the log line.
+void falha_impressao(const QString& rotina, int numero, const QString& texto);
+
 // The rows of one document as the staging tables hold them.
 struct DocumentoRelatorio {
     ModeloRelatorio modelo;

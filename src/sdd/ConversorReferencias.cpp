@@ -154,7 +154,8 @@ QByteArray registos_referencias(const std::vector<LinhaReferencia>& linhas, cons
     return app::para_cp1252(texto, ok);
 }
 
-int grava_REF(const QString& destino, const QByteArray& conteudo, const QString& entrada, QString* erro) {
+int grava_REF(const QString& destino, const QByteArray& conteudo, const QString& entrada, QString* erro,
+              bool* ocupado) {
     QString motivo;
     const auto falha = [&] {
         app::regista_log(app::texto_erro(QStringLiteral("grava_REF"), erro_escrita, motivo));
@@ -162,7 +163,11 @@ int grava_REF(const QString& destino, const QByteArray& conteudo, const QString&
             *erro = motivo;
         return 0;
     };
-    if (!app::grava_destino(destino, conteudo, motivo)) {
+    const bool gravado = ocupado ? app::grava_novo(destino, conteudo, motivo, *ocupado)
+                                 : app::grava_destino(destino, conteudo, motivo);
+    if (ocupado && *ocupado)
+        return 0;
+    if (!gravado) {
         motivo = destino + QStringLiteral(": ") + motivo;
         return falha();
     }

@@ -61,8 +61,10 @@ QByteArray registos_referencias(const std::vector<LinhaReferencia>& linhas, cons
 // TRANSFER/REFERENC/<name of the chosen input> is neither the input nor destino, the same bytes
 // there; then a copy of destino in TMP. -1 when written, 0 after a failure (logged as
 // "Function grava_REF( Erro nr.", erro says why). The chosen input file is never written.
+// With ocupado, destino is a name the program chose: it is taken only when free, and 0 with
+// ocupado set tells that another file took it meanwhile (nothing written, nothing logged).
 int grava_REF(const QString& destino, const QByteArray& conteudo, const QString& entrada,
-              QString* erro = nullptr);
+              QString* erro = nullptr, bool* ocupado = nullptr);
 
 // The folder of the reference files: <application directory>/TRANSFER/REFERENC.
 QString pasta_referencias();

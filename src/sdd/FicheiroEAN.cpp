@@ -121,7 +121,9 @@ QString Le_EAN(const QString& caminho) {
     return app::de_cp1252(bytes);
 }
 
-int grava_EAN(const QString& caminho, DocumentoEAN& doc, const QString& id_cred, QString* motivo) {
+namespace {
+
+int grava(const QString& caminho, DocumentoEAN& doc, const QString& id_cred, QString* motivo, bool* ocupado) {
     const auto recusa = [&](const QString& texto) {
         if (motivo)
             *motivo = texto;
@@ -148,13 +150,22 @@ int grava_EAN(const QString& caminho, DocumentoEAN& doc, const QString& id_cred,
     if (QDir::cleanPath(QFileInfo(caminho).absolutePath()) == QDir::cleanPath(pasta_ean()))
         QDir().mkpath(pasta_ean());
     QString erro;
-    if (!app::grava_destino(caminho, bytes, erro)) {
+    const bool gravado = ocupado ? app::grava_novo(caminho, bytes, erro, *ocupado) : app::grava_destino(caminho, bytes, erro);
+    if (ocupado && *ocupado)
+        return ean_nao_gravado;
+    if (!gravado) {
         app::regista_log(app::texto_erro(QStringLiteral("grava_EAN"), erro_acesso,
                                          erro + QStringLiteral(" (") + caminho + u')'));
         return recusa(erro);
     }
     doc.define_ficheiro_corrente(caminho);
     return ean_gravado;
+}
+
+} // namespace
+
+int grava_EAN(const QString& caminho, DocumentoEAN& doc, const QString& id_cred, QString* motivo) {
+    return grava(caminho, doc, id_cred, motivo, nullptr);
 }
 
 QString grava_EAN_na_pasta(const QString& pasta, int primeiro, DocumentoEAN& doc, const QString& id_cred,
@@ -168,8 +179,15 @@ QString grava_EAN_na_pasta(const QString& pasta, int primeiro, DocumentoEAN& doc
         motivo = QStringLiteral("Não é possível gravar o ficheiro, local escolhido inexistente!");
         return {};
     }
-    const QString caminho = base + files::primeiro_nome_livre(base, extensao_ean, primeiro);
-    return grava_EAN(caminho, doc, id_cred, &motivo) == ean_gravado ? caminho : QString();
+    // Another program may take the free name first: the file then takes the next one.
+    for (;;) {
+        const QString caminho = base + files::primeiro_nome_livre(base, extensao_ean, primeiro);
+        bool ocupado = false;
+        if (grava(caminho, doc, id_cred, &motivo, &ocupado) == ean_gravado)
+            return caminho;
+        if (!ocupado)
+            return {};
+    }
 }
 
 QString autorizacao_ean(const QString& id_cred, const QString& referencia) {

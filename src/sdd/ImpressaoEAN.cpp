@@ -17,29 +17,6 @@ namespace quorvel::sdd {
 
 namespace {
 
-void falha(const QString& rotina, int numero, const QString& texto) {
-    app::mostra_mensagem(998,
-                         QStringLiteral("FUNCAO ") + rotina + QStringLiteral(" : ERRO N. :") +
-                             QString::number(numero) + QStringLiteral(" - ") + texto,
-                         0);
-    app::regista_log(QStringLiteral("Function ") + rotina + QStringLiteral("( Erro nr.") +
-                     QString::number(numero) + QStringLiteral(" - ") + texto + QStringLiteral(")"));
-}
-
-// Opens the report database for one document; false (told to the user) when it cannot be.
-bool abre_report(db::clsBaseDados& bd) {
-    if (bd.AbrirSemAviso(app::estado().base_dados_report))
-        return true;
-    app::mostra_mensagem(0,
-                         QStringLiteral("Não é possível imprimir: a base de dados de relatórios ") +
-                             app::estado().base_dados_report + QStringLiteral(" não abre (") +
-                             bd.ultimoErro() + QStringLiteral(")."),
-                         1);
-    app::regista_log(QStringLiteral("Erro ao abrir a base de dados de relatórios ") +
-                     app::estado().base_dados_report + QStringLiteral(": ") + bd.ultimoErro());
-    return false;
-}
-
 QString brancos(int n) {
     return QString(n, u' ');
 }
@@ -54,14 +31,14 @@ QString linha_listagem_ean(const QString& r) {
 int imprime_carta_ean(const QString& ficheiro, reports::DestinoRelatorio& destino) {
     const QString rotina = QStringLiteral("imprime_carta_ean");
     db::clsBaseDados bd;
-    if (!abre_report(bd))
+    if (!reports::abre_report(bd))
         return 1;
     QString erro;
     const auto modelo = reports::le_modelo(reports::caminho_modelo(reports::modelo_carta), erro);
     if (!modelo || modelo->carta_ean.empty()) {
         if (modelo)
             erro = QStringLiteral("Modelo de relatório sem o texto da carta EAN: ") + modelo->ficheiro;
-        falha(rotina, reports::erro_modelo_relatorio, erro);
+        reports::falha_impressao(rotina, reports::erro_modelo_relatorio, erro);
         return 0;
     }
     reports::CamposCarta campos;
@@ -77,7 +54,7 @@ int imprime_carta_ean(const QString& ficheiro, reports::DestinoRelatorio& destin
     enc.conclui();
 
     if (const int n = reports::executa_relatorio(*modelo, destino, erro); n != 0) {
-        falha(rotina, n, erro);
+        reports::falha_impressao(rotina, n, erro);
         return 0;
     }
     return 1;
@@ -86,11 +63,11 @@ int imprime_carta_ean(const QString& ficheiro, reports::DestinoRelatorio& destin
 int imprime_detlh_ean(const QString& ficheiro, reports::DestinoRelatorio& destino) {
     const QString rotina = QStringLiteral("imprime_detlh_ean");
     db::clsBaseDados bd;
-    if (!abre_report(bd))
+    if (!reports::abre_report(bd))
         return 1;
     QFile f(ficheiro);
     if (!f.open(QIODevice::ReadOnly)) {
-        falha(rotina, reports::erro_dados_relatorio, app::em_portugues(f.errorString()));
+        reports::falha_impressao(rotina, reports::erro_dados_relatorio, app::em_portugues(f.errorString()));
         return 0;
     }
     const QString texto = app::de_cp1252(f.readAll());
@@ -124,7 +101,7 @@ int imprime_detlh_ean(const QString& ficheiro, reports::DestinoRelatorio& destin
     if (const int r =
             reports::executa_relatorio(reports::caminho_modelo(reports::modelo_listagem), destino, erro);
         r != 0) {
-        falha(rotina, r, erro);
+        reports::falha_impressao(rotina, r, erro);
         return 0;
     }
     return 1;

@@ -24,12 +24,7 @@ const QString rotina = QStringLiteral("imprime_detlh_rad");
 constexpr qsizetype largura_cabecalho = 100;
 
 void falha(int numero, const QString& texto) {
-    app::mostra_mensagem(998,
-                         QStringLiteral("FUNCAO ") + rotina + QStringLiteral(" : ERRO N. :") +
-                             QString::number(numero) + QStringLiteral(" - ") + texto,
-                         0);
-    app::regista_log(QStringLiteral("Function ") + rotina + QStringLiteral("( Erro nr.") +
-                     QString::number(numero) + QStringLiteral(" - ") + texto + u')');
+    reports::falha_impressao(rotina, numero, texto);
 }
 
 } // namespace
@@ -62,16 +57,8 @@ int imprime_detlh_rad(const QString& caminho, reports::DestinoRelatorio& destino
         return 0;
     }
     db::clsBaseDados bd;
-    if (!bd.AbrirSemAviso(app::estado().base_dados_report)) {
-        app::mostra_mensagem(0,
-                             QStringLiteral("Não é possível imprimir: a base de dados de relatórios ") +
-                                 app::estado().base_dados_report + QStringLiteral(" não abre (") +
-                                 bd.ultimoErro() + QStringLiteral(")."),
-                             1);
-        app::regista_log(QStringLiteral("Erro ao abrir a base de dados de relatórios ") +
-                         app::estado().base_dados_report + QStringLiteral(": ") + bd.ultimoErro());
+    if (!reports::abre_report(bd))
         return 1;
-    }
 
     reports::EncenacaoRelatorio enc(bd);
     enc.comeca();

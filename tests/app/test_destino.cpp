@@ -99,6 +99,29 @@ TEST(DestinoFicheiro, AFailedWriteKeepsTheOldFile) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("f.pdf")});
 }
 
+// A name the program chose is taken only when free: a file (or a dangling link) that took it
+// meanwhile stays as it was, the caller is told to try the next name, nothing is left behind.
+TEST(DestinoFicheiro, ANewFileNeverReplacesOneThatTookItsName) {
+    QTemporaryDir dir;
+    const QString livre = dir.filePath(QStringLiteral("a.ean"));
+    const QString tomado = dir.filePath(QStringLiteral("b.ean"));
+    const QString ligacao = dir.filePath(QStringLiteral("c.ean"));
+    escreve(tomado, "do outro programa");
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("nada")), ligacao));
+    QString erro;
+    bool ocupado = true;
+    EXPECT_TRUE(grava_novo(livre, "novo", erro, ocupado)) << erro.toStdString();
+    EXPECT_FALSE(ocupado);
+    EXPECT_EQ(le(livre), QByteArray("novo"));
+    for (const QString& nome : {tomado, ligacao}) {
+        EXPECT_FALSE(grava_novo(nome, "novo", erro, ocupado));
+        EXPECT_TRUE(ocupado);
+    }
+    EXPECT_EQ(le(tomado), QByteArray("do outro programa"));
+    EXPECT_TRUE(QFileInfo(ligacao).isSymLink());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3);
+}
+
 TEST(DestinoFicheiro, SystemReasonsInPortugueseFirst) {
     EXPECT_TRUE(texto_erro_sistema(ENOSPC).startsWith(QStringLiteral("disco cheio (")));
     EXPECT_TRUE(texto_erro_sistema(EROFS).startsWith(QStringLiteral("o sistema de ficheiros só pode ser lido (")));

@@ -292,9 +292,14 @@ void frm_convReferencia::grava_em(const QString& pasta) {
         m_paineis->setCurrentWidget(m_principal);
         return;
     }
-    const QString destino = pasta + u'/' + files::primeiro_nome_livre(pasta, QStringLiteral(".txt"));
-    QString erro;
-    if (grava_REF(destino, bytes, m_entrada, &erro) == -1) {
+    // Another program may take the free name first: the file then takes the next one.
+    QString destino, erro;
+    int gravado = 0;
+    for (bool ocupado = true; ocupado;) {
+        destino = pasta + u'/' + files::primeiro_nome_livre(pasta, QStringLiteral(".txt"));
+        gravado = grava_REF(destino, bytes, m_entrada, &erro, &ocupado);
+    }
+    if (gravado == -1) {
         m_gravado = destino;
         informa(QStringLiteral("Gravar"),
                 QStringLiteral("O ficheiro ") + destino + QStringLiteral(" foi gravado com sucesso!"),
