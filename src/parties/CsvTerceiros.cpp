@@ -62,8 +62,9 @@ Importacao le_importacao(const Tabela& t, const QByteArray& bytes, bool actualiz
                          const RegrasImportacao& regras) {
     Importacao imp;
     std::vector<app::ColunaCsv> nomes;
+    // The clients' normalised reference is computed from the internal one: a file may leave it out.
     for (const Coluna& c : t.colunas)
-        nomes.push_back({c.nome, true});
+        nomes.push_back({c.nome, c.campo != &Registo::referencia_normalizada});
     app::LeituraCsv csv = app::le_csv(bytes, nomes);
     imp.recusadas = std::move(csv.recusadas);
 

@@ -127,4 +127,15 @@ TEST_F(CliClientes, WithoutACreditorIdentificationTheFileIsTakenAsItIs) {
                                     "Nada foi gravado: 1 linha(s) recusada(s).\n"));
 }
 
+// The normalised reference is computed, so a file may leave its column out.
+TEST_F(CliClientes, TheNormalisedReferenceColumnMayBeLeftOut) {
+    credor(QStringLiteral("123456"));
+    const QString f = app(QStringLiteral("TMP/sem_normalizada.csv"));
+    escreve(f, QByteArray(cabecalho).replace("referenciaNormalizada;", "") +
+                   linha("C1", "Primeiro", "123").replace(";123;;", ";123;"));
+    const auto s = corre({QStringLiteral("importar"), f});
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_EQ(clientes(), QStringList{QStringLiteral("C1|1|Primeiro|123|00000012348|R'2")});
+}
+
 } // namespace
