@@ -158,13 +158,15 @@ TEST_F(CollectionOrders, DetailCarriesTheNormalisedReferenceOnlyUnderACreditorId
     EXPECT_EQ(n, 2);
     EXPECT_EQ(total, 1225);
     testes::compara_com_esperado(QStringLiteral("ordens/cobrancas.cob"), com);
-    const auto d1 = files::le_detalhe_ps2(com.mid(82, 80));
+    const QByteArray detalhe1 = com.mid(82, 80); // the record the views below look into
+    const auto d1 = files::le_detalhe_ps2(detalhe1);
     EXPECT_EQ(d1.importancia.toByteArray(), "0000000000500");
     EXPECT_EQ(d1.referencia1.toByteArray().trimmed(), l.linha(0).referencia_normalizada.toLatin1());
     EXPECT_EQ(com.mid(4, 2), "51");
 
     const QByteArray sem = registos_ordem(ordem_cobrancas(), cabecalho(QString()), l);
-    EXPECT_EQ(files::le_detalhe_ps2(sem.mid(82, 80)).referencia1.toByteArray(),
+    const QByteArray detalhe_sem = sem.mid(82, 80);
+    EXPECT_EQ(files::le_detalhe_ps2(detalhe_sem).referencia1.toByteArray(),
               QByteArray("12345").leftJustified(20));
 
     const GravacaoOrdem g =
