@@ -1,0 +1,554 @@
+#include "db/TransferenciaBD.h"
+
+#include "app/Estado.h"
+#include "app/Log.h"
+#include "db/CopiaSeguranca.h"
+#include "db/Gravacao.h"
+#include "db/LeitorJet.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaType>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace quorvel::db {
+
+namespace {
+
+constexpr int sqlite_constraint_trigger = sqlite_constraint | (7 << 8);
+constexpr int sqlite_constraint_primarykey = sqlite_constraint | (6 << 8);
+constexpr qint64 passo_progresso = 250; // rows between two progress calls
+
+// Names of the older network's file, used when the chosen path says "QTL.MDB" (upper case).
+const QString marca_qtl = QStringLiteral("QTL.MDB");
+
+// The source tables by the names the current files use; the others are mapped on reading.
+struct Nomes {
+    QString clientes, fornecedores, codigo, chdgt, actividade;
+};
+
+Nomes nomes(bool qtl) {
+    if (qtl)
+        return {QStringLiteral("Cliente"), QStringLiteral("Fornecedor"), QStringLiteral("numero"),
+                QStringLiteral("ckdg"), QStringLiteral("actividade")};
+    return {QStringLiteral("Clientes"), QStringLiteral("Fornecedores"), QStringLiteral("codigo"),
+            QStringLiteral("chdgt"), QStringLiteral("act_economica")};
+}
+
+bool tem_coluna(const Recordset& rs, const QString& coluna) {
+    return rs.colunas().contains(coluna, Qt::CaseInsensitive);
+}
+
+// A text value as the old statements took it: a NULL gives "".
+QString txt(const Recordset& rs, const QString& coluna) {
+    return rs.texto(coluna);
+}
+
+// A reference column: read only when the table has it; a NULL is empty.
+QString referencia(const Recordset& rs, const QString& coluna) {
+    return tem_coluna(rs, coluna) ? rs.texto(coluna) : QString();
+}
+
+QVariant numero_ou_nulo(const QVariant& v, bool decimal) {
+    if (v.isNull())
+        return {};
+    return decimal ? QVariant(v.toDouble()) : QVariant(v.toLongLong());
+}
+
+// Jet booleans arrive as bool; an older SQLite file may hold 1/0, -1 or "TRUE".
+bool verdadeiro(const QVariant& v) {
+    if (v.isNull())
+        return false;
+    if (v.metaType().id() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        return s.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 || s.toLongLong() != 0;
+    }
+    return v.toDouble() != 0;
+}
+
+// One statement prepared once and re-bound per row, with the failure of its last run.
+struct Comando {
+    QSqlQuery q;
+    QString sql;
+    int numero = 0;
+    QString descricao;
+
+    Comando(const QSqlDatabase& db, QString texto) : q(db), sql(std::move(texto)) {}
+
+    bool corre(const QVariantList& valores) {
+        if (!preparado && !(preparado = q.prepare(sql)))
+            return falha();
+        for (qsizetype i = 0; i < valores.size(); ++i)
+            q.bindValue(int(i), valores[i]);
+        if (!q.exec())
+            return falha();
+        numero = 0;
+        descricao.clear();
+        return true;
+    }
+    // True when the query found a row.
+    bool encontra(const QVariantList& valores, bool* encontrou) {
+        if (!corre(valores))
+            return false;
+        *encontrou = q.next();
+        q.finish();
+        return true;
+    }
+    // A refusal of the row's values (a key, a length or a check) rather than of the work.
+    bool recusa_de_linha() const {
+        return (numero & 0xff) == sqlite_constraint && numero != sqlite_constraint_trigger;
+    }
+    bool chave_duplicada() const {
+        return numero == sqlite_constraint_unique || numero == sqlite_constraint_primarykey;
+    }
+
+private:
+    bool preparado = false;
+    bool falha() {
+        bool ok = false;
+        numero = q.lastError().nativeErrorCode().toInt(&ok);
+        if (!ok)
+            numero = -1;
+        descricao = q.lastError().databaseText().isEmpty() ? q.lastError().driverText()
+                                                           : q.lastError().databaseText();
+        return false;
+    }
+};
+
+// The table-level failure: logged in the routines' common form, kept for the summary.
+bool falha_tabela(ResultadoTabela& r, const QString& rotina, const Comando& c) {
+    r.motivo = c.descricao;
+    app::regista_log(app::texto_erro(rotina, c.numero, c.descricao));
+    return false;
+}
+
+// Inserts one row: written, refused (logged) or a failure of the whole table (false).
+enum class Insercao { Escrita, Recusada, Falhou };
+
+Insercao insere(Comando& c, const QVariantList& valores, const QString& palavra) {
+    if (c.corre(valores))
+        return Insercao::Escrita;
+    app::regista_log(QStringLiteral("Erro na inserção de ") + palavra + QStringLiteral(":<") +
+                     texto_comando(c.sql, valores) + u'>');
+    return c.recusa_de_linha() ? Insercao::Recusada : Insercao::Falhou;
+}
+
+} // namespace
+
+TipoBaseAntiga reconhece_base_antiga(const QString& ficheiro) {
+    QFile f(ficheiro);
+    if (!f.open(QIODevice::ReadOnly))
+        return TipoBaseAntiga::Desconhecida;
+    const QByteArray inicio = f.read(20);
+    if (inicio.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return TipoBaseAntiga::SQLite;
+    const QByteArray assinatura = inicio.mid(4, 15);
+    if (assinatura == QByteArrayLiteral("Standard Jet DB") || assinatura == QByteArrayLiteral("Standard ACE DB"))
+        return TipoBaseAntiga::Jet;
+    return TipoBaseAntiga::Desconhecida;
+}
+
+QString texto_resultado(const ResultadoTabela& r) {
+    if (r.falhou)
+        return r.tabela + QStringLiteral(": a cópia falhou e foi desfeita (") + r.motivo + u')';
+    return r.tabela + QStringLiteral(": ") + QString::number(r.copiados) + QStringLiteral(" copiados, ") +
+           QString::number(r.existentes) + QStringLiteral(" já existentes, ") + QString::number(r.recusados) +
+           QStringLiteral(" recusados");
+}
+
+TransferenciaBD::TransferenciaBD(QString origem, EmpresaActiva empresa)
+    : m_origem(std::move(origem)), m_empresa(std::move(empresa)), m_qtl(m_origem.contains(marca_qtl)) {}
+
+bool TransferenciaBD::algum_escrito() const {
+    for (const auto& r : m_resultados)
+        if (r.resultado == copia_escrita)
+            return true;
+    return false;
+}
+
+bool TransferenciaBD::alguma_falhou() const {
+    for (const auto& r : m_resultados)
+        if (r.falhou)
+            return true;
+    return false;
+}
+
+Recordset* TransferenciaBD::tabela(const QString& nome) {
+    const auto it = m_tabelas.find(nome.toLower());
+    return it == m_tabelas.end() ? nullptr : &it.value();
+}
+
+bool TransferenciaBD::le_origem() {
+    const Nomes n = nomes(m_qtl);
+    const QStringList tabelas{QStringLiteral("empresas"), n.clientes, QStringLiteral("pessoal"), n.fornecedores,
+                              QStringLiteral("contas"), QStringLiteral("FicheirosRAD"), QStringLiteral("RAD")};
+    m_tabelas.clear();
+    switch (reconhece_base_antiga(m_origem)) {
+    case TipoBaseAntiga::Desconhecida:
+        m_erro = QStringLiteral("o ficheiro não é uma Base de Dados ou não pode ser lido");
+        return false;
+    case TipoBaseAntiga::Jet: {
+        LeituraJet l = le_jet(m_origem, tabelas);
+        if (!l.lida) {
+            m_erro = l.erro;
+            return false;
+        }
+        for (auto it = l.tabelas.begin(); it != l.tabelas.end(); ++it)
+            m_tabelas.insert(it.key().toLower(), std::move(it.value()));
+        return true;
+    }
+    case TipoBaseAntiga::SQLite:
+        break;
+    }
+    clsBaseDados origem;
+    if (!origem.AbrirSemAviso(m_origem)) {
+        m_erro = origem.ultimoErro();
+        return false;
+    }
+    for (const QString& t : tabelas) {
+        const auto existe = origem.AbreRecordSet(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {t});
+        if (!existe) {
+            m_erro = QStringLiteral("o ficheiro não pode ser lido");
+            return false;
+        }
+        if (existe->count() == 0)
+            continue;
+        // The name found in the catalogue, quoted: never a value from outside the program.
+        QString nome = existe->texto(QStringLiteral("name"));
+        auto rs = origem.AbreRecordSet(QStringLiteral("SELECT * FROM \"") + nome.replace(u'"', QStringLiteral("\"\"")) +
+                                       u'"');
+        if (!rs) {
+            m_erro = QStringLiteral("a tabela ") + t + QStringLiteral(" não pode ser lida");
+            return false;
+        }
+        m_tabelas.insert(t.toLower(), std::move(*rs));
+    }
+    return true;
+}
+
+FimTransferenciaBD TransferenciaBD::executa(clsBaseDados& destino, const QString& ficheiro_destino) {
+    m_resultados.clear();
+    m_copia.clear();
+    m_erro.clear();
+    const QFileInfo origem(m_origem);
+    if (!origem.isFile()) {
+        m_erro = QStringLiteral("o ficheiro não existe");
+        return FimTransferenciaBD::Ilegivel;
+    }
+    if (origem.canonicalFilePath() == QFileInfo(ficheiro_destino).canonicalFilePath()) {
+        m_erro = QStringLiteral("a Base de Dados antiga é a Base de Dados actual");
+        return FimTransferenciaBD::MesmaBase;
+    }
+    if (!le_origem()) {
+        app::regista_log(app::texto_erro(QStringLiteral("TransfereBD"), -1, m_origem + QStringLiteral(": ") + m_erro));
+        return FimTransferenciaBD::Ilegivel;
+    }
+    m_copia = copia_seguranca(ficheiro_destino, app::agora(), &m_erro);
+    if (m_copia.isEmpty()) {
+        app::regista_log(QStringLiteral("Não foi possível copiar a Base de Dados ") + ficheiro_destino +
+                         QStringLiteral(" antes da transferência: ") + m_erro);
+        return FimTransferenciaBD::SemCopiaSeguranca;
+    }
+    app::regista_log(QStringLiteral("Cópia da Base de Dados antes da transferência: ") + m_copia);
+
+    m_destino = &destino;
+    InsEmpresas();
+    InsClientes();
+    InsPessoal();
+    InsFornecedores();
+    InsContas();
+    InsFicheirosRAD();
+    InsRAD();
+    m_destino = nullptr;
+    for (const auto& r : m_resultados)
+        app::regista_log(QStringLiteral("Transferência de ") + m_origem + QStringLiteral(": ") + texto_resultado(r));
+    return FimTransferenciaBD::Concluida;
+}
+
+int TransferenciaBD::copia_tabela(const QString& palavra, const QString& nome_origem,
+                                  const std::function<bool(Recordset&, ResultadoTabela&)>& por_linha) {
+    ResultadoTabela r;
+    r.tabela = palavra;
+    Recordset* fonte = tabela(nome_origem);
+    if (fonte && fonte->count() > 0 && m_destino) {
+        Recordset& linhas = *fonte;
+        linhas.moveFirst();
+        const qint64 total = linhas.count();
+        qint64 feitos = 0;
+        const bool feita = em_transaccao(*m_destino, [&] {
+            for (; !linhas.eof(); linhas.moveNext()) {
+                if (!por_linha(linhas, r))
+                    return false;
+                if (m_progresso && ++feitos % passo_progresso == 0)
+                    m_progresso(palavra, feitos, total);
+            }
+            return true;
+        });
+        if (!feita) {
+            r.falhou = true;
+            r.copiados = 0; // taken back with the transaction
+            if (r.motivo.isEmpty())
+                r.motivo = m_destino->erroComando();
+        }
+        if (m_progresso)
+            m_progresso(palavra, total, total);
+    }
+    r.resultado = r.falhou ? copia_falhou : r.copiados > 0 ? copia_escrita : r.recusados > 0 ? copia_falhou : copia_vazia;
+    m_resultados.push_back(r);
+    return r.resultado;
+}
+
+int TransferenciaBD::InsEmpresas() {
+    Comando ins(m_destino ? m_destino->dbC() : QSqlDatabase(),
+                QStringLiteral("INSERT INTO empresas (CodigoEmpr, DesignacaoEmpr, Id_Cred, Activa) VALUES (?, ?, ?, ?)"));
+    return copia_tabela(QStringLiteral("empresas"), QStringLiteral("empresas"), [&](Recordset& rs, ResultadoTabela& r) {
+        const QVariantList v{numero_ou_nulo(rs.field(QStringLiteral("CodigoEmpr")), false),
+                             txt(rs, QStringLiteral("DesignacaoEmpr")), txt(rs, QStringLiteral("Id_Cred")),
+                             verdadeiro(rs.field(QStringLiteral("Activa"))) ? 1 : 0};
+        switch (insere(ins, v, QStringLiteral("empresas"))) {
+        case Insercao::Escrita:
+            ++r.copiados;
+            return true;
+        case Insercao::Recusada:
+            ++r.recusados;
+            return true;
+        case Insercao::Falhou:
+            break;
+        }
+        return falha_tabela(r, QStringLiteral("InsEmpresas"), ins);
+    });
+}
+
+// Clients, staff and suppliers: the existence test on (code, company), the insert, and for
+// a table keyed on the code alone the move of the existing row to the company.
+int TransferenciaBD::copia_terceiro(const QString& palavra, const QString& nome_origem) {
+    const Nomes n = nomes(m_qtl);
+    const bool clientes = palavra == QLatin1String("clientes");
+    const bool pessoal = palavra == QLatin1String("pessoal");
+    const QString rotina = clientes ? QStringLiteral("InsClientes")
+                           : pessoal ? QStringLiteral("InsPessoal")
+                                     : QStringLiteral("InsFornecedores");
+    const QString tabela_destino = clientes ? QStringLiteral("Clientes") : palavra;
+    const QString texto_existe = clientes  ? QStringLiteral("Existe registo na table clientes:<")
+                                 : pessoal ? QStringLiteral("Existe registo na tabela pessoal:<")
+                                           : QStringLiteral("Existe registo na tabela  fornecedores:<");
+    const qint64 empresa = m_empresa.existe ? m_empresa.numero() : 0;
+    const QSqlDatabase db = m_destino ? m_destino->dbC() : QSqlDatabase();
+
+    Comando existe(db, QStringLiteral("Select * from ") + tabela_destino +
+                           QStringLiteral(" where codigo=? and codigoempr=?"));
+    QString sql_insere;
+    if (clientes)
+        sql_insere = QStringLiteral(
+            "INSERT INTO clientes (codigo, nome, morada, cpostal, cpostal2, localidade, pais, referencia1, "
+            "referencia2, referenciaNormalizada, importancia, banco, balcao, conta, chdgt, act_economica, filler, "
+            "codigoEmpr) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    else if (pessoal)
+        sql_insere = QStringLiteral(
+            "INSERT INTO pessoal (codigo, nome, morada, cpostal, cpostal2, localidade, data_admissao, funcao, "
+            "vencimento, banco, balcao, conta, chdgt, filler, codigoEmpr) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    else
+        sql_insere = QStringLiteral(
+            "INSERT INTO fornecedores (codigo, nome, morada, cpostal, cpostal2, localidade, pais, referencia1, "
+            "referencia2, importancia, banco, balcao, conta, chdgt, act_economica, filler, codigoEmpr) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Comando ins(db, sql_insere);
+    Comando muda(db, QStringLiteral("update ") + palavra + QStringLiteral(" set CodigoEmpr=? where codigo=?"));
+    // The postal code's second part is not taken from the old file, and amounts start at zero.
+    const QString cpostal2 = QStringLiteral("000");
+    const double importancia = 0.0;
+
+    return copia_tabela(palavra, nome_origem, [&](Recordset& rs, ResultadoTabela& r) {
+        const QString codigo = txt(rs, n.codigo);
+        bool encontrou = false;
+        const QVariantList chave{codigo, empresa};
+        if (!existe.encontra(chave, &encontrou))
+            return falha_tabela(r, rotina, existe);
+        if (encontrou) {
+            app::regista_log(texto_existe + texto_comando(existe.sql, chave) + u'>');
+            ++r.existentes;
+            return true;
+        }
+        QVariantList v;
+        if (pessoal) {
+            const QVariant admissao = tem_coluna(rs, QStringLiteral("data_admissao"))
+                                          ? rs.field(QStringLiteral("data_admissao"))
+                                          : QVariant();
+            v = {codigo,
+                 txt(rs, QStringLiteral("nome")).left(50),
+                 txt(rs, QStringLiteral("morada")).left(90),
+                 txt(rs, QStringLiteral("cpostal")),
+                 cpostal2,
+                 txt(rs, QStringLiteral("localidade")).left(35),
+                 admissao.isNull() ? QStringLiteral("01-01-1900") : admissao.toString(),
+                 txt(rs, QStringLiteral("funcao")),
+                 numero_ou_nulo(rs.field(QStringLiteral("vencimento")), true),
+                 txt(rs, QStringLiteral("banco")),
+                 txt(rs, QStringLiteral("balcao")),
+                 txt(rs, QStringLiteral("conta")),
+                 txt(rs, n.chdgt),
+                 txt(rs, QStringLiteral("filler")),
+                 empresa};
+        } else {
+            const QString ref1 = referencia(rs, QStringLiteral("referencia1"));
+            const QString ref2 = referencia(rs, QStringLiteral("referencia2"));
+            v = {codigo,
+                 txt(rs, QStringLiteral("nome")),
+                 txt(rs, QStringLiteral("morada")),
+                 txt(rs, QStringLiteral("cpostal")),
+                 cpostal2,
+                 txt(rs, QStringLiteral("localidade")),
+                 txt(rs, QStringLiteral("pais")),
+                 clientes ? ref1.trimmed() : ref1,
+                 clientes ? ref2.trimmed() : ref2};
+            if (clientes)
+                v << referencia(rs, QStringLiteral("referenciaNormalizada")).trimmed();
+            v << importancia << txt(rs, QStringLiteral("banco")) << txt(rs, QStringLiteral("balcao"))
+              << txt(rs, QStringLiteral("conta")) << txt(rs, n.chdgt) << txt(rs, n.actividade)
+              << txt(rs, QStringLiteral("filler")) << empresa;
+        }
+        switch (insere(ins, v, palavra)) {
+        case Insercao::Escrita:
+            ++r.copiados;
+            return true;
+        case Insercao::Falhou:
+            return falha_tabela(r, rotina, ins);
+        case Insercao::Recusada:
+            break;
+        }
+        if (!ins.chave_duplicada()) {
+            ++r.recusados;
+            return true;
+        }
+        // Only a table whose key is still the code alone refuses a new (code, company).
+        app::regista_log(QStringLiteral("BD apenas com uma chave primaria"));
+        const QVariantList m{empresa, codigo};
+        if (muda.corre(m)) {
+            ++r.copiados;
+            return true;
+        }
+        app::regista_log(QStringLiteral("Erro no update de ") + palavra + QStringLiteral(":<") +
+                         texto_comando(muda.sql, m) + u'>');
+        if (!muda.recusa_de_linha())
+            return falha_tabela(r, rotina, muda);
+        ++r.recusados;
+        return true;
+    });
+}
+
+int TransferenciaBD::InsClientes() {
+    return copia_terceiro(QStringLiteral("clientes"), nomes(m_qtl).clientes);
+}
+
+int TransferenciaBD::InsPessoal() {
+    return copia_terceiro(QStringLiteral("pessoal"), QStringLiteral("pessoal"));
+}
+
+int TransferenciaBD::InsFornecedores() {
+    return copia_terceiro(QStringLiteral("fornecedores"), nomes(m_qtl).fornecedores);
+}
+
+// Accounts and RAD files keep their old numbers: the existence test looks for that number,
+// so a second transfer finds them, and the RAD rows' CODIGOFICH still names its file.
+int TransferenciaBD::InsContas() {
+    const QSqlDatabase db = m_destino ? m_destino->dbC() : QSqlDatabase();
+    Comando existe(db, QStringLiteral("Select * from contas where id=?"));
+    Comando ins(db, QStringLiteral("INSERT INTO contas (Id, banco, balcao, conta, chckd, codigoEmpr) "
+                                   "VALUES (?, ?, ?, ?, ?, ?)"));
+    return copia_tabela(QStringLiteral("contas"), QStringLiteral("contas"), [&](Recordset& rs, ResultadoTabela& r) {
+        const QVariantList chave{numero_ou_nulo(rs.field(QStringLiteral("Id")), false)};
+        bool encontrou = false;
+        if (!existe.encontra(chave, &encontrou))
+            return falha_tabela(r, QStringLiteral("InsContas"), existe);
+        if (encontrou) {
+            app::regista_log(QStringLiteral("Existe registo na table contas:<") + texto_comando(existe.sql, chave) +
+                             u'>');
+            ++r.existentes;
+            return true;
+        }
+        const QVariantList v{chave[0],
+                             txt(rs, QStringLiteral("banco")),
+                             txt(rs, QStringLiteral("balcao")),
+                             txt(rs, QStringLiteral("conta")),
+                             txt(rs, QStringLiteral("chckd")),
+                             numero_ou_nulo(rs.field(QStringLiteral("CodigoEmpr")), false)};
+        switch (insere(ins, v, QStringLiteral("contas"))) {
+        case Insercao::Escrita:
+            ++r.copiados;
+            return true;
+        case Insercao::Recusada:
+            ++r.recusados;
+            return true;
+        case Insercao::Falhou:
+            break;
+        }
+        return falha_tabela(r, QStringLiteral("InsContas"), ins);
+    });
+}
+
+int TransferenciaBD::InsFicheirosRAD() {
+    const QSqlDatabase db = m_destino ? m_destino->dbC() : QSqlDatabase();
+    Comando existe(db, QStringLiteral("Select * from FicheirosRAD where codigo=?"));
+    Comando ins(db, QStringLiteral("INSERT INTO FicheirosRAD (Codigo, nomefich, data) VALUES (?, ?, ?)"));
+    return copia_tabela(
+        QStringLiteral("FicheirosRAD"), QStringLiteral("FicheirosRAD"), [&](Recordset& rs, ResultadoTabela& r) {
+            const QVariantList chave{numero_ou_nulo(rs.field(QStringLiteral("Codigo")), false)};
+            bool encontrou = false;
+            if (!existe.encontra(chave, &encontrou))
+                return falha_tabela(r, QStringLiteral("InsFicheirosRAD"), existe);
+            if (encontrou) {
+                app::regista_log(QStringLiteral("Existe registo na table FicheirosRAD:<") +
+                                 texto_comando(existe.sql, chave) + u'>');
+                ++r.existentes;
+                return true;
+            }
+            const QVariantList v{chave[0], txt(rs, QStringLiteral("nomefich")), txt(rs, QStringLiteral("data"))};
+            switch (insere(ins, v, QStringLiteral("FicheirosRAD"))) {
+            case Insercao::Escrita:
+                ++r.copiados;
+                return true;
+            case Insercao::Recusada:
+                ++r.recusados;
+                return true;
+            case Insercao::Falhou:
+                break;
+            }
+            return falha_tabela(r, QStringLiteral("InsFicheirosRAD"), ins);
+        });
+}
+
+int TransferenciaBD::InsRAD() {
+    static const char* const colunas[] = {"HDT",    "TIP_ACT", "DES_ACT",  "ORIG_ACT", "ID_CRED",
+                                          "CODBAN", "NUM_AUT", "SEQ_ACT",  "CODOPER",  "MONT_MAX",
+                                          "CODMOEDA", "DT_LIM", "NIBDEV",  "INDESTR",  "MODENV",
+                                          "DHMSG",  "CODRESP", "NRIDRESP", "CODIGOFICH"};
+    QStringList nomes_colunas;
+    for (const char* c : colunas)
+        nomes_colunas << QLatin1String(c);
+    Comando ins(m_destino ? m_destino->dbC() : QSqlDatabase(),
+                QStringLiteral("INSERT INTO RAD (") + nomes_colunas.join(u',') + QStringLiteral(") VALUES (") +
+                    QStringLiteral("?, ").repeated(nomes_colunas.size() - 1) + QStringLiteral("?)"));
+    return copia_tabela(QStringLiteral("rad"), QStringLiteral("RAD"), [&](Recordset& rs, ResultadoTabela& r) {
+        QVariantList v;
+        for (const QString& c : nomes_colunas) {
+            const bool numero = c == QLatin1String("CODOPER") || c == QLatin1String("CODIGOFICH");
+            v << (numero ? numero_ou_nulo(rs.field(c), false) : QVariant(txt(rs, c)));
+        }
+        switch (insere(ins, v, QStringLiteral("rad"))) {
+        case Insercao::Escrita:
+            ++r.copiados;
+            return true;
+        case Insercao::Recusada:
+            ++r.recusados;
+            return true;
+        case Insercao::Falhou:
+            break;
+        }
+        return falha_tabela(r, QStringLiteral("InsRAD"), ins);
+    });
+}
+
+} // namespace quorvel::db
