@@ -8,6 +8,7 @@
 #include "cli/Referencia.h"
 #include "cli/Saida.h"
 #include "cli/Terceiros.h"
+#include "cli/Transferir.h"
 #include "cli/Validar.h"
 
 #include <QCoreApplication>
@@ -79,6 +80,15 @@ const char* const uso =
     "  referencia CREDOR REFERENCIA  a referência normalizada (11 algarismos) de uma referência\n"
     "                                interna para a identificação de credor CREDOR; saída 1\n"
     "                                quando não pode ser normalizada\n"
+    "  transferir BASE_ANTIGA        acrescenta à Base de Dados as empresas, clientes, pessoal,\n"
+    "                                fornecedores, contas, ficheiros RAD e autorizações de uma Base\n"
+    "                                de Dados antiga (do Quorvel ou TERMINAL.MDB/QTL.MDB das\n"
+    "                                instalações Windows), para a empresa activa, sem pergunta;\n"
+    "                                antes, copia a Base de Dados actual para a sua directoria\n"
+    "                                (nome com data e hora) e escreve o nome da cópia; escreve por\n"
+    "                                tabela os registos copiados, já existentes e recusados; saída\n"
+    "                                1 quando a cópia de uma tabela falhou (essa tabela fica como\n"
+    "                                estava, as outras ficam copiadas)\n"
     "  --help                        esta ajuda\n"
     "\n"
     "Saída: 0 válido (ou NIB correcto, ou feito), 1 com registos errados (ou NIB incorrecto, ou\n"
@@ -130,6 +140,8 @@ int executa(QStringList args) {
         return comando_rad(args);
     if (comando == QStringLiteral("referencia"))
         return comando_referencia(args);
+    if (comando == QStringLiteral("transferir"))
+        return comando_transferir(args);
     if (e_comando_terceiros(comando))
         return comando_terceiros(comando, args);
     return erro_uso(QStringLiteral("comando desconhecido: ") + comando);

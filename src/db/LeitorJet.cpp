@@ -80,7 +80,7 @@ bool escreve_tabela(MdbHandle* mdb, const QString& nome, QDataStream& out) {
     while (mdb_fetch_row(t.get())) {
         int inicio = 0;
         size_t tamanho = 0;
-        if (!mdb_find_row(mdb, int(t->cur_row) - 1, &inicio, &tamanho))
+        if (mdb_find_row(mdb, int(t->cur_row) - 1, &inicio, &tamanho) != 0)
             return false;
         // The low 13 bits are the row's offset in its page; the others are flags.
         if (mdb_crack_row(t.get(), inicio & 0x1fff, tamanho, campos.data()) <= 0)

@@ -79,8 +79,13 @@ struct Comando {
     bool corre(const QVariantList& valores) {
         if (!preparado && !(preparado = q.prepare(sql)))
             return falha();
-        for (qsizetype i = 0; i < valores.size(); ++i)
-            q.bindValue(int(i), valores[i]);
+        // A text read as NULL is written as "" (never NULL): a null QString would bind as NULL.
+        static const QString vazio = QStringLiteral("");
+        for (qsizetype i = 0; i < valores.size(); ++i) {
+            const QVariant& v = valores[i];
+            const bool texto_nulo = v.metaType().id() == QMetaType::QString && v.toString().isNull();
+            q.bindValue(int(i), texto_nulo ? QVariant(vazio) : v);
+        }
         if (!q.exec())
             return falha();
         numero = 0;

@@ -12,6 +12,7 @@
 #include "db/clsBaseDados.h"
 #include "banking/ui/frm_ManutConta.h"
 #include "db/ui/frm_ManutEmpr.h"
+#include "db/ui/frm_transfBD.h"
 #include "files/ui/frm_selfic.h"
 #include "sdd/DocumentoEAN.h"
 #include "sdd/FicheiroEAN.h"
@@ -297,7 +298,10 @@ void frm_Utilitarios::liga_accoes() {
     liga("mnu_sdd_conversor", [this] { abre_conversor_referencias(); });
     liga("mnu_ean_criar", [this] { abre_ean(false); });
     liga("mnu_ean_consulta", [this] { abre_ean(true); });
-    liga("mnu_transf_bd", [this] { ainda_nao_disponivel(); });
+    liga("mnu_transf_bd", [this] {
+        if (fecha_janela_activa())
+            centra_janela(db::abre_frm_transfBD(this), this);
+    });
     for (const char* n : {"mnu_ardenet_pagamentos", "mnu_ardenet_ean", "mnu_ardenet_rad"})
         liga(n, [this] { abre_ardenet(); });
     liga("mnu_ardenet_ajuda", [this] { abre_ajuda(estado().path_aplicacao + QStringLiteral("/ARDNAV.html")); });
