@@ -5,8 +5,8 @@
 #include "cli/CliInterface.h"
 #include "cli/Saida.h"
 #include "cli/Validar.h"
-#include "db/TransferenciaBD.h"
 #include "db/clsBaseDados.h"
+#include "db/TransferenciaBD.h"
 
 #include <QFileInfo>
 
@@ -67,20 +67,22 @@ int comando_transferir(const QStringList& args) {
         });
     switch (run.executa(*ambiente.bd, app::estado().base_dados_terminal)) {
     case db::FimTransferenciaBD::Ilegivel:
-        return falha(saida_ilegivel, QStringLiteral("o ficheiro ") + escapa(caminho) +
-                                         QStringLiteral(" não é uma Base de Dados que possa ser transferida: ") +
-                                         run.erro());
+        return falha(saida_ilegivel,
+                     QStringLiteral("o ficheiro ") + escapa(caminho) +
+                         QStringLiteral(" não é uma Base de Dados que possa ser transferida: ") + run.erro());
     case db::FimTransferenciaBD::MesmaBase:
         return falha(saida_ilegivel, QStringLiteral("o ficheiro ") + escapa(caminho) +
                                          QStringLiteral(" é a Base de Dados actual"));
     case db::FimTransferenciaBD::SemCopiaSeguranca:
-        return falha(saida_nao_executado,
-                     QStringLiteral("não foi possível copiar a Base de Dados actual antes da transferência (") +
-                         run.erro() + QStringLiteral("); nada foi transferido"));
+        return falha(
+            saida_nao_executado,
+            QStringLiteral("não foi possível copiar a Base de Dados actual antes da transferência (") +
+                run.erro() + QStringLiteral("); nada foi transferido"));
     case db::FimTransferenciaBD::Concluida:
         break;
     }
-    QString saida = QStringLiteral("Cópia da Base de Dados antes da transferência: ") + escapa(run.copia()) + u'\n';
+    QString saida =
+        QStringLiteral("Cópia da Base de Dados antes da transferência: ") + escapa(run.copia()) + u'\n';
     for (const auto& r : run.resultados())
         saida += escapa(db::texto_resultado(r)) + u'\n';
     escreve(stdout, saida);

@@ -61,13 +61,14 @@ QString copia_seguranca(const QString& base, const QDateTime& momento, QString* 
     const QString extensao = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
     // Written under a temporary name and renamed without overwriting.
     const QString temporario = prefixo + QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(),
-                                                                      8, 16, QLatin1Char('0'));
+                                                                       8, 16, QLatin1Char('0'));
     bool feita = false;
     {
         Ligacao origem = abre(base, SQLITE_OPEN_READONLY, erro);
         Ligacao destino =
-            origem ? abre(temporario, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE, erro)
-                   : Ligacao();
+            origem
+                ? abre(temporario, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE, erro)
+                : Ligacao();
         if (origem && destino) {
             sqlite3_busy_timeout(origem.get(), 5000);
             feita = copia(origem.get(), destino.get(), erro);

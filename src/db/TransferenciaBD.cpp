@@ -149,7 +149,8 @@ TipoBaseAntiga reconhece_base_antiga(const QString& ficheiro) {
     if (inicio.startsWith(QByteArrayLiteral("SQLite format 3\0")))
         return TipoBaseAntiga::SQLite;
     const QByteArray assinatura = inicio.mid(4, 15);
-    if (assinatura == QByteArrayLiteral("Standard Jet DB") || assinatura == QByteArrayLiteral("Standard ACE DB"))
+    if (assinatura == QByteArrayLiteral("Standard Jet DB") ||
+        assinatura == QByteArrayLiteral("Standard ACE DB"))
         return TipoBaseAntiga::Jet;
     return TipoBaseAntiga::Desconhecida;
 }
@@ -186,8 +187,10 @@ Recordset* TransferenciaBD::tabela(const QString& nome) {
 
 bool TransferenciaBD::le_origem() {
     const Nomes n = nomes(m_qtl);
-    const QStringList tabelas{QStringLiteral("empresas"), n.clientes, QStringLiteral("pessoal"), n.fornecedores,
-                              QStringLiteral("contas"), QStringLiteral("FicheirosRAD"), QStringLiteral("RAD")};
+    const QStringList tabelas{QStringLiteral("empresas"), n.clientes,
+                              QStringLiteral("pessoal"),  n.fornecedores,
+                              QStringLiteral("contas"),   QStringLiteral("FicheirosRAD"),
+                              QStringLiteral("RAD")};
     m_tabelas.clear();
     switch (reconhece_base_antiga(m_origem)) {
     case TipoBaseAntiga::Desconhecida:
@@ -213,7 +216,8 @@ bool TransferenciaBD::le_origem() {
     }
     for (const QString& t : tabelas) {
         const auto existe = origem.AbreRecordSet(
-            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {t});
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+            {t});
         if (!existe) {
             m_erro = QStringLiteral("o ficheiro não pode ser lido");
             return false;
@@ -222,8 +226,8 @@ bool TransferenciaBD::le_origem() {
             continue;
         // The name found in the catalogue, quoted: never a value from outside the program.
         QString nome = existe->texto(QStringLiteral("name"));
-        auto rs = origem.AbreRecordSet(QStringLiteral("SELECT * FROM \"") + nome.replace(u'"', QStringLiteral("\"\"")) +
-                                       u'"');
+        auto rs = origem.AbreRecordSet(QStringLiteral("SELECT * FROM \"") +
+                                       nome.replace(u'"', QStringLiteral("\"\"")) + u'"');
         if (!rs) {
             m_erro = QStringLiteral("a tabela ") + t + QStringLiteral(" não pode ser lida");
             return false;
@@ -247,7 +251,8 @@ FimTransferenciaBD TransferenciaBD::executa(clsBaseDados& destino, const QString
         return FimTransferenciaBD::MesmaBase;
     }
     if (!le_origem()) {
-        app::regista_log(app::texto_erro(QStringLiteral("TransfereBD"), -1, m_origem + QStringLiteral(": ") + m_erro));
+        app::regista_log(
+            app::texto_erro(QStringLiteral("TransfereBD"), -1, m_origem + QStringLiteral(": ") + m_erro));
         return FimTransferenciaBD::Ilegivel;
     }
     m_copia = copia_seguranca(ficheiro_destino, app::agora(), &m_erro);
@@ -268,7 +273,8 @@ FimTransferenciaBD TransferenciaBD::executa(clsBaseDados& destino, const QString
     InsRAD();
     m_destino = nullptr;
     for (const auto& r : m_resultados)
-        app::regista_log(QStringLiteral("Transferência de ") + m_origem + QStringLiteral(": ") + texto_resultado(r));
+        app::regista_log(QStringLiteral("Transferência de ") + m_origem + QStringLiteral(": ") +
+                         texto_resultado(r));
     return FimTransferenciaBD::Concluida;
 }
 
@@ -300,30 +306,46 @@ int TransferenciaBD::copia_tabela(const QString& palavra, const QString& nome_or
         if (m_progresso)
             m_progresso(palavra, total, total);
     }
-    r.resultado = r.falhou ? copia_falhou : r.copiados > 0 ? copia_escrita : r.recusados > 0 ? copia_falhou : copia_vazia;
+    r.resultado = r.falhou          ? copia_falhou
+                  : r.copiados > 0  ? copia_escrita
+                  : r.recusados > 0 ? copia_falhou
+                                    : copia_vazia;
     m_resultados.push_back(r);
     return r.resultado;
 }
 
+// A copied company keeps its old flag, but never becomes a second active company: the
+// program works for the first active one, which must not change behind the user's back.
 int TransferenciaBD::InsEmpresas() {
-    Comando ins(m_destino ? m_destino->dbC() : QSqlDatabase(),
-                QStringLiteral("INSERT INTO empresas (CodigoEmpr, DesignacaoEmpr, Id_Cred, Activa) VALUES (?, ?, ?, ?)"));
-    return copia_tabela(QStringLiteral("empresas"), QStringLiteral("empresas"), [&](Recordset& rs, ResultadoTabela& r) {
-        const QVariantList v{numero_ou_nulo(rs.field(QStringLiteral("CodigoEmpr")), false),
-                             txt(rs, QStringLiteral("DesignacaoEmpr")), txt(rs, QStringLiteral("Id_Cred")),
-                             verdadeiro(rs.field(QStringLiteral("Activa"))) ? 1 : 0};
-        switch (insere(ins, v, QStringLiteral("empresas"))) {
-        case Insercao::Escrita:
-            ++r.copiados;
-            return true;
-        case Insercao::Recusada:
-            ++r.recusados;
-            return true;
-        case Insercao::Falhou:
-            break;
-        }
-        return falha_tabela(r, QStringLiteral("InsEmpresas"), ins);
-    });
+    const QSqlDatabase db = m_destino ? m_destino->dbC() : QSqlDatabase();
+    Comando activa(db, QStringLiteral("SELECT 1 FROM empresas WHERE Activa <> 0"));
+    Comando ins(
+        db, QStringLiteral(
+                "INSERT INTO empresas (CodigoEmpr, DesignacaoEmpr, Id_Cred, Activa) VALUES (?, ?, ?, ?)"));
+    bool ha_activa = false;
+    bool consultada = false;
+    return copia_tabela(
+        QStringLiteral("empresas"), QStringLiteral("empresas"), [&](Recordset& rs, ResultadoTabela& r) {
+            if (!consultada && !activa.encontra({}, &ha_activa))
+                return falha_tabela(r, QStringLiteral("InsEmpresas"), activa);
+            consultada = true;
+            const bool fica_activa = !ha_activa && verdadeiro(rs.field(QStringLiteral("Activa")));
+            const QVariantList v{numero_ou_nulo(rs.field(QStringLiteral("CodigoEmpr")), false),
+                                 txt(rs, QStringLiteral("DesignacaoEmpr")),
+                                 txt(rs, QStringLiteral("Id_Cred")), fica_activa ? 1 : 0};
+            switch (insere(ins, v, QStringLiteral("empresas"))) {
+            case Insercao::Escrita:
+                ++r.copiados;
+                ha_activa = ha_activa || fica_activa;
+                return true;
+            case Insercao::Recusada:
+                ++r.recusados;
+                return true;
+            case Insercao::Falhou:
+                break;
+            }
+            return falha_tabela(r, QStringLiteral("InsEmpresas"), ins);
+        });
 }
 
 // Clients, staff and suppliers: the existence test on (code, company), the insert, and for
@@ -332,7 +354,7 @@ int TransferenciaBD::copia_terceiro(const QString& palavra, const QString& nome_
     const Nomes n = nomes(m_qtl);
     const bool clientes = palavra == QLatin1String("clientes");
     const bool pessoal = palavra == QLatin1String("pessoal");
-    const QString rotina = clientes ? QStringLiteral("InsClientes")
+    const QString rotina = clientes  ? QStringLiteral("InsClientes")
                            : pessoal ? QStringLiteral("InsPessoal")
                                      : QStringLiteral("InsFornecedores");
     const QString tabela_destino = clientes ? QStringLiteral("Clientes") : palavra;
@@ -348,20 +370,23 @@ int TransferenciaBD::copia_terceiro(const QString& palavra, const QString& nome_
     if (clientes)
         sql_insere = QStringLiteral(
             "INSERT INTO clientes (codigo, nome, morada, cpostal, cpostal2, localidade, pais, referencia1, "
-            "referencia2, referenciaNormalizada, importancia, banco, balcao, conta, chdgt, act_economica, filler, "
+            "referencia2, referenciaNormalizada, importancia, banco, balcao, conta, chdgt, act_economica, "
+            "filler, "
             "codigoEmpr) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     else if (pessoal)
-        sql_insere = QStringLiteral(
-            "INSERT INTO pessoal (codigo, nome, morada, cpostal, cpostal2, localidade, data_admissao, funcao, "
-            "vencimento, banco, balcao, conta, chdgt, filler, codigoEmpr) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        sql_insere = QStringLiteral("INSERT INTO pessoal (codigo, nome, morada, cpostal, cpostal2, "
+                                    "localidade, data_admissao, funcao, "
+                                    "vencimento, banco, balcao, conta, chdgt, filler, codigoEmpr) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     else
         sql_insere = QStringLiteral(
-            "INSERT INTO fornecedores (codigo, nome, morada, cpostal, cpostal2, localidade, pais, referencia1, "
+            "INSERT INTO fornecedores (codigo, nome, morada, cpostal, cpostal2, localidade, pais, "
+            "referencia1, "
             "referencia2, importancia, banco, balcao, conta, chdgt, act_economica, filler, codigoEmpr) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     Comando ins(db, sql_insere);
-    Comando muda(db, QStringLiteral("update ") + palavra + QStringLiteral(" set CodigoEmpr=? where codigo=?"));
+    Comando muda(db,
+                 QStringLiteral("update ") + palavra + QStringLiteral(" set CodigoEmpr=? where codigo=?"));
     // The postal code's second part is not taken from the old file, and amounts start at zero.
     const QString cpostal2 = QStringLiteral("000");
     const double importancia = 0.0;
@@ -463,55 +488,25 @@ int TransferenciaBD::InsContas() {
     Comando existe(db, QStringLiteral("Select * from contas where id=?"));
     Comando ins(db, QStringLiteral("INSERT INTO contas (Id, banco, balcao, conta, chckd, codigoEmpr) "
                                    "VALUES (?, ?, ?, ?, ?, ?)"));
-    return copia_tabela(QStringLiteral("contas"), QStringLiteral("contas"), [&](Recordset& rs, ResultadoTabela& r) {
-        const QVariantList chave{numero_ou_nulo(rs.field(QStringLiteral("Id")), false)};
-        bool encontrou = false;
-        if (!existe.encontra(chave, &encontrou))
-            return falha_tabela(r, QStringLiteral("InsContas"), existe);
-        if (encontrou) {
-            app::regista_log(QStringLiteral("Existe registo na table contas:<") + texto_comando(existe.sql, chave) +
-                             u'>');
-            ++r.existentes;
-            return true;
-        }
-        const QVariantList v{chave[0],
-                             txt(rs, QStringLiteral("banco")),
-                             txt(rs, QStringLiteral("balcao")),
-                             txt(rs, QStringLiteral("conta")),
-                             txt(rs, QStringLiteral("chckd")),
-                             numero_ou_nulo(rs.field(QStringLiteral("CodigoEmpr")), false)};
-        switch (insere(ins, v, QStringLiteral("contas"))) {
-        case Insercao::Escrita:
-            ++r.copiados;
-            return true;
-        case Insercao::Recusada:
-            ++r.recusados;
-            return true;
-        case Insercao::Falhou:
-            break;
-        }
-        return falha_tabela(r, QStringLiteral("InsContas"), ins);
-    });
-}
-
-int TransferenciaBD::InsFicheirosRAD() {
-    const QSqlDatabase db = m_destino ? m_destino->dbC() : QSqlDatabase();
-    Comando existe(db, QStringLiteral("Select * from FicheirosRAD where codigo=?"));
-    Comando ins(db, QStringLiteral("INSERT INTO FicheirosRAD (Codigo, nomefich, data) VALUES (?, ?, ?)"));
     return copia_tabela(
-        QStringLiteral("FicheirosRAD"), QStringLiteral("FicheirosRAD"), [&](Recordset& rs, ResultadoTabela& r) {
-            const QVariantList chave{numero_ou_nulo(rs.field(QStringLiteral("Codigo")), false)};
+        QStringLiteral("contas"), QStringLiteral("contas"), [&](Recordset& rs, ResultadoTabela& r) {
+            const QVariantList chave{numero_ou_nulo(rs.field(QStringLiteral("Id")), false)};
             bool encontrou = false;
             if (!existe.encontra(chave, &encontrou))
-                return falha_tabela(r, QStringLiteral("InsFicheirosRAD"), existe);
+                return falha_tabela(r, QStringLiteral("InsContas"), existe);
             if (encontrou) {
-                app::regista_log(QStringLiteral("Existe registo na table FicheirosRAD:<") +
+                app::regista_log(QStringLiteral("Existe registo na table contas:<") +
                                  texto_comando(existe.sql, chave) + u'>');
                 ++r.existentes;
                 return true;
             }
-            const QVariantList v{chave[0], txt(rs, QStringLiteral("nomefich")), txt(rs, QStringLiteral("data"))};
-            switch (insere(ins, v, QStringLiteral("FicheirosRAD"))) {
+            const QVariantList v{chave[0],
+                                 txt(rs, QStringLiteral("banco")),
+                                 txt(rs, QStringLiteral("balcao")),
+                                 txt(rs, QStringLiteral("conta")),
+                                 txt(rs, QStringLiteral("chckd")),
+                                 numero_ou_nulo(rs.field(QStringLiteral("CodigoEmpr")), false)};
+            switch (insere(ins, v, QStringLiteral("contas"))) {
             case Insercao::Escrita:
                 ++r.copiados;
                 return true;
@@ -521,21 +516,55 @@ int TransferenciaBD::InsFicheirosRAD() {
             case Insercao::Falhou:
                 break;
             }
-            return falha_tabela(r, QStringLiteral("InsFicheirosRAD"), ins);
+            return falha_tabela(r, QStringLiteral("InsContas"), ins);
         });
 }
 
+int TransferenciaBD::InsFicheirosRAD() {
+    const QSqlDatabase db = m_destino ? m_destino->dbC() : QSqlDatabase();
+    Comando existe(db, QStringLiteral("Select * from FicheirosRAD where codigo=?"));
+    Comando ins(db, QStringLiteral("INSERT INTO FicheirosRAD (Codigo, nomefich, data) VALUES (?, ?, ?)"));
+    return copia_tabela(QStringLiteral("FicheirosRAD"), QStringLiteral("FicheirosRAD"),
+                        [&](Recordset& rs, ResultadoTabela& r) {
+                            const QVariantList chave{
+                                numero_ou_nulo(rs.field(QStringLiteral("Codigo")), false)};
+                            bool encontrou = false;
+                            if (!existe.encontra(chave, &encontrou))
+                                return falha_tabela(r, QStringLiteral("InsFicheirosRAD"), existe);
+                            if (encontrou) {
+                                app::regista_log(QStringLiteral("Existe registo na table FicheirosRAD:<") +
+                                                 texto_comando(existe.sql, chave) + u'>');
+                                ++r.existentes;
+                                return true;
+                            }
+                            const QVariantList v{chave[0], txt(rs, QStringLiteral("nomefich")),
+                                                 txt(rs, QStringLiteral("data"))};
+                            switch (insere(ins, v, QStringLiteral("FicheirosRAD"))) {
+                            case Insercao::Escrita:
+                                ++r.copiados;
+                                return true;
+                            case Insercao::Recusada:
+                                ++r.recusados;
+                                return true;
+                            case Insercao::Falhou:
+                                break;
+                            }
+                            return falha_tabela(r, QStringLiteral("InsFicheirosRAD"), ins);
+                        });
+}
+
 int TransferenciaBD::InsRAD() {
-    static const char* const colunas[] = {"HDT",    "TIP_ACT", "DES_ACT",  "ORIG_ACT", "ID_CRED",
-                                          "CODBAN", "NUM_AUT", "SEQ_ACT",  "CODOPER",  "MONT_MAX",
-                                          "CODMOEDA", "DT_LIM", "NIBDEV",  "INDESTR",  "MODENV",
-                                          "DHMSG",  "CODRESP", "NRIDRESP", "CODIGOFICH"};
+    static const char* const colunas[] = {"HDT",      "TIP_ACT", "DES_ACT",  "ORIG_ACT",  "ID_CRED",
+                                          "CODBAN",   "NUM_AUT", "SEQ_ACT",  "CODOPER",   "MONT_MAX",
+                                          "CODMOEDA", "DT_LIM",  "NIBDEV",   "INDESTR",   "MODENV",
+                                          "DHMSG",    "CODRESP", "NRIDRESP", "CODIGOFICH"};
     QStringList nomes_colunas;
     for (const char* c : colunas)
         nomes_colunas << QLatin1String(c);
     Comando ins(m_destino ? m_destino->dbC() : QSqlDatabase(),
-                QStringLiteral("INSERT INTO RAD (") + nomes_colunas.join(u',') + QStringLiteral(") VALUES (") +
-                    QStringLiteral("?, ").repeated(nomes_colunas.size() - 1) + QStringLiteral("?)"));
+                QStringLiteral("INSERT INTO RAD (") + nomes_colunas.join(u',') +
+                    QStringLiteral(") VALUES (") + QStringLiteral("?, ").repeated(nomes_colunas.size() - 1) +
+                    QStringLiteral("?)"));
     return copia_tabela(QStringLiteral("rad"), QStringLiteral("RAD"), [&](Recordset& rs, ResultadoTabela& r) {
         QVariantList v;
         for (const QString& c : nomes_colunas) {

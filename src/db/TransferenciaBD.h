@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db/EmpresaActiva.h"
 #include "db/clsBaseDados.h"
+#include "db/EmpresaActiva.h"
 
 #include <QHash>
 #include <QString>
@@ -20,17 +20,17 @@ enum class TipoBaseAntiga {
 TipoBaseAntiga reconhece_base_antiga(const QString& ficheiro);
 
 // Results of a copy routine.
-inline constexpr int copia_escrita = 1;  // rows were written
-inline constexpr int copia_vazia = 0;    // nothing to copy (no rows, or all already present)
-inline constexpr int copia_falhou = -1;  // the copy failed, or its last row was refused
+inline constexpr int copia_escrita = 1; // rows were written
+inline constexpr int copia_vazia = 0;   // nothing to copy (no rows, or all already present)
+inline constexpr int copia_falhou = -1; // the copy failed, or its last row was refused
 
 // What the copy of one table did.
 struct ResultadoTabela {
     QString tabela; // the table word of the log lines: "empresas", "clientes", ...
     int resultado = copia_vazia;
     int copiados = 0;
-    int existentes = 0; // skipped: already present
-    int recusados = 0;  // refused by the database (logged)
+    int existentes = 0;  // skipped: already present
+    int recusados = 0;   // refused by the database (logged)
     bool falhou = false; // the whole copy was taken back (motivo says why)
     QString motivo;
 };
@@ -41,9 +41,9 @@ QString texto_resultado(const ResultadoTabela& r);
 
 // How a transfer ended.
 enum class FimTransferenciaBD {
-    Concluida,       // every table tried (resultados() says what each did)
-    Ilegivel,        // the old file is neither kind of database, or cannot be read
-    MesmaBase,       // the old file is the current database itself
+    Concluida,        // every table tried (resultados() says what each did)
+    Ilegivel,         // the old file is neither kind of database, or cannot be read
+    MesmaBase,        // the old file is the current database itself
     SemCopiaSeguranca // the current database could not be copied aside: nothing was written
 };
 

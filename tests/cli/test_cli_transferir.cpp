@@ -4,9 +4,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -44,28 +44,31 @@ TEST_F(CliTransfer, CopiesForTheActiveCompanyAndPrintsEachTable) {
     ASSERT_TRUE(s.out[0].startsWith(prefixo)) << texto(s.out);
     const QString copia_feita = s.out[0].mid(prefixo.size());
     EXPECT_EQ(QFileInfo(copia_feita).absolutePath(), QFileInfo(bd()).absoluteFilePath());
-    EXPECT_TRUE(QFileInfo(copia_feita).fileName().contains(QRegularExpression(QStringLiteral(
-        "^terminal_\\d{8}_\\d{6}\\.mdb$"))))
+    EXPECT_TRUE(QFileInfo(copia_feita)
+                    .fileName()
+                    .contains(QRegularExpression(QStringLiteral("^terminal_\\d{8}_\\d{6}\\.mdb$"))))
         << copia_feita.toStdString();
-    EXPECT_EQ(texto(s.out.mid(1)), texto(QStringList{
-                                       QStringLiteral("empresas: 1 copiados, 0 já existentes, 1 recusados"),
-                                       QStringLiteral("clientes: 3 copiados, 1 já existentes, 0 recusados"),
-                                       QStringLiteral("pessoal: 3 copiados, 0 já existentes, 0 recusados"),
-                                       QStringLiteral("fornecedores: 3 copiados, 0 já existentes, 0 recusados"),
-                                       QStringLiteral("contas: 2 copiados, 0 já existentes, 0 recusados"),
-                                       QStringLiteral("FicheirosRAD: 2 copiados, 0 já existentes, 0 recusados"),
-                                       QStringLiteral("rad: 5 copiados, 0 já existentes, 0 recusados")}));
+    EXPECT_EQ(texto(s.out.mid(1)),
+              texto(QStringList{QStringLiteral("empresas: 1 copiados, 0 já existentes, 1 recusados"),
+                                QStringLiteral("clientes: 3 copiados, 1 já existentes, 0 recusados"),
+                                QStringLiteral("pessoal: 3 copiados, 0 já existentes, 0 recusados"),
+                                QStringLiteral("fornecedores: 3 copiados, 0 já existentes, 0 recusados"),
+                                QStringLiteral("contas: 2 copiados, 0 já existentes, 0 recusados"),
+                                QStringLiteral("FicheirosRAD: 2 copiados, 0 já existentes, 0 recusados"),
+                                QStringLiteral("rad: 5 copiados, 0 já existentes, 0 recusados")}));
     EXPECT_EQ(texto(linhas(QStringLiteral("select distinct CodigoEmpr from clientes"))), "1");
 }
 
 TEST_F(CliTransfer, AFailedTableGivesOneAndTheOthersStay) {
-    executa(QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON FicheirosRAD BEGIN SELECT RAISE(ABORT, 'só "
-                           "leitura'); END"));
+    executa(
+        QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON FicheirosRAD BEGIN SELECT RAISE(ABORT, 'só "
+                       "leitura'); END"));
     const Saida s = transfere(copia(jet("QTL.MDB"), QStringLiteral("QTL.MDB")));
     EXPECT_EQ(s.codigo, 1) << s.err.toStdString();
     EXPECT_TRUE(s.out.contains(QStringLiteral("FicheirosRAD: a cópia falhou e foi desfeita (só leitura)")))
         << texto(s.out);
-    EXPECT_TRUE(s.out.contains(QStringLiteral("clientes: 3 copiados, 1 já existentes, 0 recusados"))) << texto(s.out);
+    EXPECT_TRUE(s.out.contains(QStringLiteral("clientes: 3 copiados, 1 já existentes, 0 recusados")))
+        << texto(s.out);
     EXPECT_EQ(conta(QStringLiteral("FicheirosRAD")), 0);
     EXPECT_EQ(conta(QStringLiteral("RAD")), 5);
 }
@@ -78,14 +81,18 @@ TEST_F(CliTransfer, BadFilesAndEnvironment) {
         int codigo;
         const char* erro;
     } casos[] = {
-        {{QStringLiteral("transferir"), texto_simples}, 3, "não é uma Base de Dados que possa ser transferida"},
+        {{QStringLiteral("transferir"), texto_simples},
+         3,
+         "não é uma Base de Dados que possa ser transferida"},
         {{QStringLiteral("transferir"), copia(jet("TERMINAL.MDB"), QStringLiteral("c.mdb"), 73728)},
          3,
          "não é uma Base de Dados que possa ser transferida"},
         {{QStringLiteral("transferir"), app(QStringLiteral("antigas/nada.mdb"))}, 3, "não existe"},
         {{QStringLiteral("transferir"), app::estado().base_dados_terminal}, 3, "é a Base de Dados actual"},
         {{QStringLiteral("transferir")}, 64, "transferir precisa de BASE_ANTIGA"},
-        {{QStringLiteral("transferir"), QStringLiteral("--x"), QStringLiteral("y")}, 64, "opção desconhecida"},
+        {{QStringLiteral("transferir"), QStringLiteral("--x"), QStringLiteral("y")},
+         64,
+         "opção desconhecida"},
     };
     for (const auto& c : casos) {
         const Saida s = corre(c.args);

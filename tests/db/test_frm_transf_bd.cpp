@@ -24,7 +24,9 @@ protected:
         m_codigo = empresa(QStringLiteral("Sapataria D'Almeida"), QStringLiteral("Null"), true);
         db::aplica_empresa_activa({true, m_codigo, QStringLiteral("Sapataria D'Almeida"), QString()});
     }
-    static void clica(QWidget* w, const char* nome) { QTest::mouseClick(filho<QPushButton>(w, nome), Qt::LeftButton); }
+    static void clica(QWidget* w, const char* nome) {
+        QTest::mouseClick(filho<QPushButton>(w, nome), Qt::LeftButton);
+    }
     // Chooses the file through "&Seleccionar" (an empty name cancels the dialog).
     void escolhe(QWidget* w, const QString& ficheiro) {
         ui.ficheiros.push_back(ficheiro);
@@ -79,7 +81,8 @@ TEST_F(TransferScreen, ChoosesAsksTransfersAndSummarises) {
     clica(&w, "cmd_transferir");
     EXPECT_EQ(conta(QStringLiteral("clientes")), 3);
     EXPECT_TRUE(resultado2->isVisible());
-    EXPECT_EQ(resultado2->text(), QStringLiteral("Os dados foram transferidos para a Base de Dados ") + base_actual());
+    EXPECT_EQ(resultado2->text(),
+              QStringLiteral("Os dados foram transferidos para a Base de Dados ") + base_actual());
     const QStringList resumo = filho<QPlainTextEdit>(&w, "txt_resumo")->toPlainText().split(u'\n');
     ASSERT_EQ(resumo.size(), 8);
     EXPECT_EQ(resumo[0], QStringLiteral("Cópia da Base de Dados antes da transferência: ") +
@@ -99,8 +102,9 @@ TEST_F(TransferScreen, NothingNewAndBadFilesAreSaid) {
     ui.respostas.push_back(app::Resposta::Sim);
     clica(&w, "cmd_transferir");
     EXPECT_EQ(resultado2->text(),
-              QStringLiteral("Não foram transferidos registos, possivelmente a Base de dados origem está vazia, ou os "
-                             "registos já existem na Base de Dados destino."));
+              QStringLiteral(
+                  "Não foram transferidos registos, possivelmente a Base de dados origem está vazia, ou os "
+                  "registos já existem na Base de Dados destino."));
 
     const QString texto = app(QStringLiteral("antigas/TERMINAL.MDB"));
     escreve(texto, "Codigo;nome\r\n");

@@ -2,9 +2,9 @@
 
 #include "app/Estado.h"
 #include "app/Mensagens.h"
+#include "db/clsBaseDados.h"
 #include "db/Gravacao.h"
 #include "db/TransferenciaBD.h"
-#include "db/clsBaseDados.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,8 +23,7 @@ namespace {
 const QString prefixo_escolha = QStringLiteral("A Base de Dados que seleccionou foi: ");
 constexpr int intervalo_eventos_ms = 50; // how often the window is repainted during a transfer
 
-template <class W>
-W* com_nome(W* w, const char* nome) {
+template <class W> W* com_nome(W* w, const char* nome) {
     w->setObjectName(QLatin1String(nome));
     return w;
 }
@@ -117,8 +116,8 @@ void frm_transfBD::transfere() {
     QString texto = QStringLiteral("Os registos que estão na Base de Dados ") + m_caminho +
                     QStringLiteral(" vão ser acrescentados à Base de Dados ") + base_actual() + u'.';
     if (m_empresa.existe)
-        texto += dupla + QStringLiteral("Os Empregados, Clientes e Fornecedores da Base de Dados ") + m_caminho +
-                 QStringLiteral(" ficarão associados à empresa ") + m_empresa.designacao +
+        texto += dupla + QStringLiteral("Os Empregados, Clientes e Fornecedores da Base de Dados ") +
+                 m_caminho + QStringLiteral(" ficarão associados à empresa ") + m_empresa.designacao +
                  QStringLiteral(" na Base de Dados ") + base_actual();
     texto += dupla + QStringLiteral("Pretende continuar?");
     if (app::pergunta(texto, QStringLiteral("Transferência de Base de Dados")) != app::Resposta::Sim)
@@ -154,22 +153,26 @@ void frm_transfBD::transfere() {
     QString resultado;
     switch (fim) {
     case FimTransferenciaBD::Ilegivel:
-        resultado = QStringLiteral("O ficheiro seleccionado não é uma Base de Dados que possa ser transferida (") +
-                    run.erro() + QStringLiteral("). Não foram transferidos registos.");
+        resultado =
+            QStringLiteral("O ficheiro seleccionado não é uma Base de Dados que possa ser transferida (") +
+            run.erro() + QStringLiteral("). Não foram transferidos registos.");
         break;
     case FimTransferenciaBD::MesmaBase:
-        resultado = QStringLiteral("A Base de Dados seleccionada é a Base de Dados actual. Não foram transferidos "
-                                   "registos.");
+        resultado =
+            QStringLiteral("A Base de Dados seleccionada é a Base de Dados actual. Não foram transferidos "
+                           "registos.");
         break;
     case FimTransferenciaBD::SemCopiaSeguranca:
-        resultado = QStringLiteral("Não foi possível copiar a Base de Dados actual antes da transferência (") +
-                    run.erro() + QStringLiteral("). Não foram transferidos registos.");
+        resultado =
+            QStringLiteral("Não foi possível copiar a Base de Dados actual antes da transferência (") +
+            run.erro() + QStringLiteral("). Não foram transferidos registos.");
         break;
     case FimTransferenciaBD::Concluida:
-        resultado = run.algum_escrito()
-                        ? QStringLiteral("Os dados foram transferidos para a Base de Dados ") + base_actual()
-                        : QStringLiteral("Não foram transferidos registos, possivelmente a Base de dados origem está "
-                                         "vazia, ou os registos já existem na Base de Dados destino.");
+        resultado =
+            run.algum_escrito()
+                ? QStringLiteral("Os dados foram transferidos para a Base de Dados ") + base_actual()
+                : QStringLiteral("Não foram transferidos registos, possivelmente a Base de dados origem está "
+                                 "vazia, ou os registos já existem na Base de Dados destino.");
         QStringList linhas{QStringLiteral("Cópia da Base de Dados antes da transferência: ") + run.copia()};
         for (const auto& r : run.resultados())
             linhas << texto_resultado(r);
