@@ -60,6 +60,8 @@ int comando_transferir(const QStringList& args) {
     db::TransferenciaBD run(caminho, ambiente.empresa);
     if (isatty(STDERR_FILENO))
         run.define_progresso([](const QString& tabela, qint64 feitos, qint64 total) {
+            if (tabela.isEmpty())
+                return;
             escreve(stderr, QStringLiteral("\r%1: %2 de %3").arg(tabela).arg(feitos).arg(total));
             if (feitos == total)
                 escreve(stderr, QStringLiteral("\n"));

@@ -6,13 +6,16 @@
 
 #include <QByteArray>
 #include <QDataStream>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QVariant>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,7 +26,9 @@ namespace quorvel::db {
 
 namespace {
 
-constexpr int estado_ilegivel = 3; // the child's status when the file cannot be opened
+constexpr int estado_ilegivel = 3;   // the child's status when the file cannot be opened
+constexpr int espera_ms = 100;       // how often the caller's work runs while the child reads
+constexpr qint64 limite_ms = 300000; // a reading that takes longer is taken as stuck
 
 struct FechaMdb {
     void operator()(MdbHandle* h) const { mdb_close(h); }
@@ -137,7 +142,7 @@ bool escreve_tabela(MdbHandle* mdb, const QString& nome, QDataStream& out) {
 
 } // namespace
 
-LeituraJet le_jet(const QString& ficheiro, const QStringList& tabelas) {
+LeituraJet le_jet(const QString& ficheiro, const QStringList& tabelas, const std::function<void()>& durante) {
     LeituraJet r;
     int tubo[2];
     if (::pipe2(tubo, O_CLOEXEC) != 0) {
@@ -158,7 +163,25 @@ LeituraJet le_jet(const QString& ficheiro, const QStringList& tabelas) {
     ::close(tubo[1]);
     QByteArray dados;
     char bloco[65536];
+    QElapsedTimer relogio;
+    relogio.start();
+    bool excedeu = false;
     for (;;) {
+        pollfd p{tubo[0], POLLIN, 0};
+        const int pronto = ::poll(&p, 1, espera_ms);
+        if (pronto < 0 && errno != EINTR)
+            break;
+        if (pronto <= 0) {
+            if (relogio.elapsed() > limite_ms) {
+                // A damaged file can also send libmdb round a loop of pages.
+                ::kill(filho, SIGKILL);
+                excedeu = true;
+                break;
+            }
+            if (durante)
+                durante();
+            continue;
+        }
         const ssize_t n = ::read(tubo[0], bloco, sizeof bloco);
         if (n < 0 && errno == EINTR)
             continue;
@@ -170,7 +193,7 @@ LeituraJet le_jet(const QString& ficheiro, const QStringList& tabelas) {
     int estado = 0;
     while (::waitpid(filho, &estado, 0) < 0 && errno == EINTR) {
     }
-    if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0) {
+    if (excedeu || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0) {
         r.erro = QStringLiteral("o ficheiro está danificado ou não é uma Base de Dados Access");
         return r;
     }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace quorvel::db {
 
 // What was read of a database file of the older Windows installations (Jet 3/4).
@@ -20,8 +22,10 @@ struct LeituraJet {
 // libmdb. Texts come back as QString, whole numbers as qint64, floating numbers as double,
 // booleans as bool, dates as "yyyy-MM-dd hh:mm:ss" text; a NULL as a null QVariant, while a
 // zero-length text stays "". The reading runs in a child process: libmdb reads a damaged
-// file past its structures and may crash, which then only fails this reading. A table whose
-// rows cannot all be read fails the whole reading.
-LeituraJet le_jet(const QString& ficheiro, const QStringList& tabelas);
+// file past its structures and may crash or loop, which then only fails this reading. A table
+// whose rows cannot all be read fails the whole reading. durante, when given, runs every tenth
+// of a second while the child reads (a screen keeps its window painted).
+LeituraJet le_jet(const QString& ficheiro, const QStringList& tabelas,
+                  const std::function<void()>& durante = {});
 
 } // namespace quorvel::db

@@ -197,7 +197,11 @@ bool TransferenciaBD::le_origem() {
         m_erro = QStringLiteral("o ficheiro não é uma Base de Dados ou não pode ser lido");
         return false;
     case TipoBaseAntiga::Jet: {
-        LeituraJet l = le_jet(m_origem, tabelas);
+        // While the old file is read the progress says so, with no count yet.
+        LeituraJet l = le_jet(m_origem, tabelas, [this] {
+            if (m_progresso)
+                m_progresso(QString(), 0, 0);
+        });
         if (!l.lida) {
             m_erro = l.erro;
             return false;

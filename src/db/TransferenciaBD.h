@@ -56,7 +56,8 @@ class TransferenciaBD final {
 public:
     TransferenciaBD(QString origem, EmpresaActiva empresa);
 
-    // Called while rows are copied (every few hundred rows and at each table's end).
+    // Called while rows are copied (every few hundred rows and at each table's end), and with
+    // no table and no count while a Jet file is read.
     using Progresso = std::function<void(const QString& tabela, qint64 feitos, qint64 total)>;
     void define_progresso(Progresso p) { m_progresso = std::move(p); }
 

@@ -300,6 +300,8 @@ TEST_F(DatabaseTransfer, ATableThatFailsIsTakenBackAloneAndTheBackupOpens) {
     db::TransferenciaBD t(copia(jet("TERMINAL.MDB"), QStringLiteral("TERMINAL.MDB")), activa(e));
     QStringList progresso;
     t.define_progresso([&](const QString& tabela, qint64 feitos, qint64 total) {
+        if (tabela.isEmpty())
+            return; // the old file being read
         progresso << QStringLiteral("%1 %2/%3").arg(tabela).arg(feitos).arg(total);
         // The backup is there before any row is written.
         EXPECT_TRUE(QFile::exists(t.copia()));

@@ -141,9 +141,13 @@ void frm_transfBD::transfere() {
     run.define_progresso([&](const QString& tabela, qint64 feitos, qint64 total) {
         if (relogio.elapsed() < intervalo_eventos_ms && feitos < total)
             return;
-        m_progresso->setFormat(tabela + QStringLiteral(": %v de %m"));
-        m_progresso->setMaximum(int(total));
-        m_progresso->setValue(int(feitos));
+        if (tabela.isEmpty()) {
+            m_progresso->setRange(0, 0); // reading the old file: no count yet
+        } else {
+            m_progresso->setFormat(tabela + QStringLiteral(": %v de %m"));
+            m_progresso->setRange(0, int(total));
+            m_progresso->setValue(int(feitos));
+        }
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         relogio.restart();
     });
