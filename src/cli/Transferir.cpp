@@ -69,9 +69,8 @@ int comando_transferir(const QStringList& args) {
         });
     switch (run.executa(*ambiente.bd, app::estado().base_dados_terminal)) {
     case db::FimTransferenciaBD::Ilegivel:
-        return falha(saida_ilegivel,
-                     QStringLiteral("o ficheiro ") + escapa(caminho) +
-                         QStringLiteral(" não é uma Base de Dados que possa ser transferida: ") + run.erro());
+        return falha(saida_ilegivel, QStringLiteral("nada foi transferido de ") + escapa(caminho) +
+                                         QStringLiteral(": ") + run.erro());
     case db::FimTransferenciaBD::MesmaBase:
         return falha(saida_ilegivel, QStringLiteral("o ficheiro ") + escapa(caminho) +
                                          QStringLiteral(" é a Base de Dados actual"));

@@ -83,10 +83,10 @@ TEST_F(CliTransfer, BadFilesAndEnvironment) {
     } casos[] = {
         {{QStringLiteral("transferir"), texto_simples},
          3,
-         "não é uma Base de Dados que possa ser transferida"},
+         "o ficheiro não é uma Base de Dados ou não pode ser lido"},
         {{QStringLiteral("transferir"), copia(jet("TERMINAL.MDB"), QStringLiteral("c.mdb"), 73728)},
          3,
-         "não é uma Base de Dados que possa ser transferida"},
+         "o ficheiro está danificado ou não é uma Base de Dados Access"},
         {{QStringLiteral("transferir"), app(QStringLiteral("antigas/nada.mdb"))}, 3, "não existe"},
         {{QStringLiteral("transferir"), app::estado().base_dados_terminal}, 3, "é a Base de Dados actual"},
         {{QStringLiteral("transferir")}, 64, "transferir precisa de BASE_ANTIGA"},

@@ -112,9 +112,9 @@ TEST_F(TransferScreen, NothingNewAndBadFilesAreSaid) {
     EXPECT_FALSE(resultado2->isVisible());
     ui.respostas.push_back(app::Resposta::Sim);
     clica(&w, "cmd_transferir");
-    EXPECT_TRUE(resultado2->text().startsWith(
-        QStringLiteral("O ficheiro seleccionado não é uma Base de Dados que possa ser transferida (")))
-        << resultado2->text().toStdString();
+    EXPECT_EQ(resultado2->text(),
+              QStringLiteral("Não foram transferidos registos: o ficheiro não é uma Base de Dados "
+                             "ou não pode ser lido."));
     EXPECT_FALSE(filho<QPlainTextEdit>(&w, "txt_resumo")->isVisible());
     captura(&w, QStringLiteral("transf_bd_ficheiro_errado"));
 }

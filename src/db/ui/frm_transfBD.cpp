@@ -62,6 +62,7 @@ frm_transfBD::frm_transfBD(QWidget* principal)
     dentro->addWidget(m_progresso);
     dentro->addWidget(m_resultado2);
     dentro->addWidget(m_resumo, 1);
+    dentro->addStretch(); // keeps the controls at the top while the summary is hidden
     auto* fundo = new QHBoxLayout;
     fundo->addStretch(1);
     fundo->addWidget(m_sair);
@@ -157,9 +158,7 @@ void frm_transfBD::transfere() {
     QString resultado;
     switch (fim) {
     case FimTransferenciaBD::Ilegivel:
-        resultado =
-            QStringLiteral("O ficheiro seleccionado não é uma Base de Dados que possa ser transferida (") +
-            run.erro() + QStringLiteral("). Não foram transferidos registos.");
+        resultado = QStringLiteral("Não foram transferidos registos: ") + run.erro() + u'.';
         break;
     case FimTransferenciaBD::MesmaBase:
         resultado =
