@@ -49,7 +49,8 @@ QString erro_validacao(const QByteArray& bytes) {
     contexto.mostrada = true;
     const app::ValidacaoEmCurso em_curso(contexto);
     const files::ResultadoValidacaoPS2 r = files::valida_ps2_memoria(contexto, bytes);
-    if (r.resultado == app::validacao_valida)
+    // Faulty details count too: the bank would refuse them.
+    if (r.resultado == app::validacao_valida && contexto.registos_errados == 0)
         return {};
     QStringList erros = contexto.erros.mid(0, 4);
     for (QString& e : erros)
