@@ -102,8 +102,7 @@ VerificacaoEditor verifica_registo_editor(const files::EdicaoPS2& e, RegistoEdit
                 FocoEditor::Importancia};
     if (cobrancas) {
         const QString chave = com_credor ? r.referencia_normalizada : r.referencia1;
-        if (e.procura_referencia(chave, linha) >= 0 ||
-            (com_credor && e.procura_referencia(r.referencia1, linha) >= 0)) {
+        if (e.procura_referencia(chave, linha) >= 0) {
             VerificacaoEditor v{false, msg_referencia_repetida, FocoEditor::Referencia1};
             v.limpa_referencias = true;
             return v;

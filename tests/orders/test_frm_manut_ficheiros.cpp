@@ -267,4 +267,37 @@ TEST_F(FileEditorScreen, PrintsTheLetterAndTheListing) {
     EXPECT_FALSE(ultimo_de(ui.textos()).startsWith(QStringLiteral("Erro")));
 }
 
+// A collection file of a company that collects by direct debit: reference 1 takes digits and
+// shows its normalised form, and a debtor without an authorisation is put to the user.
+TEST_F(FileEditorScreen, CollectionRecordsAreCheckedAgainstTheAuthorisations) {
+    app::estado().id_cred_empresa = QStringLiteral("123456");
+    ASSERT_NE(abre(testes::ficheiro_ps2(1, "51"), orders::TipoOrdem::Cobrancas,
+                   QStringLiteral("TRANSFER/COBRANCA/26121001.cob")),
+              nullptr);
+    EXPECT_EQ(grelha()->model()->headerData(11, Qt::Horizontal).toString(), QStringLiteral("REFERÊNCIA NORMALIZADA"));
+    const QByteArray antes = le(m_w->edicao()->copia().caminho());
+    clica("cmd_inserir");
+    EXPECT_EQ(filho<QLabel>("lbl_referencia1")->text(), QStringLiteral("Referência Interna"));
+    preenche_registo("35", "1", "4321", "5,00");
+    testes::escreve_teclas(campo("txt_referencia1"), QStringLiteral("12a3"));
+    EXPECT_EQ(campo("txt_referencia1")->text(), QStringLiteral("123"));
+    EXPECT_EQ(campo("txt_referencia_normalizada")->text().size(), 11);
+    testes::QuorvelTest::captura(m_w, QStringLiteral("editor_registo_cobranca"));
+    ui.respostas.push_back(Resposta::Nao);
+    clica("cmd_registo_ok");
+    EXPECT_TRUE(ui.textos().join(u'|').contains(QStringLiteral("Devedor inexistente na Base de Dados de Cobranças RAD.")))
+        << ui.textos().join(u'|').toStdString();
+    EXPECT_EQ(ultimo_de(ui.textos()), QStringLiteral("Registo não inserido."));
+    EXPECT_EQ(painel()->objectName(), QStringLiteral("pnl_registo"));
+    EXPECT_EQ(le(m_w->edicao()->copia().caminho()), antes);
+
+    ui.respostas.push_back(Resposta::Sim);
+    clica("cmd_registo_ok");
+    EXPECT_EQ(painel()->objectName(), QStringLiteral("pnl_grelha"));
+    ASSERT_EQ(grelha()->model()->rowCount(), 2);
+    // The file carries the normalised reference.
+    EXPECT_EQ(celula(1, 11), campo("txt_referencia_normalizada")->text());
+    EXPECT_EQ(campo("txt_registos")->text(), QStringLiteral("2"));
+}
+
 } // namespace
