@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -120,7 +121,7 @@ TEST_F(FileEditorScreen, EditsAFileAndSavesItAsANewOne) {
     // Insert a detail: a branch 0000 outside the group is refused, the form stays open.
     clica("cmd_inserir");
     EXPECT_EQ(painel()->objectName(), QStringLiteral("pnl_registo"));
-    EXPECT_EQ(filho<QLabel>("lbl_titulo_registo")->text(), QStringLiteral("Inserção de registos"));
+    EXPECT_EQ(filho<QGroupBox>("pnl_registo")->title(), QStringLiteral("Inserção de registos"));
     preenche_registo("35", "0", "777", "10,05");
     testes::escreve_teclas(campo("txt_referencia1"), QStringLiteral("nova"));
     EXPECT_EQ(campo("txt_referencia1")->text(), QStringLiteral("NOVA"));

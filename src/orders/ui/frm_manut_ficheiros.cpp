@@ -15,6 +15,7 @@
 #include "files/Reconhecimento.h"
 #include "orders/ImpressaoPS2.h"
 #include "orders/ui/ModeloEditorPS2.h"
+#include "ui_frm_manut_ficheiros.h"
 #include "reports/Relatorios.h"
 #include "sdd/Rad.h"
 #include "sdd/Referencias.h"
@@ -37,6 +38,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace quorvel::orders {
 
 namespace {
@@ -47,27 +50,6 @@ constexpr int altura_linha = 20;
 
 void aviso(const QString& texto) {
     app::mostra_mensagem(0, texto, 1);
-}
-
-QLineEdit* campo(QWidget* pai, const char* nome, int maximo = 0, bool so_leitura = false) {
-    auto* c = new QLineEdit(pai);
-    c->setObjectName(QLatin1String(nome));
-    if (maximo > 0)
-        c->setMaxLength(maximo);
-    c->setReadOnly(so_leitura);
-    return c;
-}
-
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto) {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QLatin1String(nome));
-    return b;
-}
-
-QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto) {
-    auto* l = new QLabel(texto, pai);
-    l->setObjectName(QLatin1String(nome));
-    return l;
 }
 
 QString conta_pontos(const QString& banco, const QString& balcao, const QString& conta, const QString& ckdg) {
@@ -95,10 +77,9 @@ QString palavra_pasta(TipoOrdem tipo) {
 } // namespace
 
 frm_manut_ficheiros::frm_manut_ficheiros(TipoOrdem tipo, const QString& id_cred, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_tipo(tipo), m_credor(id_cred.trimmed()),
+    : QWidget(parent, Qt::Window), m_ui(std::make_unique<Ui::frm_manut_ficheiros>()), m_tipo(tipo),
+      m_credor(id_cred.trimmed()),
       m_edicao(std::make_unique<files::EdicaoPS2>(app::estado().path_aplicacao + QStringLiteral("/TMP"))) {
-    setObjectName(QStringLiteral("frm_manut_ficheiros"));
-    setWindowTitle(titulo_manutencao);
     constroi();
 }
 
@@ -107,125 +88,88 @@ frm_manut_ficheiros::~frm_manut_ficheiros() {
 }
 
 void frm_manut_ficheiros::constroi() {
-    m_cabecalho = new QGroupBox(QStringLiteral(" Manutenção de Ficheiros "), this);
-    m_cabecalho->setObjectName(QStringLiteral("fram_cabecalho"));
-    auto* g = new QGridLayout(m_cabecalho);
-    m_ficheiro = campo(m_cabecalho, "txt_ficheiro", 0, true);
-    m_tipo_txt = campo(m_cabecalho, "txt_tipo", 0, true);
-    m_operacao = campo(m_cabecalho, "txt_operacao", 2);
-    app::aplica_so_digitos(m_operacao);
-    m_bt_codope = botao(m_cabecalho, "cmd_codope", QStringLiteral("?"));
-    m_conta = campo(m_cabecalho, "txt_conta", 0, true);
-    m_nome = campo(m_cabecalho, "txt_nome_ordenante", 20);
-    m_data = campo(m_cabecalho, "txt_data_processamento", 10, true);
-    m_registos = campo(m_cabecalho, "txt_registos", 0, true);
-    m_total = campo(m_cabecalho, "txt_importancia", 0, true);
-    m_total->setText(QStringLiteral("0,00"));
-    m_nova_data = campo(m_cabecalho, "txt_nova_data", 10);
-    m_nova_conta = campo(m_cabecalho, "txt_nova_conta", 24);
-    m_bt_nova_data = botao(m_cabecalho, "cmd_nova_data", QStringLiteral("&Nova Data"));
-    m_bt_alterar_conta = botao(m_cabecalho, "cmd_alterar_conta", QStringLiteral("&Alterar Conta"));
-    g->addWidget(rotulo(m_cabecalho, "lbl_ficheiro", QStringLiteral("Ficheiro")), 0, 0);
-    g->addWidget(m_ficheiro, 0, 1, 1, 5);
-    g->addWidget(rotulo(m_cabecalho, "lbl_tipo", QStringLiteral("Tipo")), 1, 0);
-    g->addWidget(m_tipo_txt, 1, 1);
-    g->addWidget(rotulo(m_cabecalho, "lbl_operacao", QStringLiteral("Operação")), 1, 2);
-    g->addWidget(m_operacao, 1, 3);
-    g->addWidget(m_bt_codope, 1, 4);
-    g->addWidget(rotulo(m_cabecalho, "lbl_conta", QStringLiteral("Conta")), 2, 0);
-    g->addWidget(m_conta, 2, 1);
-    g->addWidget(m_nova_conta, 2, 2, 1, 2);
-    g->addWidget(m_bt_alterar_conta, 2, 4);
-    g->addWidget(rotulo(m_cabecalho, "lbl_nome_ordenante", QStringLiteral("Nome Ordenante")), 3, 0);
-    g->addWidget(m_nome, 3, 1);
-    g->addWidget(rotulo(m_cabecalho, "lbl_data_processamento", QStringLiteral("Data de Processamento")), 4, 0);
-    g->addWidget(m_data, 4, 1);
-    g->addWidget(m_nova_data, 4, 2, 1, 2);
-    g->addWidget(m_bt_nova_data, 4, 4);
-    g->addWidget(rotulo(m_cabecalho, "lbl_registos", QStringLiteral("Registos")), 5, 0);
-    g->addWidget(m_registos, 5, 1);
-    g->addWidget(rotulo(m_cabecalho, "lbl_importancia", QStringLiteral("Importância")), 5, 2);
-    g->addWidget(m_total, 5, 3);
+    m_ui->setupUi(this);
+    m_cabecalho = m_ui->fram_cabecalho;
+    m_ficheiro = m_ui->txt_ficheiro;
+    m_tipo_txt = m_ui->txt_tipo;
+    m_operacao = m_ui->txt_operacao;
+    m_bt_codope = m_ui->cmd_codope;
+    m_conta = m_ui->txt_conta;
+    m_nome = m_ui->txt_nome_ordenante;
+    m_data = m_ui->txt_data_processamento;
+    m_registos = m_ui->txt_registos;
+    m_total = m_ui->txt_importancia;
+    m_nova_data = m_ui->txt_nova_data;
+    m_nova_conta = m_ui->txt_nova_conta;
+    m_bt_nova_data = m_ui->cmd_nova_data;
+    m_bt_alterar_conta = m_ui->cmd_alterar_conta;
+    m_paineis = m_ui->pnl_paineis;
+    m_painel_grelha = m_ui->pnl_grelha;
+    m_grelha = m_ui->grd_registos;
+    m_imprimir = m_ui->cmd_imprimir;
+    m_sair = m_ui->cmd_sair;
+    m_eliminar = m_ui->cmd_eliminar;
+    m_alterar = m_ui->cmd_alterar;
+    m_inserir = m_ui->cmd_inserir;
+    m_gravar = m_ui->cmd_gravar;
+    m_pesquisar = m_ui->cmd_pesquisar;
+    m_painel_pesquisa = m_ui->pnl_pesquisa;
+    m_pesquisa = m_ui->txt_pesquisa;
+    m_painel_registo = m_ui->pnl_registo;
+    m_banco = m_ui->txt_banco;
+    m_balcao = m_ui->txt_balcao;
+    m_conta_reg = m_ui->txt_conta_registo;
+    m_ckdg = m_ui->txt_ckdg;
+    m_importancia = m_ui->txt_importancia_registo;
+    m_ref1 = m_ui->txt_referencia1;
+    m_ref2 = m_ui->txt_referencia2;
+    m_ref_norm = m_ui->txt_referencia_normalizada;
+    m_bt_bancos = m_ui->cmd_bancos;
+    m_bt_rad = m_ui->cmd_rad;
+    m_painel_gravar = m_ui->pnl_gravar;
+    m_recomendado = m_ui->lbl_local_recomendado;
+    m_painel_rad = m_ui->pnl_rad;
+    m_rad = m_ui->grd_rad;
+
+    // The pick list of codes and banks takes its heading when built, so it is made here.
+    m_painel_sel = new QGroupBox(QStringLiteral("Selecção"), m_paineis);
+    m_painel_sel->setObjectName(QStringLiteral("pnl_selecao"));
+    m_sel = new app::PainelSelBanco(QStringLiteral("Código   Descrição"), m_painel_sel);
+    (new QVBoxLayout(m_painel_sel))->addWidget(m_sel);
+    m_paineis->addWidget(m_painel_sel);
+    m_paineis->setCurrentWidget(m_painel_grelha);
+
+    for (QLineEdit* c : {m_operacao, m_pesquisa, m_banco, m_balcao, m_conta_reg, m_ckdg})
+        app::aplica_so_digitos(c);
     m_nova_data->hide();
     m_nova_conta->hide();
     m_bt_nova_data->setEnabled(false);
     m_bt_alterar_conta->setEnabled(false);
+    m_alterar->setEnabled(false);
+    m_eliminar->setEnabled(false);
     m_conta->installEventFilter(this);
     m_data->installEventFilter(this);
-
-    m_paineis = new QStackedWidget(this);
-    m_paineis->setObjectName(QStringLiteral("pnl_paineis"));
-
-    // The list and its buttons.
-    m_painel_grelha = new QWidget(m_paineis);
-    m_painel_grelha->setObjectName(QStringLiteral("pnl_grelha"));
-    m_grelha = new QTableView(m_painel_grelha);
-    m_grelha->setObjectName(QStringLiteral("grd_registos"));
+    m_balcao->installEventFilter(this);
+    m_grelha->installEventFilter(this);
     m_grelha->setSelectionMode(QAbstractItemView::NoSelection);
     m_grelha->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grelha->verticalHeader()->hide();
     m_grelha->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grelha->verticalHeader()->setDefaultSectionSize(altura_linha);
-    m_grelha->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    m_grelha->installEventFilter(this);
-    m_imprimir = botao(m_painel_grelha, "cmd_imprimir", QStringLiteral("&Imprimir"));
-    m_sair = botao(m_painel_grelha, "cmd_sair", QStringLiteral("&Sair"));
-    m_eliminar = botao(m_painel_grelha, "cmd_eliminar", QStringLiteral("&Eliminar"));
-    m_alterar = botao(m_painel_grelha, "cmd_alterar", QStringLiteral("&Alterar"));
-    m_inserir = botao(m_painel_grelha, "cmd_inserir", QStringLiteral("&Inserir"));
-    m_gravar = botao(m_painel_grelha, "cmd_gravar", QStringLiteral("&Gravar"));
-    m_pesquisar = botao(m_painel_grelha, "cmd_pesquisar", QStringLiteral("&Pesquisar"));
-    auto* vg = new QVBoxLayout(m_painel_grelha);
-    vg->addWidget(m_grelha);
-    auto* bg = new QHBoxLayout;
-    for (QPushButton* b : {m_inserir, m_alterar, m_eliminar, m_pesquisar, m_gravar, m_imprimir, m_sair})
-        bg->addWidget(b);
-    vg->addLayout(bg);
-    m_alterar->setEnabled(false);
-    m_eliminar->setEnabled(false);
 
-    // Search by record number.
-    m_painel_pesquisa = new QGroupBox(QStringLiteral("Pesquisa"), m_paineis);
-    m_painel_pesquisa->setObjectName(QStringLiteral("pnl_pesquisa"));
-    m_pesquisa = campo(m_painel_pesquisa, "txt_pesquisa", 9);
-    app::aplica_so_digitos(m_pesquisa);
-    auto* ok_pesquisa = botao(m_painel_pesquisa, "cmd_pesquisa_ok", QStringLiteral("Ok"));
-    auto* cancelar_pesquisa = botao(m_painel_pesquisa, "cmd_pesquisa_cancelar", QStringLiteral("&Cancelar"));
-    auto* hp = new QHBoxLayout(m_painel_pesquisa);
-    hp->addWidget(rotulo(m_painel_pesquisa, "lbl_pesquisa", QStringLiteral("No registo a pesquisar")));
-    hp->addWidget(m_pesquisa);
-    hp->addWidget(ok_pesquisa);
-    hp->addWidget(cancelar_pesquisa);
-
-    m_painel_registo = constroi_registo();
-    m_painel_gravar = constroi_gravar();
-
-    m_painel_sel = new QGroupBox(QStringLiteral("Selecção"), m_paineis);
-    m_painel_sel->setObjectName(QStringLiteral("pnl_selecao"));
-    m_sel = new app::PainelSelBanco(QStringLiteral("Código   Descrição"), m_painel_sel);
-    (new QVBoxLayout(m_painel_sel))->addWidget(m_sel);
-
-    m_painel_rad = new QGroupBox(QStringLiteral("RAD"), m_paineis);
-    m_painel_rad->setObjectName(QStringLiteral("pnl_rad"));
-    m_rad = new app::GrelhaMarcavel(m_painel_rad);
-    m_rad->setObjectName(QStringLiteral("grd_rad"));
-    auto* ok_rad = botao(m_painel_rad, "cmd_rad_ok", QStringLiteral("&Ok"));
-    auto* cancelar_rad = botao(m_painel_rad, "cmd_rad_cancelar", QStringLiteral("&Cancelar"));
-    auto* vr = new QVBoxLayout(m_painel_rad);
-    vr->addWidget(m_rad);
-    auto* hr = new QHBoxLayout;
-    hr->addWidget(ok_rad);
-    hr->addWidget(cancelar_rad);
-    vr->addLayout(hr);
-
-    for (QWidget* p : {m_painel_grelha, m_painel_pesquisa, m_painel_registo, m_painel_gravar, m_painel_sel,
-                       m_painel_rad})
-        m_paineis->addWidget(p);
-
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(m_cabecalho);
-    v->addWidget(m_paineis, 1);
-    resize(960, 640);
+    const bool cobrancas = m_tipo == TipoOrdem::Cobrancas;
+    const bool com_credor = cobrancas && !m_credor.isEmpty();
+    if (cobrancas) {
+        m_ui->lbl_referencia1->setText(QStringLiteral("Referência Interna"));
+        m_ui->lbl_referencia2->setText(QStringLiteral("Outra Referência"));
+    }
+    if (com_credor)
+        app::aplica_so_digitos(m_ref1);
+    for (QWidget* w : {static_cast<QWidget*>(m_ui->lbl_referencia_normalizada), static_cast<QWidget*>(m_ref_norm),
+                       static_cast<QWidget*>(m_bt_rad)})
+        w->setVisible(com_credor);
+    m_importancia->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), m_importancia));
 
     connect(m_grelha, &QTableView::clicked, this, &frm_manut_ficheiros::clica_linha);
     connect(m_grelha, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
@@ -242,9 +186,9 @@ void frm_manut_ficheiros::constroi() {
         m_pesquisa->selectAll();
         m_pesquisa->setFocus();
     });
-    connect(ok_pesquisa, &QPushButton::clicked, this, &frm_manut_ficheiros::pesquisa_ok);
+    connect(m_ui->cmd_pesquisa_ok, &QPushButton::clicked, this, &frm_manut_ficheiros::pesquisa_ok);
     connect(m_pesquisa, &QLineEdit::returnPressed, this, &frm_manut_ficheiros::pesquisa_ok);
-    connect(cancelar_pesquisa, &QPushButton::clicked, this, &frm_manut_ficheiros::volta_grelha);
+    connect(m_ui->cmd_pesquisa_cancelar, &QPushButton::clicked, this, &frm_manut_ficheiros::volta_grelha);
     connect(m_gravar, &QPushButton::clicked, this, &frm_manut_ficheiros::grava);
     connect(m_imprimir, &QPushButton::clicked, this, &frm_manut_ficheiros::imprime);
     connect(m_sair, &QPushButton::clicked, this, &frm_manut_ficheiros::sair);
@@ -261,9 +205,8 @@ void frm_manut_ficheiros::constroi() {
     connect(m_nova_data, &QLineEdit::textEdited, this, [this] { m_gravado = false; });
     connect(m_bt_alterar_conta, &QPushButton::clicked, this, [this] { altera_conta(true); });
     connect(m_nova_conta, &QLineEdit::editingFinished, this, [this] {
-        if (!verifica_nova_conta(m_nova_conta->text()).mensagem.isEmpty())
-            return;
-        altera_conta(false);
+        if (verifica_nova_conta(m_nova_conta->text()).mensagem.isEmpty())
+            altera_conta(false);
     });
     connect(m_sel, &app::PainelSelBanco::escolhido, this, &frm_manut_ficheiros::sel_escolhida);
     connect(m_sel, &app::PainelSelBanco::sem_escolha, this, &frm_manut_ficheiros::volta_grelha);
@@ -273,72 +216,12 @@ void frm_manut_ficheiros::constroi() {
         else
             volta_grelha();
     });
-    connect(ok_rad, &QPushButton::clicked, this, &frm_manut_ficheiros::rad_escolhida);
-    connect(cancelar_rad, &QPushButton::clicked, this,
+    connect(m_ui->cmd_rad_ok, &QPushButton::clicked, this, &frm_manut_ficheiros::rad_escolhida);
+    connect(m_ui->cmd_rad_cancelar, &QPushButton::clicked, this,
             [this] { m_paineis->setCurrentWidget(m_painel_registo); });
-}
 
-QWidget* frm_manut_ficheiros::constroi_registo() {
-    auto* p = new QGroupBox(m_paineis);
-    p->setObjectName(QStringLiteral("pnl_registo"));
-    m_titulo_registo = rotulo(p, "lbl_titulo_registo", QStringLiteral("Inserção de registos"));
-    m_banco = campo(p, "txt_banco", 4);
-    m_balcao = campo(p, "txt_balcao", 4);
-    m_conta_reg = campo(p, "txt_conta_registo", 11);
-    m_ckdg = campo(p, "txt_ckdg", 2);
-    m_importancia = campo(p, "txt_importancia_registo", 14);
-    const bool cobrancas = m_tipo == TipoOrdem::Cobrancas;
-    const bool com_credor = cobrancas && !m_credor.isEmpty();
-    m_ref1 = campo(p, "txt_referencia1", 20);
-    m_ref2 = campo(p, "txt_referencia2", 15);
-    m_ref_norm = campo(p, "txt_referencia_normalizada", 11, true);
-    for (QLineEdit* c : {m_banco, m_balcao, m_conta_reg, m_ckdg})
-        app::aplica_so_digitos(c);
-    if (com_credor)
-        app::aplica_so_digitos(m_ref1);
-    m_importancia->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), m_importancia));
-    m_bt_bancos = botao(p, "cmd_bancos", QStringLiteral("?"));
-    m_bt_rad = botao(p, "cmd_rad", QStringLiteral("RAD"));
-    m_bt_rad->setToolTip(
-        QStringLiteral("Permite visualizar Base de Dados RAD, para selecção da Referência e do NIB do Devedor"));
-    auto* ok = botao(p, "cmd_registo_ok", QStringLiteral("&Ok"));
-    auto* cancelar = botao(p, "cmd_registo_cancelar", QStringLiteral("&Cancelar"));
-    m_rotulo_ref1 = rotulo(p, "lbl_referencia1",
-                           cobrancas ? QStringLiteral("Referência Interna") : QStringLiteral("Referência 1"));
-    m_rotulo_ref2 = rotulo(p, "lbl_referencia2",
-                           cobrancas ? QStringLiteral("Outra Referência") : QStringLiteral("Referência 2"));
-    m_rotulo_norm = rotulo(p, "lbl_referencia_normalizada", QStringLiteral("Referência Normalizada"));
-    auto* g = new QGridLayout(p);
-    g->addWidget(m_titulo_registo, 0, 0, 1, 4);
-    g->addWidget(rotulo(p, "lbl_banco", QStringLiteral("Banco")), 1, 0);
-    g->addWidget(m_banco, 1, 1);
-    g->addWidget(m_bt_bancos, 1, 2);
-    g->addWidget(rotulo(p, "lbl_balcao", QStringLiteral("Balcão")), 2, 0);
-    g->addWidget(m_balcao, 2, 1);
-    g->addWidget(rotulo(p, "lbl_conta_registo", QStringLiteral("Conta")), 3, 0);
-    g->addWidget(m_conta_reg, 3, 1);
-    g->addWidget(rotulo(p, "lbl_ckdg", QStringLiteral("Ck.Dg.")), 4, 0);
-    g->addWidget(m_ckdg, 4, 1);
-    g->addWidget(rotulo(p, "lbl_importancia_registo", QStringLiteral("Importância")), 5, 0);
-    g->addWidget(m_importancia, 5, 1);
-    g->addWidget(m_rotulo_ref1, 6, 0);
-    g->addWidget(m_ref1, 6, 1);
-    g->addWidget(m_rotulo_norm, 7, 0);
-    g->addWidget(m_ref_norm, 7, 1);
-    g->addWidget(m_bt_rad, 7, 2);
-    g->addWidget(m_rotulo_ref2, 8, 0);
-    g->addWidget(m_ref2, 8, 1);
-    auto* h = new QHBoxLayout;
-    h->addWidget(ok);
-    h->addWidget(cancelar);
-    g->addLayout(h, 9, 0, 1, 4);
-    for (QWidget* w : {static_cast<QWidget*>(m_rotulo_norm), static_cast<QWidget*>(m_ref_norm),
-                       static_cast<QWidget*>(m_bt_rad)})
-        w->setVisible(com_credor);
-
-    connect(ok, &QPushButton::clicked, this, &frm_manut_ficheiros::registo_ok);
-    connect(cancelar, &QPushButton::clicked, this, &frm_manut_ficheiros::volta_grelha);
+    connect(m_ui->cmd_registo_ok, &QPushButton::clicked, this, &frm_manut_ficheiros::registo_ok);
+    connect(m_ui->cmd_registo_cancelar, &QPushButton::clicked, this, &frm_manut_ficheiros::volta_grelha);
     connect(m_banco, &QLineEdit::editingFinished, this, &frm_manut_ficheiros::sai_banco);
     connect(m_conta_reg, &QLineEdit::editingFinished, this, &frm_manut_ficheiros::sai_conta);
     connect(m_ckdg, &QLineEdit::editingFinished, this, &frm_manut_ficheiros::sai_ckdg);
@@ -351,29 +234,10 @@ QWidget* frm_manut_ficheiros::constroi_registo() {
     });
     connect(m_bt_bancos, &QPushButton::clicked, this, [this] { abre_sel(Selecao::Banco); });
     connect(m_bt_rad, &QPushButton::clicked, this, &frm_manut_ficheiros::abre_rad);
-    m_balcao->installEventFilter(this);
-    return p;
-}
 
-QWidget* frm_manut_ficheiros::constroi_gravar() {
-    auto* p = new QGroupBox(QStringLiteral("Gravar Ficheiro"), m_paineis);
-    p->setObjectName(QStringLiteral("pnl_gravar"));
-    m_recomendado = rotulo(p, "lbl_local_recomendado", QStringLiteral("local recomendado:"));
-    auto* ok = botao(p, "cmd_gravar_ok", QStringLiteral("OK"));
-    auto* browse = botao(p, "cmd_browse", QStringLiteral("Browse"));
-    auto* cancelar = botao(p, "cmd_gravar_cancelar", QStringLiteral("&Cancelar"));
-    auto* g = new QGridLayout(p);
-    g->addWidget(rotulo(p, "lbl_gravar", QStringLiteral("Por favor,escolha onde pretende gravar o ficheiro.")), 0, 0,
-                 1, 2);
-    g->addWidget(m_recomendado, 1, 0);
-    g->addWidget(ok, 1, 1);
-    g->addWidget(rotulo(p, "lbl_outro_local", QStringLiteral("Outro Local :")), 2, 0);
-    g->addWidget(browse, 2, 1);
-    g->addWidget(cancelar, 3, 1);
-    connect(ok, &QPushButton::clicked, this, &frm_manut_ficheiros::grava_recomendada);
-    connect(browse, &QPushButton::clicked, this, &frm_manut_ficheiros::grava_outro_local);
-    connect(cancelar, &QPushButton::clicked, this, &frm_manut_ficheiros::volta_grelha);
-    return p;
+    connect(m_ui->cmd_gravar_ok, &QPushButton::clicked, this, &frm_manut_ficheiros::grava_recomendada);
+    connect(m_ui->cmd_browse, &QPushButton::clicked, this, &frm_manut_ficheiros::grava_outro_local);
+    connect(m_ui->cmd_gravar_cancelar, &QPushButton::clicked, this, &frm_manut_ficheiros::volta_grelha);
 }
 
 bool frm_manut_ficheiros::abre(const QString& ficheiro) {
@@ -398,6 +262,10 @@ bool frm_manut_ficheiros::abre(const QString& ficheiro) {
     if (!m_modelo) {
         m_modelo = new ModeloEditorPS2(*m_edicao, cabecalhos, this);
         m_grelha->setModel(m_modelo);
+        // Widths by the fields' lengths (set once: measuring 100 000 rows would take long).
+        const int larguras[] = {50, 40, 25, 35, 35, 30, 50, 50, 110, 35, 120, 190, 160};
+        for (int c = 0; c < int(std::size(larguras)); ++c)
+            m_grelha->setColumnWidth(c, larguras[c]);
     }
     const bool salarios = QFileInfo(ficheiro).fileName().endsWith(QStringLiteral(".sal"), Qt::CaseInsensitive);
     m_operacao->setEnabled(!salarios);
@@ -487,8 +355,8 @@ void frm_manut_ficheiros::inicia_registo(bool alteracao) {
         return;
     }
     m_alteracao = alteracao;
-    m_titulo_registo->setText(alteracao ? QStringLiteral("Alteração de registos")
-                                        : QStringLiteral("Inserção de registos"));
+    m_ui->pnl_registo->setTitle(alteracao ? QStringLiteral("Alteração de registos")
+                                           : QStringLiteral("Inserção de registos"));
     for (QLineEdit* c : {m_banco, m_balcao, m_conta_reg, m_ckdg, m_ref1, m_ref2, m_ref_norm})
         c->clear();
     m_importancia->setText(QStringLiteral("0,00"));

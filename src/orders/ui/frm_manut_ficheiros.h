@@ -13,6 +13,10 @@ class QPushButton;
 class QStackedWidget;
 class QTableView;
 
+namespace Ui {
+class frm_manut_ficheiros;
+}
+
 namespace quorvel::app {
 class GrelhaMarcavel;
 class PainelSelBanco;
@@ -50,8 +54,6 @@ private:
     enum class Selecao { Codope, Banco };
 
     void constroi();
-    QWidget* constroi_registo();
-    QWidget* constroi_gravar();
     void mostra_cabecalho();
     void mostra_totais();
     void mostra_grelha();
@@ -87,6 +89,7 @@ private:
     void imprime();
     void sair();
 
+    std::unique_ptr<Ui::frm_manut_ficheiros> m_ui;
     TipoOrdem m_tipo;
     QString m_credor;
     std::unique_ptr<files::EdicaoPS2> m_edicao;
@@ -106,9 +109,7 @@ private:
     QTableView* m_grelha;
     QPushButton *m_imprimir, *m_sair, *m_eliminar, *m_alterar, *m_inserir, *m_gravar, *m_pesquisar;
     QLineEdit* m_pesquisa;
-    QLabel* m_titulo_registo;
     QLineEdit *m_banco, *m_balcao, *m_conta_reg, *m_ckdg, *m_importancia, *m_ref1, *m_ref2, *m_ref_norm;
-    QLabel *m_rotulo_ref1, *m_rotulo_ref2, *m_rotulo_norm;
     QPushButton *m_bt_rad, *m_bt_bancos;
     QLabel* m_recomendado;
     Selecao m_selecao = Selecao::Banco;
