@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
 
     QElapsedTimer t;
     t.start();
-    orders::frm_manut_ficheiros* ecra = orders::abre_frm_manut_ficheiros(orders::TipoOrdem::Fornecedores);
+    orders::frm_manut_ficheiros* ecra = orders::abre_frm_manut_ficheiros(orders::TipoOrdem::Fornecedores, ficheiro);
     if (!ecra)
         return 1;
     ecra->grab();

@@ -509,7 +509,7 @@ void frm_Utilitarios::abre_manutencao_ficheiros(files::FicheiroManutencao tipo) 
                                    : tipo == files::FicheiroManutencao::Salarios ? orders::TipoOrdem::Salarios
                                                                                  : orders::TipoOrdem::Fornecedores;
     // "Manut. Ficheiros" stays disabled while the editor is open.
-    if (auto* editor = orders::abre_frm_manut_ficheiros(tipo_ordem, this)) {
+    if (auto* editor = orders::abre_frm_manut_ficheiros(tipo_ordem, escolhido, this)) {
         m_manut_fich->setEnabled(false);
         connect(editor, &QObject::destroyed, this, [this] { m_manut_fich->setEnabled(true); });
     }

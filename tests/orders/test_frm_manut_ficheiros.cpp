@@ -46,7 +46,7 @@ protected:
         escreve(m_ficheiro, bytes);
         files::define_ficheiro_corrente(m_ficheiro);
         EXPECT_EQ(files::pesquisa_ref(), files::formato_reconhecido);
-        m_w = orders::abre_frm_manut_ficheiros(tipo);
+        m_w = orders::abre_frm_manut_ficheiros(tipo, m_ficheiro);
         if (m_w) {
             m_w->usa_destino_relatorio(m_pdf);
             QApplication::setActiveWindow(m_w);

@@ -802,10 +802,10 @@ void frm_manut_ficheiros::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
-frm_manut_ficheiros* abre_frm_manut_ficheiros(TipoOrdem tipo, QWidget* sobre) {
+frm_manut_ficheiros* abre_frm_manut_ficheiros(TipoOrdem tipo, const QString& ficheiro, QWidget* sobre) {
     auto* ecra = new frm_manut_ficheiros(tipo, app::estado().id_cred_empresa);
     ecra->setAttribute(Qt::WA_DeleteOnClose);
-    if (!ecra->abre(app::estado().ficheiro_corrente)) {
+    if (!ecra->abre(ficheiro)) {
         delete ecra;
         return nullptr;
     }
