@@ -195,4 +195,14 @@ TEST_F(EditingRun, TheNewFileLeavesDeletedRecordsOutAndCountsWhatItWrites) {
     EXPECT_EQ(registo(novo, 4), registo_total_ps2({QStringLiteral("05"), 2, 2468}));
 }
 
+TEST_F(EditingRun, AWorkingFolderThatCannotBeUsedIsTold) {
+    const QString f = ficheiro(testes::ficheiro_ps2(1));
+    ASSERT_TRUE(QDir(tmp()).removeRecursively());
+    escreve(tmp(), "not a folder");
+    EdicaoPS2 e(tmp());
+    EXPECT_EQ(e.abre(f), edicao_falhou);
+    EXPECT_TRUE(ultimo_de(ui.textos()).startsWith(QStringLiteral("ERRO NA ABERTURA DO FICHEIRO.")));
+    EXPECT_FALSE(e.copia().aberta());
+}
+
 } // namespace

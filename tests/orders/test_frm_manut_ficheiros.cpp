@@ -301,4 +301,21 @@ TEST_F(FileEditorScreen, CollectionRecordsAreCheckedAgainstTheAuthorisations) {
     EXPECT_EQ(campo("txt_registos")->text(), QStringLiteral("2"));
 }
 
+TEST_F(FileEditorScreen, EnterOnARowAltersItInPlace) {
+    ASSERT_NE(abre(testes::ficheiro_ps2(2)), nullptr);
+    grelha()->setCurrentIndex(grelha()->model()->index(1, 1));
+    QTest::keyClick(grelha(), Qt::Key_Return);
+    EXPECT_EQ(filho<QGroupBox>("pnl_registo")->title(), QStringLiteral("Alteração de registos"));
+    EXPECT_EQ(campo("txt_conta_registo")->text(), QStringLiteral("00000001001"));
+    EXPECT_EQ(campo("txt_importancia_registo")->text(), QStringLiteral("12,34"));
+    EXPECT_EQ(campo("txt_referencia1")->text(), QStringLiteral("REF 1"));
+    campo("txt_importancia_registo")->setText(QStringLiteral("100"));
+    clica("cmd_registo_ok");
+    EXPECT_EQ(painel()->objectName(), QStringLiteral("pnl_grelha"));
+    ASSERT_EQ(grelha()->model()->rowCount(), 2);
+    EXPECT_EQ(celula(1, 10), QStringLiteral("0000000010000"));
+    EXPECT_EQ(campo("txt_registos")->text(), QStringLiteral("2"));
+    EXPECT_EQ(campo("txt_importancia")->text(), QStringLiteral("112,34"));
+}
+
 } // namespace

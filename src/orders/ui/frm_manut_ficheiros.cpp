@@ -84,6 +84,9 @@ frm_manut_ficheiros::frm_manut_ficheiros(TipoOrdem tipo, const QString& id_cred,
 }
 
 frm_manut_ficheiros::~frm_manut_ficheiros() {
+    // A field losing the focus while the window goes would call back into it.
+    for (QLineEdit* c : findChildren<QLineEdit*>())
+        c->disconnect(this);
     app::larga_ecra_dados(app::codigo_ecra::editor, this);
 }
 
