@@ -35,15 +35,25 @@ int gera(qint64 n, const QString& caminho) {
     if (!f.open(QIODevice::WriteOnly))
         return 1;
     const QString op = QStringLiteral("01");
-    files::CabecalhoPS2 c{op, QStringLiteral("0901"), QStringLiteral("0001"), QStringLiteral("00012345678"),
-                          banking::calcula_nib(u"0901000100012345678"), QStringLiteral("EUR"),
-                          QStringLiteral("20261210"), QStringLiteral("EMPRESA TESTE")};
+    files::CabecalhoPS2 c{op,
+                          QStringLiteral("0901"),
+                          QStringLiteral("0001"),
+                          QStringLiteral("00012345678"),
+                          banking::calcula_nib(u"0901000100012345678"),
+                          QStringLiteral("EUR"),
+                          QStringLiteral("20261210"),
+                          QStringLiteral("EMPRESA TESTE")};
     f.write(files::registo_cabecalho_ps2(c) + "\r\n");
     for (qint64 i = 0; i < n; ++i) {
         const QString conta = QString::number(1000 + i % 5000000).rightJustified(11, u'0');
-        files::DetalhePS2 d{op, QStringLiteral("0035"), QStringLiteral("0001"), conta,
-                            banking::calcula_nib(QStringLiteral("00350001") + conta), 1234,
-                            QStringLiteral("REF ") + QString::number(i), QStringLiteral("OUTRA")};
+        files::DetalhePS2 d{op,
+                            QStringLiteral("0035"),
+                            QStringLiteral("0001"),
+                            conta,
+                            banking::calcula_nib(QStringLiteral("00350001") + conta),
+                            1234,
+                            QStringLiteral("REF ") + QString::number(i),
+                            QStringLiteral("OUTRA")};
         f.write(files::registo_detalhe_ps2(d) + "\r\n");
     }
     f.write(files::registo_total_ps2({op, n, n * 1234}) + "\r\n");
@@ -99,28 +109,32 @@ int main(int argc, char** argv) {
 
     QElapsedTimer t;
     t.start();
-    orders::frm_manut_ficheiros* ecra = orders::abre_frm_manut_ficheiros(orders::TipoOrdem::Fornecedores, ficheiro);
+    orders::frm_manut_ficheiros* ecra =
+        orders::abre_frm_manut_ficheiros(orders::TipoOrdem::Fornecedores, ficheiro);
     if (!ecra)
         return 1;
     ecra->grab();
     QCoreApplication::processEvents();
-    std::printf("abrir: %.3f s (%lld detalhes)\n", segundos(t), static_cast<long long>(ecra->edicao()->quantidade()));
+    std::printf("abrir: %.3f s (%lld detalhes)\n", segundos(t),
+                static_cast<long long>(ecra->edicao()->quantidade()));
 
     if (modo == QStringLiteral("abrir")) {
         t.restart();
         ecra->findChild<QPushButton*>(QStringLiteral("cmd_gravar"))->click();
         ecra->findChild<QPushButton*>(QStringLiteral("cmd_gravar_ok"))->click();
         ecra->grab();
-        std::printf("gravar: %.3f s (%s)\n", segundos(t),
-                    qPrintable(QDir(dir.path() + QStringLiteral("/TRANSFER/FORNECED")).entryList(QDir::Files).join(u' ')));
+        std::printf(
+            "gravar: %.3f s (%s)\n", segundos(t),
+            qPrintable(
+                QDir(dir.path() + QStringLiteral("/TRANSFER/FORNECED")).entryList(QDir::Files).join(u' ')));
     } else {
         t.restart();
         auto* grelha = ecra->findChild<QTableView*>(QStringLiteral("grd_registos"));
         grelha->scrollToBottom();
         ecra->grab();
         QCoreApplication::processEvents();
-        std::printf("rolar até ao fim: %.3f s (barra em %d de %d)\n", segundos(t), grelha->verticalScrollBar()->value(),
-                    grelha->verticalScrollBar()->maximum());
+        std::printf("rolar até ao fim: %.3f s (barra em %d de %d)\n", segundos(t),
+                    grelha->verticalScrollBar()->value(), grelha->verticalScrollBar()->maximum());
     }
     std::printf("memória máxima: %ld KiB\n", pico_memoria());
     delete ecra;

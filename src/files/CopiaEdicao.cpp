@@ -65,7 +65,8 @@ bool CopiaEdicao::abre(const QString& origem) {
     }
     ok = ok && unico.flush();
     if (!ok) {
-        m_motivo = app::em_portugues(unico.errorString().isEmpty() ? entrada.errorString() : unico.errorString());
+        m_motivo =
+            app::em_portugues(unico.errorString().isEmpty() ? entrada.errorString() : unico.errorString());
         unico.close();
         QFile::remove(nome);
         return false;

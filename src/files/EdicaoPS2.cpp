@@ -78,8 +78,9 @@ int EdicaoPS2::EDITA_PS2() {
         return edicao_recusada;
     }
     if (m_copia.tamanho() % tamanho_linha_ps2 != 0) {
-        informa(QStringLiteral("O ficheiro não pode ser editado: o seu tamanho não corresponde a registos PS2 de "
-                               "80 caracteres seguidos de mudança de linha."));
+        informa(
+            QStringLiteral("O ficheiro não pode ser editado: o seu tamanho não corresponde a registos PS2 de "
+                           "80 caracteres seguidos de mudança de linha."));
         return edicao_recusada;
     }
     if (m_copia.registos() < 3) {
@@ -103,7 +104,8 @@ int EdicaoPS2::EDITA_PS2() {
     m_nome = m_cabecalho.nome;
     if (m_cabecalho.moeda != QStringLiteral("PTE") && m_cabecalho.moeda != QStringLiteral("EUR"))
         app::mostra_mensagem(
-            998, QStringLiteral("O Ficheiro não pode ser processado! Não é permitida a moeda em questão!"), 1);
+            998, QStringLiteral("O Ficheiro não pode ser processado! Não é permitida a moeda em questão!"),
+            1);
 
     // A last record that is not a trailer would be overwritten by the first insertion: the
     // file is refused instead, and stays as it is.
@@ -251,7 +253,8 @@ ResultadoEdicao EdicaoPS2::ELIMINA_PS2(qint64 linha) {
 
 QByteArray EdicaoPS2::registos_novo_ficheiro(qint64* detalhes, qint64* total, bool* excedido) const {
     const QByteArray codope = app::para_cp1252(app::lpad(m_codope, 2, u"0")).right(2);
-    const QString base = app::lpad(banco(), 4, u"0") + app::lpad(balcao(), 4, u"0") + app::lpad(conta(), 11, u"0");
+    const QString base =
+        app::lpad(banco(), 4, u"0") + app::lpad(balcao(), 4, u"0") + app::lpad(conta(), 11, u"0");
     QByteArray cab = "PS2" + QByteArray("1") + codope + "000";
     cab.append(app::para_cp1252(base));
     cab.append(app::para_cp1252(banking::calcula_nib(base)));

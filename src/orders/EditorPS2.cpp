@@ -61,7 +61,8 @@ QString erro_validacao(const QByteArray& bytes) {
 // Writes bytes into pasta under a new name (nome_novo_ficheiro of nome), created by an
 // exclusive link so that a file another program just wrote is never replaced. The full name
 // written, or "" with the reason in motivo.
-QString escreve_exclusivo(const QString& pasta, const QString& nome, const QByteArray& bytes, QString& motivo) {
+QString escreve_exclusivo(const QString& pasta, const QString& nome, const QByteArray& bytes,
+                          QString& motivo) {
     QTemporaryFile tmp(pasta + QStringLiteral("/.quorvel.XXXXXX"));
     if (!tmp.open()) {
         motivo = app::em_portugues(tmp.errorString());
@@ -148,7 +149,8 @@ files::DetalhePS2 detalhe_do_registo(const RegistoEditor& r, TipoOrdem tipo, con
     d.importancia = qMax<qint64>(0, app::centimos_de_texto(r.importancia));
     const bool com_credor = tipo == TipoOrdem::Cobrancas && !id_cred.trimmed().isEmpty();
     // With a creditor identification the file carries the normalised reference.
-    d.referencia1 = com_credor && !r.referencia_normalizada.isEmpty() ? r.referencia_normalizada : r.referencia1;
+    d.referencia1 =
+        com_credor && !r.referencia_normalizada.isEmpty() ? r.referencia_normalizada : r.referencia1;
     d.referencia2 = r.referencia2;
     return d;
 }
@@ -165,8 +167,8 @@ bool verifica_debito_editor(db::clsBaseDados& bd, const RegistoEditor& r, const 
     l.numero = linha >= 0 ? QString::number(linha + 1) : QString();
     l.hoje = processamento;
     const sdd::ConsultaRad consulta = sdd::consulta_rad(bd, credor, l.nib);
-    return sdd::verifica_adc(l, credor, consulta, linha >= 0 ? sdd::VarianteAdc::Alteracao : sdd::VarianteAdc::Insercao,
-                             perguntas)
+    return sdd::verifica_adc(l, credor, consulta,
+                             linha >= 0 ? sdd::VarianteAdc::Alteracao : sdd::VarianteAdc::Insercao, perguntas)
         .aceite;
 }
 
@@ -199,8 +201,8 @@ QString verifica_nova_data(const QString& texto, const QDate& hoje) {
         return QStringLiteral("Preencha a data de processamento!");
     static const QRegularExpression forma_livre(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
     const QRegularExpressionMatch m = forma_livre.match(t);
-    const QDate data = m.hasMatch() ? QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt())
-                                    : QDate();
+    const QDate data =
+        m.hasMatch() ? QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()) : QDate();
     if (!data.isValid())
         return QStringLiteral("Data inválida, por favor insira nova data(aaaa-mm-dd)!");
     if (t.size() != 10 || !app::le_data(t).isValid())
@@ -224,11 +226,13 @@ ContaEditor verifica_nova_conta(const QString& texto) {
     }
     const auto ponto = [&t](int i) { return t.size() > i && t.at(i) == u'.'; };
     if (!ponto(4) || !ponto(9) || !ponto(21)) {
-        c.mensagem = QStringLiteral("Por favor insira a conta com o seguinte formato: 0000.0000.00000000000.00 ");
+        c.mensagem =
+            QStringLiteral("Por favor insira a conta com o seguinte formato: 0000.0000.00000000000.00 ");
         return c;
     }
     if (t.size() != 24) {
-        c.mensagem = QStringLiteral("Formato de conta inválido, por favor insira com o formato: 0000.0000.00000000000.00 ");
+        c.mensagem = QStringLiteral(
+            "Formato de conta inválido, por favor insira com o formato: 0000.0000.00000000000.00 ");
         return c;
     }
     const banking::NibVerificado nib = banking::verifica_nib_pontos(t, banking::FormaPontos::PorPosicao);
@@ -255,7 +259,8 @@ QString nome_novo_ficheiro(const QString& pasta, const QString& nome) {
     int sequencia = app::e_numerico(dois) ? dois.toInt() + 1 : 1;
     const QString dia = app::hoje().toString(QStringLiteral("yyMMdd"));
     for (;; ++sequencia) {
-        const QString candidato = dia + QStringLiteral("%1").arg(sequencia, 2, 10, QLatin1Char('0')) + extensao;
+        const QString candidato =
+            dia + QStringLiteral("%1").arg(sequencia, 2, 10, QLatin1Char('0')) + extensao;
         if (!dir.exists(candidato))
             return candidato;
     }

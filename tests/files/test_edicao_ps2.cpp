@@ -92,8 +92,9 @@ TEST_F(EditingRun, AFileThatCannotBeEditedIsRefusedAndLeftAsItWas) {
     } casos[] = {
         {"wrong trailer", trailer_errado, "Registo de totais errado"},
         {"cheques", cheques, "Não é possivel editar ficheiros de emissão de cheques"},
-        {"short", testes::ficheiro_ps2(1).left(200), "O ficheiro não pode ser editado: o seu tamanho não corresponde a "
-                                                     "registos PS2 de 80 caracteres seguidos de mudança de linha."},
+        {"short", testes::ficheiro_ps2(1).left(200),
+         "O ficheiro não pode ser editado: o seu tamanho não corresponde a "
+         "registos PS2 de 80 caracteres seguidos de mudança de linha."},
         {"two records", testes::ficheiro_ps2(0).left(164), "O ficheiro não tem no minimo 3 registos"},
         {"binary", binario, "Registo de cabeçalho errado"},
     };
@@ -189,8 +190,8 @@ TEST_F(EditingRun, TheNewFileLeavesDeletedRecordsOutAndCountsWhatItWrites) {
     EXPECT_EQ(total, 2468);
     ASSERT_EQ(novo.size(), 4 * 82);
     // The header's check digits are computed over its real branch; the name runs into the filler.
-    EXPECT_EQ(registo(novo, 1), QByteArray("PS2105000003500020000001234518EUR20261215NOVO NOME")
-                                    .leftJustified(80, '0'));
+    EXPECT_EQ(registo(novo, 1),
+              QByteArray("PS2105000003500020000001234518EUR20261215NOVO NOME").leftJustified(80, '0'));
     EXPECT_EQ(registo(novo, 2).mid(4, 2), "05");
     EXPECT_EQ(registo(novo, 4), registo_total_ps2({QStringLiteral("05"), 2, 2468}));
 }

@@ -1,9 +1,9 @@
 #include "app/ContextoValidacao.h"
 #include "app/Estado.h"
 #include "app/Texto.h"
-#include "db/Gravacao.h"
 #include "banking/Nib.h"
 #include "banking/Tabelas.h"
+#include "db/Gravacao.h"
 #include "files/EdicaoPS2.h"
 #include "files/ValidaPS2.h"
 #include "orders/EditorPS2.h"
@@ -25,12 +25,13 @@ protected:
         QuorvelTest::SetUp();
         ASSERT_TRUE(banking::carrega_tabelas());
     }
-    QString ficheiro(const QByteArray& bytes, const QString& relativo = QStringLiteral("TRANSFER/FORNECED/26121001.for")) {
+    QString ficheiro(const QByteArray& bytes,
+                     const QString& relativo = QStringLiteral("TRANSFER/FORNECED/26121001.for")) {
         escreve(app(relativo), bytes);
         return app(relativo);
     }
-    static RegistoEditor registo(const char* banco, const char* balcao, const char* conta, const char* importancia,
-                                 const char* ref1 = "FACTURA") {
+    static RegistoEditor registo(const char* banco, const char* balcao, const char* conta,
+                                 const char* importancia, const char* ref1 = "FACTURA") {
         RegistoEditor r;
         r.banco = QString::fromUtf8(banco);
         r.balcao = QString::fromUtf8(balcao);
@@ -92,8 +93,9 @@ TEST_F(FileEditor, RecordPanelChecksInTheirOrder) {
 
 TEST_F(FileEditor, ACollectionReferenceMayBelongToOneRowOnly) {
     files::EdicaoPS2 e(app("TMP"));
-    ASSERT_EQ(e.abre(ficheiro(testes::ficheiro_ps2(2, "51"), QStringLiteral("TRANSFER/COBRANCA/26121001.cob"))),
-              files::edicao_carregada);
+    ASSERT_EQ(
+        e.abre(ficheiro(testes::ficheiro_ps2(2, "51"), QStringLiteral("TRANSFER/COBRANCA/26121001.cob"))),
+        files::edicao_carregada);
     RegistoEditor r = registo("35", "1", "123", "1", "REF 1");
     VerificacaoEditor v = verifica_registo_editor(e, r, TipoOrdem::Cobrancas, QString(), -1);
     EXPECT_FALSE(v.ok);
@@ -114,9 +116,11 @@ TEST_F(FileEditor, HeaderChangeChecks) {
         {"10-12-2026", "Data inválida, por favor insira nova data(aaaa-mm-dd)!"},
         {"2026-12-5", "Formato de data inválida, por favor insira (aaaa-mm-dd)!"},
         {"2027-01-29", ""},
-        {"2027-01-30", "Data de Processamento não válida.\nA data de processamento não pode ser posterior a 2027-01-29."},
+        {"2027-01-30",
+         "Data de Processamento não válida.\nA data de processamento não pode ser posterior a 2027-01-29."},
         {"2026-10-21", ""},
-        {"2026-10-20", "Data de Processamento não válida.\nA data de processamento não pode ser anterior a 2026-10-21."},
+        {"2026-10-20",
+         "Data de Processamento não válida.\nA data de processamento não pode ser anterior a 2026-10-21."},
     };
     for (const auto& d : datas)
         EXPECT_EQ(verifica_nova_data(QString::fromUtf8(d.texto), hoje), QString::fromUtf8(d.erro)) << d.texto;
@@ -127,8 +131,10 @@ TEST_F(FileEditor, HeaderChangeChecks) {
         const char* erro;
     } contas[] = {
         {QString(), "O nº de conta não pode ser vazio!"},
-        {QStringLiteral("003500020000001234518"), "Por favor insira a conta com o seguinte formato: 0000.0000.00000000000.00 "},
-        {certa + u'9', "Formato de conta inválido, por favor insira com o formato: 0000.0000.00000000000.00 "},
+        {QStringLiteral("003500020000001234518"),
+         "Por favor insira a conta com o seguinte formato: 0000.0000.00000000000.00 "},
+        {certa + u'9',
+         "Formato de conta inválido, por favor insira com o formato: 0000.0000.00000000000.00 "},
         {QStringLiteral("0035.0002.00000012345.19"), "NIB incorrecto."},
         {certa, ""},
     };
@@ -163,7 +169,8 @@ TEST_F(FileEditor, SavingWritesANewValidFileAndLeavesTheOpenedOneAlone) {
     ASSERT_EQ(e.ELIMINA_PS2(1), files::ResultadoEdicao::Feito);
     RegistoEditor r = registo("35", "2", "777", "10,05", "NOVA");
     ASSERT_TRUE(verifica_registo_editor(e, r, TipoOrdem::Fornecedores, QString(), -1).ok);
-    ASSERT_EQ(e.INSERE_PS2(detalhe_do_registo(r, TipoOrdem::Fornecedores, QString())), files::ResultadoEdicao::Feito);
+    ASSERT_EQ(e.INSERE_PS2(detalhe_do_registo(r, TipoOrdem::Fornecedores, QString())),
+              files::ResultadoEdicao::Feito);
     e.define_codope(QStringLiteral("07"));
     e.define_nova_data(QStringLiteral("20261214"));
 
@@ -203,7 +210,8 @@ TEST_F(FileEditor, NothingIsSavedWithoutDetailsOrIntoAFolderThatIsNotThere) {
     const GravacaoEditor g = GRAVA_PS2(e, app("TRANSFER/FORNECED"));
     EXPECT_EQ(g.resultado, 0);
     EXPECT_EQ(g.mensagem, QStringLiteral("Ficheiro sem registos de movimento"));
-    EXPECT_EQ(QDir(app("TRANSFER/FORNECED")).entryList(QDir::Files), QStringList{QStringLiteral("26121001.for")});
+    EXPECT_EQ(QDir(app("TRANSFER/FORNECED")).entryList(QDir::Files),
+              QStringList{QStringLiteral("26121001.for")});
 }
 
 TEST_F(FileEditor, AFileTheValidatorRefusesIsNotWritten) {
@@ -214,8 +222,10 @@ TEST_F(FileEditor, AFileTheValidatorRefusesIsNotWritten) {
     ASSERT_EQ(e.abre(ficheiro(bytes)), files::edicao_carregada);
     const GravacaoEditor g = GRAVA_PS2(e, app("TRANSFER/FORNECED"));
     EXPECT_EQ(g.resultado, 9);
-    EXPECT_TRUE(g.mensagem.startsWith(QStringLiteral("O ficheiro não passa a validação PS2"))) << g.mensagem.toStdString();
-    EXPECT_EQ(QDir(app("TRANSFER/FORNECED")).entryList(QDir::Files), QStringList{QStringLiteral("26121001.for")});
+    EXPECT_TRUE(g.mensagem.startsWith(QStringLiteral("O ficheiro não passa a validação PS2")))
+        << g.mensagem.toStdString();
+    EXPECT_EQ(QDir(app("TRANSFER/FORNECED")).entryList(QDir::Files),
+              QStringList{QStringLiteral("26121001.for")});
 }
 
 class FileEditorDebits : public testes::RadTest {};
@@ -245,7 +255,8 @@ TEST_F(FileEditorDebits, ACollectionRecordIsCheckedAgainstTheAuthorisations) {
     // A debtor without an authorisation: the user decides.
     EXPECT_FALSE(verifica_debito_editor(bd, r, QStringLiteral("123456"), QDate(2026, 12, 10), -1, guiao));
     ASSERT_EQ(guiao.vistas.size(), 1);
-    EXPECT_TRUE(guiao.vistas[0].contains(QStringLiteral("Devedor inexistente na Base de Dados de Cobranças RAD.")))
+    EXPECT_TRUE(
+        guiao.vistas[0].contains(QStringLiteral("Devedor inexistente na Base de Dados de Cobranças RAD.")))
         << guiao.vistas[0].toStdString();
     guiao.resposta = true;
     EXPECT_TRUE(verifica_debito_editor(bd, r, QStringLiteral("123456"), QDate(2026, 12, 10), 2, guiao));

@@ -40,8 +40,9 @@ protected:
     }
 
     // Chooses the file as the main window's file choice does and opens the editor on it.
-    orders::frm_manut_ficheiros* abre(const QByteArray& bytes, orders::TipoOrdem tipo = orders::TipoOrdem::Fornecedores,
-                                      const QString& relativo = QStringLiteral("TRANSFER/FORNECED/26121001.for")) {
+    orders::frm_manut_ficheiros*
+    abre(const QByteArray& bytes, orders::TipoOrdem tipo = orders::TipoOrdem::Fornecedores,
+         const QString& relativo = QStringLiteral("TRANSFER/FORNECED/26121001.for")) {
         m_ficheiro = app(relativo);
         escreve(m_ficheiro, bytes);
         files::define_ficheiro_corrente(m_ficheiro);
@@ -53,7 +54,9 @@ protected:
         }
         return m_w;
     }
-    template <class T = QWidget> T* filho(const char* nome) const { return testes::filho<T>(m_w.data(), nome); }
+    template <class T = QWidget> T* filho(const char* nome) const {
+        return testes::filho<T>(m_w.data(), nome);
+    }
     QLineEdit* campo(const char* nome) const { return filho<QLineEdit>(nome); }
     void clica(const char* nome) const { filho<QPushButton>(nome)->click(); }
     QWidget* painel() const { return filho<QStackedWidget>("pnl_paineis")->currentWidget(); }
@@ -75,9 +78,10 @@ protected:
         campo("txt_banco")->setText(QString::fromUtf8(banco));
         campo("txt_balcao")->setText(QString::fromUtf8(balcao));
         campo("txt_conta_registo")->setText(QString::fromUtf8(conta));
-        campo("txt_ckdg")->setText(banking::calcula_nib(app::lpad(QString::fromUtf8(banco), 4, u"0") +
-                                                        app::lpad(QString::fromUtf8(balcao), 4, u"0") +
-                                                        app::lpad(QString::fromUtf8(conta), 11, u"0")));
+        campo("txt_ckdg")
+            ->setText(banking::calcula_nib(app::lpad(QString::fromUtf8(banco), 4, u"0") +
+                                           app::lpad(QString::fromUtf8(balcao), 4, u"0") +
+                                           app::lpad(QString::fromUtf8(conta), 11, u"0")));
         campo("txt_importancia_registo")->setText(QString::fromUtf8(importancia));
     }
 
@@ -164,9 +168,11 @@ TEST_F(FileEditorScreen, EditsAFileAndSavesItAsANewOne) {
               QStringLiteral("Local Recomendado: ") + app("TRANSFER/Forneced") + u':');
     testes::QuorvelTest::captura(m_w, QStringLiteral("editor_gravar"));
     clica("cmd_gravar_ok");
-    EXPECT_EQ(ui.textos(),
-              (QStringList{QStringLiteral("Nesta operação será criado um novo ficheiro, mantendo o actual sem alterações!"),
-                           QStringLiteral("Ficheiro gravado com sucesso!")}));
+    EXPECT_EQ(
+        ui.textos(),
+        (QStringList{
+            QStringLiteral("Nesta operação será criado um novo ficheiro, mantendo o actual sem alterações!"),
+            QStringLiteral("Ficheiro gravado com sucesso!")}));
     const QString novo = app("TRANSFER/FORNECED/26121002.for");
     testes::compara_com_esperado(QStringLiteral("editor/ecra.for"), le(novo));
     EXPECT_EQ(le(m_ficheiro), original);
@@ -198,14 +204,16 @@ TEST_F(FileEditorScreen, LeavingAsksToSaveOnlyAfterAnEdit) {
     EXPECT_EQ(ui.mensagens.back().titulo, QStringLiteral("ATENÇÃO"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(m_w.isNull());
-    EXPECT_EQ(QDir(app("TRANSFER/FORNECED")).entryList(QDir::Files), QStringList{QStringLiteral("26121001.for")});
+    EXPECT_EQ(QDir(app("TRANSFER/FORNECED")).entryList(QDir::Files),
+              QStringList{QStringLiteral("26121001.for")});
 }
 
 TEST_F(FileEditorScreen, FilesThatCannotBeEditedNeverOpen) {
     QByteArray cheques = testes::ficheiro_ps2(1);
     cheques.replace(4, 3, "493");
     EXPECT_EQ(abre(cheques), nullptr);
-    EXPECT_EQ(ui.textos(), QStringList{QStringLiteral("Não é possivel editar ficheiros de emissão de cheques")});
+    EXPECT_EQ(ui.textos(),
+              QStringList{QStringLiteral("Não é possivel editar ficheiros de emissão de cheques")});
     EXPECT_TRUE(app::estado().janela_activa.isEmpty());
     EXPECT_TRUE(QDir(app("TMP")).entryList(QDir::Files).isEmpty());
 }
@@ -219,9 +227,10 @@ TEST_F(FileEditorScreen, HeaderDateAndAccountChangesWaitForTheSave) {
     ASSERT_TRUE(filho<QPushButton>("cmd_nova_data")->isEnabled());
     campo("txt_nova_data")->setText(QStringLiteral("2027-01-30"));
     clica("cmd_nova_data");
-    EXPECT_EQ(ultimo_de(ui.textos()),
-              QStringLiteral("Data de Processamento não válida.\nA data de processamento não pode ser posterior a "
-                             "2027-01-29."));
+    EXPECT_EQ(
+        ultimo_de(ui.textos()),
+        QStringLiteral("Data de Processamento não válida.\nA data de processamento não pode ser posterior a "
+                       "2027-01-29."));
     campo("txt_nova_data")->setText(QStringLiteral("2026-12-12"));
     clica("cmd_nova_data");
     EXPECT_EQ(ultimo_de(ui.textos()), QStringLiteral("A data de processamento só é alterada quando gravar."));
@@ -275,7 +284,8 @@ TEST_F(FileEditorScreen, CollectionRecordsAreCheckedAgainstTheAuthorisations) {
     ASSERT_NE(abre(testes::ficheiro_ps2(1, "51"), orders::TipoOrdem::Cobrancas,
                    QStringLiteral("TRANSFER/COBRANCA/26121001.cob")),
               nullptr);
-    EXPECT_EQ(grelha()->model()->headerData(11, Qt::Horizontal).toString(), QStringLiteral("REFERÊNCIA NORMALIZADA"));
+    EXPECT_EQ(grelha()->model()->headerData(11, Qt::Horizontal).toString(),
+              QStringLiteral("REFERÊNCIA NORMALIZADA"));
     const QByteArray antes = le(m_w->edicao()->copia().caminho());
     clica("cmd_inserir");
     EXPECT_EQ(filho<QLabel>("lbl_referencia1")->text(), QStringLiteral("Referência Interna"));
@@ -286,7 +296,8 @@ TEST_F(FileEditorScreen, CollectionRecordsAreCheckedAgainstTheAuthorisations) {
     testes::QuorvelTest::captura(m_w, QStringLiteral("editor_registo_cobranca"));
     ui.respostas.push_back(Resposta::Nao);
     clica("cmd_registo_ok");
-    EXPECT_TRUE(ui.textos().join(u'|').contains(QStringLiteral("Devedor inexistente na Base de Dados de Cobranças RAD.")))
+    EXPECT_TRUE(ui.textos().join(u'|').contains(
+        QStringLiteral("Devedor inexistente na Base de Dados de Cobranças RAD.")))
         << ui.textos().join(u'|').toStdString();
     EXPECT_EQ(ultimo_de(ui.textos()), QStringLiteral("Registo não inserido."));
     EXPECT_EQ(painel()->objectName(), QStringLiteral("pnl_registo"));

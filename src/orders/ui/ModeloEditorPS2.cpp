@@ -16,8 +16,8 @@ namespace {
 struct Coluna {
     int inicio, comprimento;
 };
-constexpr Coluna colunas[] = {{1, 3},   {4, 1},   {5, 2},   {7, 2},   {9, 1},   {10, 4},
-                              {14, 4},  {18, 11}, {29, 2},  {31, 13}, {44, 20}, {64, 15}};
+constexpr Coluna colunas[] = {{1, 3},  {4, 1},   {5, 2},  {7, 2},   {9, 1},   {10, 4},
+                              {14, 4}, {18, 11}, {29, 2}, {31, 13}, {44, 20}, {64, 15}};
 constexpr int n_colunas = 1 + int(std::size(colunas));
 
 } // namespace

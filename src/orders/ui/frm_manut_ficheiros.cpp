@@ -10,16 +10,16 @@
 #include "app/ui/Servicos.h"
 #include "banking/Nib.h"
 #include "banking/Tabelas.h"
-#include "db/Gravacao.h"
 #include "db/clsBaseDados.h"
+#include "db/Gravacao.h"
 #include "files/Reconhecimento.h"
 #include "orders/ImpressaoPS2.h"
 #include "orders/ui/ModeloEditorPS2.h"
-#include "ui_frm_manut_ficheiros.h"
 #include "reports/Relatorios.h"
 #include "sdd/Rad.h"
 #include "sdd/Referencias.h"
 #include "sdd/ui/GrelhaRad.h"
+#include "ui_frm_manut_ficheiros.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -168,8 +168,8 @@ void frm_manut_ficheiros::constroi() {
     }
     if (com_credor)
         app::aplica_so_digitos(m_ref1);
-    for (QWidget* w : {static_cast<QWidget*>(m_ui->lbl_referencia_normalizada), static_cast<QWidget*>(m_ref_norm),
-                       static_cast<QWidget*>(m_bt_rad)})
+    for (QWidget* w : {static_cast<QWidget*>(m_ui->lbl_referencia_normalizada),
+                       static_cast<QWidget*>(m_ref_norm), static_cast<QWidget*>(m_bt_rad)})
         w->setVisible(com_credor);
     m_importancia->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), m_importancia));
@@ -252,9 +252,9 @@ bool frm_manut_ficheiros::abre(const QString& ficheiro) {
     }
     if (m_edicao->abre(ficheiro) != files::edicao_carregada)
         return false;
-    QStringList cabecalhos{QStringLiteral("REF"), QStringLiteral("T"),  QStringLiteral("CO"),
-                           QStringLiteral("SC"),  QStringLiteral("SR"), QStringLiteral("CB"),
-                           QStringLiteral("BAL"), QStringLiteral("CONTA"), QStringLiteral("CD"),
+    QStringList cabecalhos{QStringLiteral("REF"),        QStringLiteral("T"),     QStringLiteral("CO"),
+                           QStringLiteral("SC"),         QStringLiteral("SR"),    QStringLiteral("CB"),
+                           QStringLiteral("BAL"),        QStringLiteral("CONTA"), QStringLiteral("CD"),
                            QStringLiteral("IMPORTÂNCIA")};
     if (m_tipo == TipoOrdem::Cobrancas)
         cabecalhos << (m_credor.isEmpty() ? QStringLiteral("REFERÊNCIA INTERNA")
@@ -270,7 +270,8 @@ bool frm_manut_ficheiros::abre(const QString& ficheiro) {
         for (int c = 0; c < int(std::size(larguras)); ++c)
             m_grelha->setColumnWidth(c, larguras[c]);
     }
-    const bool salarios = QFileInfo(ficheiro).fileName().endsWith(QStringLiteral(".sal"), Qt::CaseInsensitive);
+    const bool salarios =
+        QFileInfo(ficheiro).fileName().endsWith(QStringLiteral(".sal"), Qt::CaseInsensitive);
     m_operacao->setEnabled(!salarios);
     m_bt_codope->setEnabled(!salarios);
     mostra_cabecalho();
@@ -338,7 +339,8 @@ bool frm_manut_ficheiros::eventFilter(QObject* o, QEvent* e) {
     }
     if (o == m_grelha && e->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(e)->key();
-        if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && m_modelo && m_grelha->currentIndex().isValid()) {
+        if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && m_modelo &&
+            m_grelha->currentIndex().isValid()) {
             m_modelo->marca(m_grelha->currentIndex().row());
             inicia_registo(true);
             return true;
@@ -359,7 +361,7 @@ void frm_manut_ficheiros::inicia_registo(bool alteracao) {
     }
     m_alteracao = alteracao;
     m_ui->pnl_registo->setTitle(alteracao ? QStringLiteral("Alteração de registos")
-                                           : QStringLiteral("Inserção de registos"));
+                                          : QStringLiteral("Inserção de registos"));
     for (QLineEdit* c : {m_banco, m_balcao, m_conta_reg, m_ckdg, m_ref1, m_ref2, m_ref_norm})
         c->clear();
     m_importancia->setText(QStringLiteral("0,00"));
@@ -385,8 +387,8 @@ void frm_manut_ficheiros::inicia_registo(bool alteracao) {
 }
 
 void frm_manut_ficheiros::registo_ok() {
-    RegistoEditor r{m_banco->text(),      m_balcao->text(), m_conta_reg->text(), m_ckdg->text(),
-                    m_importancia->text(), m_ref1->text(),   m_ref2->text(),     m_ref_norm->text()};
+    RegistoEditor r{m_banco->text(),       m_balcao->text(), m_conta_reg->text(), m_ckdg->text(),
+                    m_importancia->text(), m_ref1->text(),   m_ref2->text(),      m_ref_norm->text()};
     const qint64 linha = m_alteracao ? m_modelo->marcada() : -1;
     const VerificacaoEditor v = verifica_registo_editor(*m_edicao, r, m_tipo, m_credor, linha);
     m_banco->setText(r.banco);
@@ -429,7 +431,8 @@ void frm_manut_ficheiros::registo_ok() {
         const QDate processamento = QDate::fromString(m_edicao->data(), QStringLiteral("yyyyMMdd"));
         if (!db::abre_terminal(bd) ||
             !verifica_debito_editor(bd, r, m_credor, processamento, linha, perguntas)) {
-            aviso(m_alteracao ? QStringLiteral("Registo não alterado.") : QStringLiteral("Registo não inserido."));
+            aviso(m_alteracao ? QStringLiteral("Registo não alterado.")
+                              : QStringLiteral("Registo não inserido."));
             return;
         }
     }
@@ -486,9 +489,10 @@ void frm_manut_ficheiros::sai_ckdg() {
     if (!m_ckdg->text().trimmed().isEmpty())
         m_ckdg->setText(app::lpad(m_ckdg->text().trimmed(), 2, u"0"));
     if (m_tipo == TipoOrdem::Cobrancas && m_ref1->text().trimmed().isEmpty())
-        aviso(m_credor.isEmpty() ? QStringLiteral(" Indicar a referência do devedor.")
-                                 : QStringLiteral("Colocar referência interna (9 dígitos) para que seja possível "
-                                                  "efectuar o cálculo da referência normalizada do devedor."));
+        aviso(m_credor.isEmpty()
+                  ? QStringLiteral(" Indicar a referência do devedor.")
+                  : QStringLiteral("Colocar referência interna (9 dígitos) para que seja possível "
+                                   "efectuar o cálculo da referência normalizada do devedor."));
 }
 
 void frm_manut_ficheiros::sai_importancia() {
@@ -648,8 +652,8 @@ bool frm_manut_ficheiros::confirma_data_em_curso() {
 }
 
 void frm_manut_ficheiros::pede_conta() {
-    if (app::pergunta(QStringLiteral("Pretende alterar o nº de conta?"), QStringLiteral("Alteração Nº Conta")) !=
-        app::Resposta::Sim)
+    if (app::pergunta(QStringLiteral("Pretende alterar o nº de conta?"),
+                      QStringLiteral("Alteração Nº Conta")) != app::Resposta::Sim)
         return;
     m_nova_conta->show();
     m_nova_conta->setText(m_conta->text());
@@ -664,7 +668,8 @@ void frm_manut_ficheiros::altera_conta(bool com_aviso) {
             aviso(c.mensagem);
         return;
     }
-    const bool mudou = c.banco != m_edicao->banco() || c.balcao != m_edicao->balcao() || c.conta != m_edicao->conta();
+    const bool mudou =
+        c.banco != m_edicao->banco() || c.balcao != m_edicao->balcao() || c.conta != m_edicao->conta();
     m_edicao->define_nova_conta(c.banco, c.balcao, c.conta);
     m_conta->setText(m_nova_conta->text().trimmed());
     if (mudou)
@@ -694,8 +699,8 @@ void frm_manut_ficheiros::grava() {
     if (!confirma_data_em_curso())
         return;
     m_recomendado->setText(QStringLiteral("Local Recomendado: ") +
-                           QDir::toNativeSeparators(app::estado().path_aplicacao + QStringLiteral("/TRANSFER/") +
-                                                    palavra_pasta(m_tipo)) +
+                           QDir::toNativeSeparators(app::estado().path_aplicacao +
+                                                    QStringLiteral("/TRANSFER/") + palavra_pasta(m_tipo)) +
                            QStringLiteral(":"));
     m_cabecalho->setEnabled(false);
     m_paineis->setCurrentWidget(m_painel_gravar);
@@ -725,7 +730,8 @@ void frm_manut_ficheiros::grava_recomendada() {
 }
 
 void frm_manut_ficheiros::grava_outro_local() {
-    const QString pasta = app::interface_utilizador().escolhe_pasta(titulo_manutencao, pasta_recomendada(m_tipo));
+    const QString pasta =
+        app::interface_utilizador().escolhe_pasta(titulo_manutencao, pasta_recomendada(m_tipo));
     if (pasta.isEmpty())
         return;
     if (!QFileInfo(pasta).isDir()) {
@@ -736,8 +742,8 @@ void frm_manut_ficheiros::grava_outro_local() {
     const GravacaoEditor g = GRAVA_PS2(*m_edicao, pasta);
     app::cursor_normal();
     if (g.resultado == 1) {
-        aviso(QStringLiteral("Gravação efectuada.") + app::quebra + app::quebra + QStringLiteral("Ficheiro : ") +
-              QDir::toNativeSeparators(g.destino));
+        aviso(QStringLiteral("Gravação efectuada.") + app::quebra + app::quebra +
+              QStringLiteral("Ficheiro : ") + QDir::toNativeSeparators(g.destino));
         m_gravado = true;
     } else {
         if (!g.mensagem.isEmpty())
@@ -775,12 +781,12 @@ void frm_manut_ficheiros::imprime() {
 void frm_manut_ficheiros::sair() {
     if (!confirma_data_em_curso())
         return;
-    const banking::NibVerificado nib =
-        banking::verifica_nib(m_edicao->banco(), m_edicao->balcao(), m_edicao->conta(),
-                              m_edicao->nova_conta() ? banking::calcula_nib(m_edicao->banco() + m_edicao->balcao() +
-                                                                            m_edicao->conta())
-                                                     : m_edicao->cabecalho().ckdg,
-                              false);
+    const banking::NibVerificado nib = banking::verifica_nib(
+        m_edicao->banco(), m_edicao->balcao(), m_edicao->conta(),
+        m_edicao->nova_conta()
+            ? banking::calcula_nib(m_edicao->banco() + m_edicao->balcao() + m_edicao->conta())
+            : m_edicao->cabecalho().ckdg,
+        false);
     if (nib.resultado != banking::ResultadoNib::Correcto) {
         aviso(banking::mensagem_nib(nib.resultado));
         return;
@@ -791,8 +797,8 @@ void frm_manut_ficheiros::sair() {
 void frm_manut_ficheiros::closeEvent(QCloseEvent* e) {
     if (!m_gravado && m_edicao->copia().aberta()) {
         if (m_edicao->quantidade() == 0) {
-            app::pergunta(QStringLiteral("Ficheiro sem registos. Este ficheiro não será guardado!"), titulo_manutencao,
-                          app::Botoes::Ok, app::Icone::Informacao);
+            app::pergunta(QStringLiteral("Ficheiro sem registos. Este ficheiro não será guardado!"),
+                          titulo_manutencao, app::Botoes::Ok, app::Icone::Informacao);
         } else if (app::pergunta(QStringLiteral("Pretende gravar ?"), QStringLiteral("ATENÇÃO")) ==
                    app::Resposta::Sim) {
             grava_recomendada();

@@ -120,6 +120,7 @@ private:
 
 // Opens the editor on the file chosen (already recognised) for the active company; null (the
 // user told why) when the file cannot be edited. The screen deletes itself when closed.
-frm_manut_ficheiros* abre_frm_manut_ficheiros(TipoOrdem tipo, const QString& ficheiro, QWidget* sobre = nullptr);
+frm_manut_ficheiros* abre_frm_manut_ficheiros(TipoOrdem tipo, const QString& ficheiro,
+                                              QWidget* sobre = nullptr);
 
 } // namespace quorvel::orders
