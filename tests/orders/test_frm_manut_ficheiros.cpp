@@ -275,6 +275,22 @@ TEST_F(FileEditorScreen, PrintsTheLetterAndTheListing) {
     EXPECT_EQ(ui.mensagens.back().titulo, QStringLiteral("Imprimir Report"));
     EXPECT_EQ(m_pdf.documentos().size(), 2u);
     EXPECT_FALSE(ultimo_de(ui.textos()).startsWith(QStringLiteral("Erro")));
+
+    // After a change of operation code the user is told the file was not saved.
+    escreve_campo(campo("txt_operacao"), QStringLiteral("07"));
+    ui.respostas.push_back(Resposta::Nao);
+    clica("cmd_imprimir");
+    EXPECT_EQ(ui.mensagens.back().texto, QStringLiteral("Atenção - Pretende imprimir o ficheiro sem gravar?"));
+    EXPECT_EQ(m_pdf.documentos().size(), 2u);
+}
+
+TEST_F(FileEditorScreen, ASalaryFileKeepsItsOperationCode) {
+    ASSERT_NE(abre(testes::ficheiro_ps2(1, "08"), orders::TipoOrdem::Salarios,
+                   QStringLiteral("TRANSFER/SALARIOS/26121001.sal")),
+              nullptr);
+    EXPECT_FALSE(campo("txt_operacao")->isEnabled());
+    EXPECT_FALSE(filho<QPushButton>("cmd_codope")->isEnabled());
+    EXPECT_EQ(grelha()->model()->headerData(11, Qt::Horizontal).toString(), QStringLiteral("REFERÊNCIA 1"));
 }
 
 // A collection file of a company that collects by direct debit: reference 1 takes digits and
