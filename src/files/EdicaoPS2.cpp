@@ -10,6 +10,12 @@ namespace quorvel::files {
 
 namespace {
 
+// Error numbers logged and shown: a folder or file that cannot be used, a record unreadable.
+constexpr int erro_pasta = 75;
+constexpr int erro_leitura = 57;
+// Message type of the run-time faults.
+constexpr int tipo_anomalia = 998;
+
 // The operation code of cheque issues: such files are not edited here.
 const QByteArray codope_cheques = "493";
 
@@ -63,7 +69,7 @@ int EdicaoPS2::abre(const QString& ficheiro) {
     m_nova_data.clear();
     m_nova_banco.clear();
     if (!m_copia.abre(ficheiro)) {
-        app::regista_log(app::texto_erro(QStringLiteral("EDITA_PS2"), 75, m_copia.motivo()));
+        app::regista_log(app::texto_erro(QStringLiteral("EDITA_PS2"), erro_pasta, m_copia.motivo()));
         informa(QStringLiteral("ERRO NA ABERTURA DO FICHEIRO.") + app::quebra + m_copia.motivo());
         return edicao_falhou;
     }
@@ -104,8 +110,8 @@ int EdicaoPS2::EDITA_PS2() {
     m_nome = m_cabecalho.nome;
     if (m_cabecalho.moeda != QStringLiteral("PTE") && m_cabecalho.moeda != QStringLiteral("EUR"))
         app::mostra_mensagem(
-            998, QStringLiteral("O Ficheiro não pode ser processado! Não é permitida a moeda em questão!"),
-            1);
+            tipo_anomalia,
+            QStringLiteral("O Ficheiro não pode ser processado! Não é permitida a moeda em questão!"), 1);
 
     // A last record that is not a trailer would be overwritten by the first insertion: the
     // file is refused instead, and stays as it is.
@@ -122,7 +128,10 @@ int EdicaoPS2::EDITA_PS2() {
     for (qint64 n = 2; n < m_copia.registos(); ++n) {
         const QByteArray r = m_copia.le(n);
         if (r.isEmpty()) {
-            app::mostra_mensagem(998, QStringLiteral("EDITA_PS2 : ERRO N. 57 - ") + m_copia.motivo(), 1);
+            app::mostra_mensagem(tipo_anomalia,
+                                 QStringLiteral("EDITA_PS2 : ERRO N. ") + QString::number(erro_leitura) +
+                                     QStringLiteral(" - ") + m_copia.motivo(),
+                                 1);
             return edicao_falhou;
         }
         if (eliminado_ps2(r))

@@ -34,6 +34,8 @@ constexpr int codope_outros = 50;
 constexpr int dias_processamento = 50;
 // Names tried before giving up when other programs keep taking them.
 constexpr int tentativas_nome = 100;
+// Error number logged when a folder cannot be written.
+constexpr int erro_pasta = 75;
 
 bool banco_do_grupo(const QString& banco) {
     return banco >= QStringLiteral("0901") && banco <= QStringLiteral("0906");
@@ -295,7 +297,7 @@ GravacaoEditor GRAVA_PS2(files::EdicaoPS2& e, const QString& pasta) {
     if (g.destino.isEmpty()) {
         g.resultado = 9;
         g.mensagem = motivo;
-        app::regista_log(app::texto_erro(QStringLiteral("GRAVA_PS2"), 75, motivo));
+        app::regista_log(app::texto_erro(QStringLiteral("GRAVA_PS2"), erro_pasta, motivo));
         return g;
     }
     const std::optional<TipoOrdem> tipo = tipo_do_ficheiro(nome);
@@ -304,7 +306,7 @@ GravacaoEditor GRAVA_PS2(files::EdicaoPS2& e, const QString& pasta) {
         cria_pasta(pasta_recomendada(*tipo), m);
         g.copia = escreve_exclusivo(pasta_recomendada(*tipo), QFileInfo(g.destino).fileName(), bytes, m);
         if (g.copia.isEmpty())
-            app::regista_log(app::texto_erro(QStringLiteral("GRAVA_PS2"), 75, m));
+            app::regista_log(app::texto_erro(QStringLiteral("GRAVA_PS2"), erro_pasta, m));
     }
     {
         QTemporaryFile ps2(trabalho + QStringLiteral("/PS2.DAT.XXXXXX"));
