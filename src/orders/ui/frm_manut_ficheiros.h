@@ -96,7 +96,6 @@ private:
     ModeloEditorPS2* m_modelo = nullptr;
     bool m_gravado = true;
     bool m_alteracao = false;
-    bool m_fechar_sem_perguntar = false;
     reports::DestinoPreview m_preview{this};
     reports::DestinoRelatorio* m_destino = &m_preview;
 
