@@ -23,6 +23,7 @@
 #include "sdd/ui/frm_mancli.h"
 #include "sdd/ui/frm_validacao.h"
 #include "orders/OrdemPS2.h"
+#include "orders/ui/frm_manut_ficheiros.h"
 #include "orders/ui/frm_rec_ord_cob.h"
 #include "orders/ui/frm_rec_ord_pag.h"
 #include "orders/ui/frm_rec_ord_sal.h"
@@ -504,10 +505,18 @@ void frm_Utilitarios::abre_manutencao_ficheiros(files::FicheiroManutencao tipo) 
         cursor_normal();
         return;
     }
-    const bool escolhido = files::frm_selfic(tipo);
+    const QString escolhido = files::frm_selfic(tipo);
     cursor_normal();
-    if (escolhido)
-        ainda_nao_disponivel();
+    if (escolhido.isEmpty())
+        return;
+    const orders::TipoOrdem tipo_ordem = tipo == files::FicheiroManutencao::Cobrancas  ? orders::TipoOrdem::Cobrancas
+                                   : tipo == files::FicheiroManutencao::Salarios ? orders::TipoOrdem::Salarios
+                                                                                 : orders::TipoOrdem::Fornecedores;
+    // "Manut. Ficheiros" stays disabled while the editor is open.
+    if (auto* editor = orders::abre_frm_manut_ficheiros(tipo_ordem, escolhido, this)) {
+        m_manut_fich->setEnabled(false);
+        connect(editor, &QObject::destroyed, this, [this] { m_manut_fich->setEnabled(true); });
+    }
 }
 
 // "Conversor de Referências": the file of references not yet normalised, chosen in

@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -326,12 +328,26 @@ TEST_F(MainWindowScreens, EveryScreenOpensFromItsEntryAndCloses) {
         {"tlb_criar_cobrancas", "frm_rec_ord_cob"},
         {"mnu_rad_manutencao", "frm_RAD"},
         {"mnu_ean_criar", "frm_FichEAN"},
+        {"mnu_manut_fornecedores", "frm_manut_ficheiros"},
+        {"tlb_manut_cobrancas", "frm_manut_ficheiros"},
+        {"mnu_manut_salarios", "frm_manut_ficheiros"},
     };
+    // The file editor opens on the file chosen in its kind's folder.
+    const QMap<QString, QString> ficheiros_editor{
+        {QStringLiteral("mnu_manut_fornecedores"), app("TRANSFER/FORNECED/26121001.for")},
+        {QStringLiteral("tlb_manut_cobrancas"), app("TRANSFER/COBRANCA/26121001.cob")},
+        {QStringLiteral("mnu_manut_salarios"), app("TRANSFER/SALARIOS/26121001.sal")},
+    };
+    for (const QString& f : ficheiros_editor)
+        escreve(f, testes::ficheiro_ps2(2, f.endsWith(QStringLiteral(".cob")) ? "51" : "01"));
     for (const auto& c : casos) {
         SCOPED_TRACE(c.entrada);
         // The RAD screen opens on its file dialog, cancelled here.
         if (QLatin1String(c.entrada) == QLatin1String("mnu_rad_manutencao"))
             ui.ficheiros.push_back(QString());
+        const QString editado = ficheiros_editor.value(QLatin1String(c.entrada));
+        if (!editado.isEmpty())
+            ui.ficheiros.push_back(editado);
         QEventLoop ciclo;
         QPointer<QWidget> aberto;
         QTimer::singleShot(0, &ciclo, [&] {
@@ -351,10 +367,16 @@ TEST_F(MainWindowScreens, EveryScreenOpensFromItsEntryAndCloses) {
             visiveis += janela->isVisible() && janela != &w && QByteArray(janela->metaObject()->className()) != "QMenu";
         EXPECT_EQ(visiveis, 1);
         captura(aberto, QStringLiteral("principal_") + QLatin1String(c.entrada));
+        auto* manut_fich = w.findChild<QMenu*>(QStringLiteral("mnu_manut_ficheiros"));
+        if (!editado.isEmpty()) {
+            EXPECT_FALSE(manut_fich->isEnabled());
+            EXPECT_EQ(aberto->findChild<QLineEdit*>(QStringLiteral("txt_ficheiro"))->text(), editado);
+        }
         // Leaving the companies screen takes the ticked company; the others just close.
         aberto->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(!aberto || !aberto->isVisible());
+        EXPECT_TRUE(manut_fich->isEnabled());
     }
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel - Empresa D'Almeida"));
     EXPECT_TRUE(ui.mensagens.empty()) << ui.textos().join(u'|').toStdString();

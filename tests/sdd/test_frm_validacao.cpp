@@ -186,7 +186,7 @@ TEST_F(FrmSelfic, FolderByOperationAndItsMessages) {
         const QString f = app(c.pasta) + QStringLiteral("/f.dat");
         escreve(f, c.bytes);
         ui.ficheiros.push_back(f);
-        EXPECT_EQ(files::frm_selfic(c.tipo), c.aberto) << c.pasta;
+        EXPECT_EQ(files::frm_selfic(c.tipo), c.aberto ? f : QString()) << c.pasta;
         EXPECT_EQ(ui.dialogos.at(0).pasta, app(c.pasta));
         if (c.mensagem)
             EXPECT_EQ(ui.textos(), QStringList{QString::fromUtf8(c.mensagem)});
@@ -195,7 +195,7 @@ TEST_F(FrmSelfic, FolderByOperationAndItsMessages) {
     }
     ui.mensagens.clear();
     ui.ficheiros.push_back(QString()); // cancelled
-    EXPECT_FALSE(files::frm_selfic(files::FicheiroManutencao::Pagamentos));
+    EXPECT_TRUE(files::frm_selfic(files::FicheiroManutencao::Pagamentos).isEmpty());
     EXPECT_TRUE(ui.mensagens.empty());
 }
 

@@ -6,7 +6,7 @@
 
 namespace quorvel::files {
 
-bool frm_selfic(FicheiroManutencao tipo) {
+QString frm_selfic(FicheiroManutencao tipo) {
     define_ficheiro_corrente(QString());
     QString pasta = app::estado().path_aplicacao + QStringLiteral("/TRANSFER");
     switch (tipo) {
@@ -23,17 +23,17 @@ bool frm_selfic(FicheiroManutencao tipo) {
     const QString escolhido = app::interface_utilizador().escolhe_ficheiro(
         QStringLiteral("Manutenção de Ficheiros"), pasta, filtro_ficheiros_banco());
     if (escolhido.isEmpty())
-        return false;
+        return {};
     define_ficheiro_corrente(escolhido);
     switch (pesquisa_ref()) {
     case formato_reconhecido:
-        return true;
+        return escolhido;
     case ficheiro_curto:
         app::mostra_mensagem(0, QStringLiteral("O ficheiro não têm o tamanho mínimo"), 1);
-        return false;
+        return {};
     default:
         app::mostra_mensagem(0, QStringLiteral("Não é conhecido o formato do ficheiro"), 1);
-        return false;
+        return {};
     }
 }
 
