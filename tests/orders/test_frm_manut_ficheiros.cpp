@@ -165,7 +165,7 @@ TEST_F(FileEditorScreen, EditsAFileAndSavesItAsANewOne) {
     clica("cmd_gravar");
     EXPECT_EQ(painel()->objectName(), QStringLiteral("pnl_gravar"));
     EXPECT_EQ(filho<QLabel>("lbl_local_recomendado")->text(),
-              QStringLiteral("Local Recomendado: ") + app("TRANSFER/Forneced") + u':');
+              QStringLiteral("Local Recomendado: ") + app("TRANSFER/FORNECED") + u':');
     testes::QuorvelTest::captura(m_w, QStringLiteral("editor_gravar"));
     clica("cmd_gravar_ok");
     EXPECT_EQ(

@@ -61,19 +61,6 @@ QString data_com_tracos(const QString& yyyymmdd) {
                                 : yyyymmdd;
 }
 
-// The recommended folder's word in the save panel.
-QString palavra_pasta(TipoOrdem tipo) {
-    switch (tipo) {
-    case TipoOrdem::Cobrancas:
-        return QStringLiteral("Cobranca");
-    case TipoOrdem::Fornecedores:
-        return QStringLiteral("Forneced");
-    case TipoOrdem::Salarios:
-        return QStringLiteral("Salarios");
-    }
-    return {};
-}
-
 } // namespace
 
 frm_manut_ficheiros::frm_manut_ficheiros(TipoOrdem tipo, const QString& id_cred, QWidget* parent)
@@ -698,10 +685,9 @@ void frm_manut_ficheiros::grava() {
     }
     if (!confirma_data_em_curso())
         return;
+    // The folder as it is on disk (TRANSFER/COBRANCA), where the file goes.
     m_recomendado->setText(QStringLiteral("Local Recomendado: ") +
-                           QDir::toNativeSeparators(app::estado().path_aplicacao +
-                                                    QStringLiteral("/TRANSFER/") + palavra_pasta(m_tipo)) +
-                           QStringLiteral(":"));
+                           QDir::toNativeSeparators(QDir::cleanPath(pasta_recomendada(m_tipo))) + QStringLiteral(":"));
     m_cabecalho->setEnabled(false);
     m_paineis->setCurrentWidget(m_painel_gravar);
 }
