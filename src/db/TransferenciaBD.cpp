@@ -485,8 +485,8 @@ int TransferenciaBD::InsFornecedores() {
     return copia_terceiro(QStringLiteral("fornecedores"), nomes(m_qtl).fornecedores);
 }
 
-// Accounts and RAD files keep their old numbers: the existence test looks for that number,
-// so a second transfer finds them, and the RAD rows' CODIGOFICH still names its file.
+// Accounts keep their old numbers: the existence test looks for that number, so a second
+// transfer finds them.
 int TransferenciaBD::InsContas() {
     const QSqlDatabase db = m_destino ? m_destino->dbC() : QSqlDatabase();
     Comando existe(db, QStringLiteral("Select * from contas where id=?"));
@@ -524,27 +524,37 @@ int TransferenciaBD::InsContas() {
         });
 }
 
+// RAD files get numbers of this database: an old number may name another file here. A file
+// recorded under the same name at the same moment is the same file (a second transfer); the
+// authorisations are then pointed at the numbers their files have here.
 int TransferenciaBD::InsFicheirosRAD() {
     const QSqlDatabase db = m_destino ? m_destino->dbC() : QSqlDatabase();
-    Comando existe(db, QStringLiteral("Select * from FicheirosRAD where codigo=?"));
-    Comando ins(db, QStringLiteral("INSERT INTO FicheirosRAD (Codigo, nomefich, data) VALUES (?, ?, ?)"));
+    Comando existe(db, QStringLiteral("Select codigo from FicheirosRAD where nomefich=? and data=?"));
+    Comando ins(db, QStringLiteral("INSERT INTO FicheirosRAD (nomefich, data) VALUES (?, ?)"));
+    m_ficheiros_rad.clear();
     return copia_tabela(QStringLiteral("FicheirosRAD"), QStringLiteral("FicheirosRAD"),
                         [&](Recordset& rs, ResultadoTabela& r) {
-                            const QVariantList chave{
-                                numero_ou_nulo(rs.field(QStringLiteral("Codigo")), false)};
+                            const QVariant antigo = numero_ou_nulo(rs.field(QStringLiteral("Codigo")), false);
+                            const QVariantList chave{txt(rs, QStringLiteral("nomefich")),
+                                                     txt(rs, QStringLiteral("data"))};
                             bool encontrou = false;
-                            if (!existe.encontra(chave, &encontrou))
+                            if (!existe.corre(chave))
                                 return falha_tabela(r, QStringLiteral("InsFicheirosRAD"), existe);
+                            encontrou = existe.q.next();
                             if (encontrou) {
+                                if (!antigo.isNull())
+                                    m_ficheiros_rad.insert(antigo.toLongLong(), existe.q.value(0).toLongLong());
+                                existe.q.finish();
                                 app::regista_log(QStringLiteral("Existe registo na table FicheirosRAD:<") +
                                                  texto_comando(existe.sql, chave) + u'>');
                                 ++r.existentes;
                                 return true;
                             }
-                            const QVariantList v{chave[0], txt(rs, QStringLiteral("nomefich")),
-                                                 txt(rs, QStringLiteral("data"))};
-                            switch (insere(ins, v, QStringLiteral("FicheirosRAD"))) {
+                            existe.q.finish();
+                            switch (insere(ins, chave, QStringLiteral("FicheirosRAD"))) {
                             case Insercao::Escrita:
+                                if (!antigo.isNull())
+                                    m_ficheiros_rad.insert(antigo.toLongLong(), ins.q.lastInsertId().toLongLong());
                                 ++r.copiados;
                                 return true;
                             case Insercao::Recusada:
@@ -575,6 +585,12 @@ int TransferenciaBD::InsRAD() {
             const bool numero = c == QLatin1String("CODOPER") || c == QLatin1String("CODIGOFICH");
             v << (numero ? numero_ou_nulo(rs.field(c), false) : QVariant(txt(rs, c)));
         }
+        // The file's number here; an authorisation whose file did not come along names none.
+        QVariant& ficheiro = v.last();
+        if (!ficheiro.isNull())
+            ficheiro = m_ficheiros_rad.contains(ficheiro.toLongLong())
+                           ? QVariant(m_ficheiros_rad.value(ficheiro.toLongLong()))
+                           : QVariant(QMetaType(QMetaType::LongLong));
         switch (insere(ins, v, QStringLiteral("rad"))) {
         case Insercao::Escrita:
             ++r.copiados;

@@ -94,6 +94,8 @@ private:
     QString m_origem;
     EmpresaActiva m_empresa;
     bool m_qtl = false;
+    // The RAD files' old numbers and their numbers here, for the authorisations that name them.
+    QHash<qint64, qint64> m_ficheiros_rad;
     clsBaseDados* m_destino = nullptr;
     QHash<QString, Recordset> m_tabelas;
     std::vector<ResultadoTabela> m_resultados;

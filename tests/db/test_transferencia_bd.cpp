@@ -84,6 +84,9 @@ TEST_F(DatabaseTransfer, RecognisesTheFileByItsContent) {
 TEST_F(DatabaseTransfer, FromTerminalMdbRowByRowThenAgain) {
     const QString e = empresa(QStringLiteral("Empresa Actual"), QStringLiteral("Null"), true);
     ASSERT_EQ(e, QStringLiteral("1"));
+    // A RAD file of this database holds the number one of the old files has.
+    executa(QStringLiteral("insert into FicheirosRAD (Codigo, nomefich, data) values (4, 'daqui.RAD', "
+                           "'2026-12-01 08:00:00')"));
     const QString origem = copia(jet("TERMINAL.MDB"), QStringLiteral("TERMINAL.MDB"));
     db::TransferenciaBD t(origem, activa(e));
     ASSERT_EQ(transfere(t), db::FimTransferenciaBD::Concluida) << t.erro().toStdString();
@@ -131,14 +134,17 @@ TEST_F(DatabaseTransfer, FromTerminalMdbRowByRowThenAgain) {
                      "F03|Fábrica de Açúcar Conceição||||0||{50}|1"})));
     EXPECT_EQ(texto(linhas(QStringLiteral("select Id, CodigoEmpr from contas order by Id"))),
               texto(lista({"1|1", "3|2"})));
+    // The old files get numbers of this database...
     EXPECT_EQ(
         texto(linhas(QStringLiteral("select Codigo, nomefich, data from FicheirosRAD order by Codigo"))),
-        texto(lista({"4|06031501.RAD|2006-03-15 10:42:17", "7|06041201.RAD|2006-04-12 09:05:51"})));
-    // The authorisations still name their files.
+        texto(lista({"4|daqui.RAD|2026-12-01 08:00:00", "5|06031501.RAD|2006-03-15 10:42:17",
+                     "6|06041201.RAD|2006-04-12 09:05:51"})));
+    // ...and the authorisations name their own files by them.
     EXPECT_EQ(
-        texto(linhas(QStringLiteral("select CODIGOFICH, count(*), min(ID_CRED), min(CODOPER), min(CODMOEDA), "
-                                    "count(distinct NIBDEV) from RAD group by CODIGOFICH order by 1"))),
-        texto(lista({"4|3|104213|1|EUR|3", "7|2|104213|1|EUR|2"})));
+        texto(linhas(QStringLiteral("select f.nomefich, count(*), min(ID_CRED), min(CODOPER), min(CODMOEDA), "
+                                    "count(distinct NIBDEV) from RAD r join FicheirosRAD f on f.Codigo = "
+                                    "r.CODIGOFICH group by 1 order by 1"))),
+        texto(lista({"06031501.RAD|3|104213|1|EUR|3", "06041201.RAD|2|104213|1|EUR|2"})));
     EXPECT_EQ(texto(linhas(QStringLiteral(
                   "select count(*) from RAD r join clientes c on c.conta = substr(r.NIBDEV, 9, "
                   "11) and r.NUM_AUT = c.referenciaNormalizada"))),
@@ -203,7 +209,7 @@ TEST_F(DatabaseTransfer, FromQtlMdbWithTheOlderNamesAndNoActiveCompany) {
                   QStringLiteral("Urbanização Quinta da Conceição, Rua Professor Doutor Egas Moniz, Lote 27, "
                                  "Bloco B, 3º Esq")}));
     EXPECT_EQ(texto(linhas(QStringLiteral("select Codigo, nomefich from FicheirosRAD order by 1"))),
-              texto(lista({"1|05110301.RAD", "3|06020701.RAD"})));
+              texto(lista({"1|05110301.RAD", "2|06020701.RAD"})));
     EXPECT_EQ(texto(linhas(QStringLiteral(
                   "select TIP_ACT, count(*) from RAD where CODIGOFICH = 1 group by 1 order by 1"))),
               texto(lista({"A|2", "C|1"})));
@@ -290,7 +296,7 @@ TEST_F(DatabaseTransfer, FromAnOlderQuorvelDatabaseRowByRow) {
     EXPECT_EQ(texto(linhas(QStringLiteral("select * from contas"))),
               texto(QStringList{QStringLiteral("12|0035|0001|00000000001|57|7")}));
     EXPECT_EQ(texto(linhas(QStringLiteral("select * from FicheirosRAD"))),
-              texto(QStringList{QStringLiteral("9|26120101.RAD|2026-12-01 08:00:00")}));
+              texto(QStringList{QStringLiteral("1|26120101.RAD|2026-12-01 08:00:00")}));
 }
 
 TEST_F(DatabaseTransfer, ATableThatFailsIsTakenBackAloneAndTheBackupOpens) {
