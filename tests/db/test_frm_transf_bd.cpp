@@ -32,10 +32,7 @@ protected:
         ui.ficheiros.push_back(ficheiro);
         clica(w, "cmd_seleccionar");
     }
-    QString base_actual() const {
-        QString d = app::estado().path_base_dados;
-        return d + (d.endsWith(u'/') ? QString() : QStringLiteral("/")) + QStringLiteral("TERMINAL.MDB");
-    }
+    QString base_actual() const { return app::estado().base_dados_terminal; }
     QString m_codigo;
 };
 

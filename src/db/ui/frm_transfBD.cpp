@@ -82,12 +82,10 @@ frm_transfBD::frm_transfBD(QWidget* principal)
     connect(m_sair, &QPushButton::clicked, this, &frm_transfBD::sai);
 }
 
-// The main database as the texts name it.
+// The main database as the texts name it: the file itself (terminal.mdb), so the path shown
+// is one the user finds.
 QString frm_transfBD::base_actual() const {
-    QString directoria = app::estado().path_base_dados;
-    if (!directoria.endsWith(u'/'))
-        directoria += u'/';
-    return directoria + QStringLiteral("TERMINAL.MDB");
+    return app::estado().base_dados_terminal;
 }
 
 void frm_transfBD::selecciona() {
