@@ -115,7 +115,8 @@ int EdicaoPS2::EDITA_PS2() {
 
     // A last record that is not a trailer would be overwritten by the first insertion: the
     // file is refused instead, and stays as it is.
-    const CamposTotalPS2 t = le_total_ps2(m_copia.le(m_copia.registos()));
+    const QByteArray ultimo = m_copia.le(m_copia.registos()); // the record t's fields look into
+    const CamposTotalPS2 t = le_total_ps2(ultimo);
     bool ok_quantidade = false, ok_total = false;
     m_quantidade = valor_digitos_ps2(t.quantidade, &ok_quantidade);
     m_total_lido = valor_digitos_ps2(t.total, &ok_total);
