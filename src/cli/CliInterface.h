@@ -20,4 +20,16 @@ private:
     bool m_sim;
 };
 
+// A command's messages on standard error for as long as it lives, every question answered no.
+class SessaoSemPerguntas final {
+public:
+    SessaoSemPerguntas() { app::instala_interface(&m_ui); }
+    ~SessaoSemPerguntas() { app::instala_interface(nullptr); }
+    SessaoSemPerguntas(const SessaoSemPerguntas&) = delete;
+    SessaoSemPerguntas& operator=(const SessaoSemPerguntas&) = delete;
+
+private:
+    CliInterface m_ui{false};
+};
+
 } // namespace quorvel::cli

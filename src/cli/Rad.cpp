@@ -28,19 +28,6 @@ QString texto_contadores(const sdd::ContadoresRad& c) {
            u'\n';
 }
 
-// Messages of the run on standard error; the default interface would do the same, but this
-// one is explicit about answering no question with yes.
-class Sessao final {
-public:
-    Sessao() { app::instala_interface(&m_ui); }
-    ~Sessao() { app::instala_interface(nullptr); }
-    Sessao(const Sessao&) = delete;
-    Sessao& operator=(const Sessao&) = delete;
-
-private:
-    CliInterface m_ui{false};
-};
-
 } // namespace
 
 int comando_rad(const QStringList& args) {
@@ -55,7 +42,7 @@ int comando_rad(const QStringList& args) {
         return erro_uso(QStringLiteral("rad importar precisa de um FICHEIRO"));
     const QString caminho = QFileInfo(resto.first()).absoluteFilePath();
 
-    Sessao sessao;
+    SessaoSemPerguntas sessao;
     const QFileInfo info(caminho);
     if (!info.exists())
         return falha(saida_ilegivel,

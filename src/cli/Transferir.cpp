@@ -21,18 +21,6 @@ int falha(int saida, const QString& texto) {
     return saida;
 }
 
-// Messages of the run on standard error, every question answered with no.
-class Sessao final {
-public:
-    Sessao() { app::instala_interface(&m_ui); }
-    ~Sessao() { app::instala_interface(nullptr); }
-    Sessao(const Sessao&) = delete;
-    Sessao& operator=(const Sessao&) = delete;
-
-private:
-    CliInterface m_ui{false};
-};
-
 } // namespace
 
 int comando_transferir(const QStringList& args) {
@@ -46,7 +34,7 @@ int comando_transferir(const QStringList& args) {
     // The path as given: the older network's names follow what it says ("QTL.MDB").
     const QString caminho = resto.first();
 
-    Sessao sessao;
+    SessaoSemPerguntas sessao;
     const QFileInfo info(caminho);
     if (!info.isFile() || !info.isReadable())
         return falha(saida_ilegivel, QStringLiteral("o ficheiro ") + escapa(caminho) +

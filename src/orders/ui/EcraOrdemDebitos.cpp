@@ -100,27 +100,15 @@ void EcraOrdem::abre_rad() {
 
 // "&Ok" of the authorisations: the debtor's reference, and on request its NIB.
 void EcraOrdem::rad_escolhida() {
-    int i = m_rad->linha_marcada();
-    if (i < 0)
-        i = m_rad->currentIndex().row();
-    if (i >= 0 && i < m_rad->model()->rowCount()) {
-        const QString num_aut = m_rad->valor(i, sdd::coluna_rad::num_aut).trimmed();
-        const QString nib = m_rad->valor(i, sdd::coluna_rad::nibdev).trimmed();
-        const bool numerica = !num_aut.isEmpty() && app::e_numerico(num_aut);
-        m_ref1->setText(numerica ? num_aut : QString());
-        m_ref_norm->setText(numerica ? num_aut : QString());
-        if (app::pergunta(QStringLiteral("Pretende importar NIB do devedor?"),
-                          QStringLiteral("Manutenção de Ficheiros - Cobranças")) == app::Resposta::Sim) {
-            if (nib.size() == 21 && app::e_numerico(nib)) {
-                m_banco->setText(nib.mid(0, 4));
-                m_balcao->setText(nib.mid(4, 4));
-                m_conta->setText(nib.mid(8, 11));
-                m_ckdg->setText(nib.mid(19, 2));
-            } else {
-                app::pergunta(QStringLiteral("O NIB do devedor não está preenchido na Base de Dados RAD."),
-                              QStringLiteral("Gestão de Base de Dados - Clientes"), app::Botoes::Ok,
-                              app::Icone::Informacao);
-            }
+    if (const auto e = sdd::escolhe_rad(m_rad, QStringLiteral("Manutenção de Ficheiros - Cobranças"),
+                                        QStringLiteral("Gestão de Base de Dados - Clientes"))) {
+        m_ref1->setText(e->referencia);
+        m_ref_norm->setText(e->referencia);
+        if (e->com_nib) {
+            m_banco->setText(e->banco);
+            m_balcao->setText(e->balcao);
+            m_conta->setText(e->conta);
+            m_ckdg->setText(e->chdgt);
         }
     }
     m_rad->define_linhas({});

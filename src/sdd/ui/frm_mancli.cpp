@@ -253,21 +253,15 @@ void frm_mancli::rad_ok() {
 
 void frm_mancli::aceita_rad(int linha) {
     if (linha >= 0 && linha < m_rad->linhas()) {
-        const QString numero = m_rad->valor(linha, coluna_rad::num_aut).trimmed();
-        const bool valido = !numero.isEmpty() && app::e_numerico(numero);
-        campo(&Registo::referencia1)->setText(valido ? numero : QString());
-        campo(&Registo::referencia_normalizada)->setText(valido ? numero : QString());
-        if (app::pergunta(QStringLiteral("Pretende importar NIB do devedor?"), titulo_rad) ==
-            app::Resposta::Sim) {
-            const QString nib = m_rad->valor(linha, coluna_rad::nibdev).trimmed();
-            if (!nib.isEmpty() && app::e_numerico(nib)) {
-                campo(&Registo::banco)->setText(nib.mid(0, 4));
-                campo(&Registo::balcao)->setText(nib.mid(4, 4));
-                campo(&Registo::conta)->setText(nib.mid(8, 11));
-                campo(&Registo::chdgt)->setText(nib.mid(19, 2));
-            } else {
-                app::pergunta(QStringLiteral("O NIB do devedor não está preenchido na Base de Dados RAD."),
-                              titulo_rad, app::Botoes::Ok, app::Icone::Informacao);
+        m_rad->MarcaLinha(linha);
+        if (const auto e = escolhe_rad(m_rad, titulo_rad, titulo_rad)) {
+            campo(&Registo::referencia1)->setText(e->referencia);
+            campo(&Registo::referencia_normalizada)->setText(e->referencia);
+            if (e->com_nib) {
+                campo(&Registo::banco)->setText(e->banco);
+                campo(&Registo::balcao)->setText(e->balcao);
+                campo(&Registo::conta)->setText(e->conta);
+                campo(&Registo::chdgt)->setText(e->chdgt);
             }
         }
     }
