@@ -40,8 +40,27 @@ mkdir -p "$XDG_CONFIG_HOME/Quorvel"
 printf '[Config]\nRede=VRZ\n' >"$XDG_CONFIG_HOME/Quorvel/Quorvel.conf"
 
 inicia() {
-  "$quorvel" >>"$registo" 2>&1 &
-  pid=$!
+  local tentativa antes prazo
+  for tentativa in 1 2 3; do
+    touch "$registo"
+    antes=$(wc -l <"$registo")
+    "$quorvel" >>"$registo" 2>&1 &
+    pid=$!
+    # The virtual display refusing a connection right after it answered is the machine's
+    # fault, not the program's: the program is started again.
+    prazo=$((SECONDS + PRAZO))
+    while [ "$SECONDS" -lt "$prazo" ] && kill -0 "$pid" 2>/dev/null &&
+      ! xdotool search --onlyvisible --name "$titulo_principal" >/dev/null 2>&1; do
+      sleep 0.2
+    done
+    if ! kill -0 "$pid" 2>/dev/null &&
+      tail -n +"$((antes + 1))" "$registo" | grep -q "could not connect to display"; then
+      echo "note: the display refused the program (attempt $tentativa); starting it again"
+      sleep 1
+      continue
+    fi
+    break
+  done
   principal="$(espera_janela "$titulo_principal")" || { falha "the main window did not appear"; fim; }
 }
 
