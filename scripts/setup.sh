@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool poppler-utils fonts-dejavu-core sqlite3
   qt6-translations-l10n
-  mdbtools-dev libglib2.0-dev libsqlite3-dev mdbtools
+  pkg-config mdbtools-dev libglib2.0-dev libsqlite3-dev mdbtools
 )
 
 instala_pacotes() {
