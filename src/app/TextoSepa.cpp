@@ -7,22 +7,10 @@ namespace {
 bool permitido(char32_t c) {
     if ((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9'))
         return true;
-    switch (c) {
-    case U'/':
-    case U'-':
-    case U'?':
-    case U':':
-    case U'(':
-    case U')':
-    case U'.':
-    case U',':
-    case U'\'':
-    case U'+':
-    case U' ':
-        return true;
-    default:
-        return false;
-    }
+    for (const char32_t* p = U"/-?:().,'+ "; *p; ++p)
+        if (*p == c)
+            return true;
+    return false;
 }
 
 // The plain letter of "ç" or an accented vowel, or 0 for any other character.

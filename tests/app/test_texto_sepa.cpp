@@ -16,10 +16,7 @@ TEST(ParaSepa, KeepsReplacesAndReportsEachChange) {
     };
     const Caso casos[] = {
         {u"Rua D'Ouro, 12/3 - (A+B)? : Lda."_s, 70, u"Rua D'Ouro, 12/3 - (A+B)? : Lda."_s, {}},
-        {u"Conceição Açores"_s,
-         70,
-         u"Conceicao Acores"_s,
-         {u"«ç» passou a «c»"_s, u"«ã» passou a «a»"_s, u"«Ç» passou a «C»"_s}},
+        {u"Conceição Açores"_s, 70, u"Conceicao Acores"_s, {u"«ç» passou a «c»"_s, u"«ã» passou a «a»"_s}},
         {u"áàâãä ÉÈÊË íìîï ÓÒÔÕÖ úùûü"_s,
          70,
          u"aaaaa EEEE iiii OOOOO uuuu"_s,
@@ -41,7 +38,7 @@ TEST(ParaSepa, KeepsReplacesAndReportsEachChange) {
         // Control characters are shown by their code.
         {u"a\tb\nc"_s, 70, u"a b c"_s, {u"«U+0009» passou a espaço"_s, u"«U+000A» passou a espaço"_s}},
         // A character outside the BMP (two UTF-16 units) becomes one blank.
-        {u"Ok 😀!"_s, 70, u"Ok  "_s, {u"«😀» passou a espaço"_s, u"«!» passou a espaço"_s}},
+        {u"Ok 😀!"_s, 70, u"Ok   "_s, {u"«😀» passou a espaço"_s, u"«!» passou a espaço"_s}},
         {u"ABCDEFGHIJ"_s, 4, u"ABCD"_s, {u"cortado a 4 caracteres"_s}},
         {u"ABCD"_s, 4, u"ABCD"_s, {}},
         {u"AB"_s, 1, u"A"_s, {u"cortado a 1 carácter"_s}},
@@ -67,7 +64,7 @@ TEST(ParaSepa, ResultHoldsOnlyTheSepaSet) {
         QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/-?:().,'+ ");
     const TextoSepa r = para_sepa(todos, 100000);
     for (QChar c : r.texto)
-        ASSERT_TRUE(permitidos.contains(c)) << c.unicode();
+        ASSERT_TRUE(permitidos.contains(c)) << int(c.unicode());
 }
 
 } // namespace

@@ -57,7 +57,7 @@ TEST(Iban, IbanValido) {
 
 TEST(Iban, EveryValidNibGivesAValidIban) {
     // A NIB's check digits are 98 - (base * 100) mod 97, so "PT50" + NIB always holds.
-    for (const QString base :
+    for (const QString& base :
          {QStringLiteral("0035069700012345678"), QStringLiteral("9999999999999999999"),
           QStringLiteral("0000000000000000001"), QStringLiteral("0010000012345678901")}) {
         int resto = 0;
@@ -95,7 +95,7 @@ TEST(Iban, IdentificadorCredorSepa) {
 
 TEST(Iban, CreditorCheckDigitsHoldWithoutTheBusinessCode) {
     // Without "ZZZ", "PT" + check digits + identification passes the same mod 97 check as an IBAN.
-    for (const QString id : {QStringLiteral("123456"), QStringLiteral("000000"), QStringLiteral("987654")}) {
+    for (const QString& id : {QStringLiteral("123456"), QStringLiteral("000000"), QStringLiteral("987654")}) {
         const QString credor = identificador_credor_sepa(id);
         ASSERT_EQ(credor.size(), 13);
         EXPECT_TRUE(iban_valido(credor.first(4) + credor.sliced(7))) << credor.toStdString();
