@@ -1,4 +1,5 @@
 #include "app/TextoSepa.h"
+#include "support/Fixture.h"
 
 #include <gtest/gtest.h>
 
