@@ -139,6 +139,16 @@ Insercao insere(Comando& c, const QVariantList& valores, const QString& palavra)
     return c.recusa_de_linha() ? Insercao::Recusada : Insercao::Falhou;
 }
 
+// Counts a row's insertion as copied or refused; false when the work itself failed (the table
+// is then taken back).
+bool conta_insercao(Insercao i, ResultadoTabela& r) {
+    if (i == Insercao::Escrita)
+        ++r.copiados;
+    else if (i == Insercao::Recusada)
+        ++r.recusados;
+    return i != Insercao::Falhou;
+}
+
 } // namespace
 
 TipoBaseAntiga reconhece_base_antiga(const QString& ficheiro) {
@@ -510,17 +520,8 @@ int TransferenciaBD::InsContas() {
                                  txt(rs, QStringLiteral("conta")),
                                  txt(rs, QStringLiteral("chckd")),
                                  numero_ou_nulo(rs.field(QStringLiteral("CodigoEmpr")), false)};
-            switch (insere(ins, v, QStringLiteral("contas"))) {
-            case Insercao::Escrita:
-                ++r.copiados;
-                return true;
-            case Insercao::Recusada:
-                ++r.recusados;
-                return true;
-            case Insercao::Falhou:
-                break;
-            }
-            return falha_tabela(r, QStringLiteral("InsContas"), ins);
+            return conta_insercao(insere(ins, v, QStringLiteral("contas")), r) ||
+                   falha_tabela(r, QStringLiteral("InsContas"), ins);
         });
 }
 
@@ -591,17 +592,8 @@ int TransferenciaBD::InsRAD() {
             ficheiro = m_ficheiros_rad.contains(ficheiro.toLongLong())
                            ? QVariant(m_ficheiros_rad.value(ficheiro.toLongLong()))
                            : QVariant(QMetaType(QMetaType::LongLong));
-        switch (insere(ins, v, QStringLiteral("rad"))) {
-        case Insercao::Escrita:
-            ++r.copiados;
-            return true;
-        case Insercao::Recusada:
-            ++r.recusados;
-            return true;
-        case Insercao::Falhou:
-            break;
-        }
-        return falha_tabela(r, QStringLiteral("InsRAD"), ins);
+        return conta_insercao(insere(ins, v, QStringLiteral("rad")), r) ||
+               falha_tabela(r, QStringLiteral("InsRAD"), ins);
     });
 }
 
