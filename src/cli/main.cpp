@@ -7,6 +7,7 @@
 #include "cli/Rad.h"
 #include "cli/Referencia.h"
 #include "cli/Saida.h"
+#include "cli/Sepa.h"
 #include "cli/Terceiros.h"
 #include "cli/Transferir.h"
 #include "cli/Validar.h"
@@ -89,6 +90,19 @@ const char* const uso =
     "                                tabela os registos copiados, já existentes e recusados; saída\n"
     "                                1 quando a cópia de uma tabela falhou (essa tabela fica como\n"
     "                                estava, as outras ficam copiadas)\n"
+    "  sepa FICHEIRO [--saida F.xml] [--data-execucao AAAA-MM-DD] [--bic BIC]\n"
+    "       [--data-assinatura AAAA-MM-DD] [--sequencia FRST|RCUR|OOFF|FNAL]\n"
+    "                                converte um ficheiro PS2 válido de pagamentos ou salários\n"
+    "                                numa transferência SEPA (pain.001.001.03) e um de cobranças\n"
+    "                                num débito directo SEPA (pain.008.001.02), da empresa activa\n"
+    "                                (nomes dos fornecedores, pessoal ou clientes pelo NIB;\n"
+    "                                identificação de credor); verifica a mensagem com o seu\n"
+    "                                esquema antes de a gravar (por omissão FICHEIRO.xml, ao lado\n"
+    "                                do ficheiro) e escreve cada valor alterado ou assumido;\n"
+    "                                --data-execucao por omissão a data de processamento do\n"
+    "                                ficheiro; sem --bic as contas vão só pelo IBAN; nas cobranças\n"
+    "                                --data-assinatura (dos mandatos) é obrigatória e --sequencia\n"
+    "                                por omissão RCUR\n"
     "  --help                        esta ajuda\n"
     "\n"
     "Saída: 0 válido (ou NIB correcto, ou feito), 1 com registos errados (ou NIB incorrecto, ou\n"
@@ -142,6 +156,8 @@ int executa(QStringList args) {
         return comando_referencia(args);
     if (comando == QStringLiteral("transferir"))
         return comando_transferir(args);
+    if (comando == QStringLiteral("sepa"))
+        return comando_sepa(args);
     if (e_comando_terceiros(comando))
         return comando_terceiros(comando, args);
     return erro_uso(QStringLiteral("comando desconhecido: ") + comando);
