@@ -75,6 +75,12 @@ Resposta pergunta(const QString& texto, const QString& titulo, Botoes botoes, Ic
     return interface_utilizador().mostra({titulo, texto, icone, botoes});
 }
 
+Resposta pergunta_nao_por_omissao(const QString& texto, const QString& titulo) {
+    Mensagem m{titulo, texto, Icone::Pergunta, Botoes::SimNao};
+    m.nao_por_omissao = true;
+    return interface_utilizador().mostra(m);
+}
+
 void cursor_ocupado() { interface_utilizador().cursor_ocupado(); }
 void cursor_normal() { interface_utilizador().cursor_normal(); }
 void espera(int segundos) { interface_utilizador().espera(segundos); }

@@ -13,6 +13,8 @@ struct Mensagem {
     QString texto;
     Icone icone = Icone::Nenhum;
     Botoes botoes = Botoes::Ok;
+    // Yes/No questions whose safe answer is No: the No button is the default one.
+    bool nao_por_omissao = false;
 };
 
 // Everything the core needs from whoever is in front of the user: message boxes and
@@ -59,6 +61,8 @@ int mostra_mensagem(int tipo, const QString& texto, int estilo);
 // A question with its own title; returns the button chosen.
 Resposta pergunta(const QString& texto, const QString& titulo, Botoes botoes = Botoes::SimNao,
                   Icone icone = Icone::Pergunta);
+// A Yes/No question whose default button is No (Enter answers No).
+Resposta pergunta_nao_por_omissao(const QString& texto, const QString& titulo);
 
 void cursor_ocupado();
 void cursor_normal();

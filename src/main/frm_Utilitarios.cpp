@@ -27,6 +27,7 @@
 #include "orders/ui/frm_rec_ord_cob.h"
 #include "orders/ui/frm_rec_ord_pag.h"
 #include "orders/ui/frm_rec_ord_sal.h"
+#include "sepa/ui/frm_sepa.h"
 #include "parties/ui/frm_manforn.h"
 #include "parties/ui/frm_manpes.h"
 
@@ -143,6 +144,7 @@ void frm_Utilitarios::cria_menus() {
     accao(m_manut_fich, "mnu_manut_cobrancas", QStringLiteral("Cobranças"));
     accao(m_manut_fich, "mnu_manut_salarios", QStringLiteral("Salários"));
     accao(m_manut_fich, "mnu_validacao", QStringLiteral("Validação de Ficheiros"));
+    accao(m_manut_fich, "mnu_exportar_sepa", QStringLiteral("Exportar SEPA (XML)…"));
 
     m_gestao_bd = menu("mnu_gestao_bd", QStringLiteral("Gestão Base Dados"));
     accao(m_gestao_bd, "mnu_clientes", QStringLiteral("Clientes"));
@@ -271,6 +273,11 @@ void frm_Utilitarios::liga_accoes() {
     liga("mnu_validacao", [this] {
         if (fecha_janela_activa())
             sdd::escolhe_e_valida(nullptr, true);
+    });
+    // The export changes no data: it opens beside whatever screen is open.
+    liga("mnu_exportar_sepa", [this] {
+        if (auto* ecra = sepa::escolhe_e_abre_frm_sepa(this))
+            centra_janela(ecra, this);
     });
     for (const char* n : {"mnu_clientes", "tlb_clientes"})
         liga(n, [this] {
@@ -514,6 +521,7 @@ void frm_Utilitarios::abre_manutencao_ficheiros(files::FicheiroManutencao tipo) 
                                                                                  : orders::TipoOrdem::Fornecedores;
     // "Manut. Ficheiros" stays disabled while the editor is open.
     if (auto* editor = orders::abre_frm_manut_ficheiros(tipo_ordem, escolhido, this)) {
+        connect(editor, &orders::frm_manut_ficheiros::ficheiro_gravado, this, &frm_Utilitarios::oferece_sepa);
         m_manut_fich->setEnabled(false);
         connect(editor, &QObject::destroyed, this, [this] { m_manut_fich->setEnabled(true); });
     }
@@ -627,11 +635,21 @@ void frm_Utilitarios::abre_criacao(const QString& nome) {
         ecra = orders::abre_frm_rec_ord_sal();
     else if (nome.endsWith(QLatin1String("_cobrancas")))
         ecra = orders::abre_frm_rec_ord_cob();
+    if (auto* ordem = qobject_cast<orders::EcraOrdem*>(ecra))
+        connect(ordem, &orders::EcraOrdem::ficheiro_gravado, this, &frm_Utilitarios::oferece_sepa);
     if (ecra)
         centra_janela(ecra, this);
     cursor_normal();
     if (!ecra)
         ainda_nao_disponivel();
+}
+
+// After an order file is written: its SEPA message too, when the user wants it (No by
+// default, so the usual flow stays as it was).
+void frm_Utilitarios::oferece_sepa(const QString& ficheiro) {
+    if (pergunta_nao_por_omissao(QStringLiteral("Pretende gerar também o ficheiro SEPA (XML)?"),
+                                 QStringLiteral("Exportar SEPA (XML)")) == Resposta::Sim)
+        centra_janela(sepa::abre_frm_sepa(this, ficheiro), this);
 }
 
 void frm_Utilitarios::ainda_nao_disponivel() {

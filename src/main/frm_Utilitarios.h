@@ -79,6 +79,7 @@ private:
     void abre_empresas();
     void abre_contas();
     void abre_criacao(const QString& nome);
+    void oferece_sepa(const QString& ficheiro);
     void ainda_nao_disponivel();
     void abre_conversor();
     void abre_ardenet();

@@ -405,7 +405,10 @@ TEST_F(IndependentScreens, AnOrderWithLinesIsRecordedOrDroppedBeforeTheCompanyCh
         clica(o, "cmd_ok_ordenante_recpag");
         ASSERT_EQ(painel(o), QStringLiteral("fram_gravar_recpag"));
         ui.respostas.push_back(Resposta::Nao); // "Pretende imprimir?"
+        ui.respostas.push_back(Resposta::Nao); // the SEPA message too? No, its default
         clica(o, "cmd_ok_gravar_recpag");
+        EXPECT_EQ(ultimo_de(ui.textos()), QStringLiteral("Pretende gerar também o ficheiro SEPA (XML)?"));
+        EXPECT_TRUE(ui.mensagens.back().nao_por_omissao);
         const QDir pasta(app("TRANSFER/FORNECED"));
         const QStringList escritos = pasta.entryList({QStringLiteral("*.for")}, QDir::Files);
         ASSERT_EQ(escritos.size(), 1);

@@ -89,7 +89,8 @@ TEST_F(FrmUtilitarios, MenusAndToolBarCaptions) {
         entradas << a->text() + (a->isVisible() ? QString() : QStringLiteral(" (oculta)"));
     EXPECT_EQ(entradas, (QStringList{QStringLiteral("Ordens Diversas (oculta)"),
                                      QStringLiteral("Pagamento a Fornecedores"), QStringLiteral("Cobranças"),
-                                     QStringLiteral("Salários"), QStringLiteral("Validação de Ficheiros")}));
+                                     QStringLiteral("Salários"), QStringLiteral("Validação de Ficheiros"),
+                                     QStringLiteral("Exportar SEPA (XML)…")}));
     QStringList ardenet;
     for (QAction* a : menu(w.get(), "mnu_ardenet")->actions())
         ardenet << a->text();

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QProcess>
 #include <QTimer>
 #include <QUrl>
@@ -39,10 +40,12 @@ Resposta QtInterface::mostra(const Mensagem& m) {
     case Botoes::Ok:
         box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         break;
-    case Botoes::SimNao:
-        box.setDefaultButton(box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole));
-        box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
+    case Botoes::SimNao: {
+        QPushButton* sim = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
+        QPushButton* nao = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
+        box.setDefaultButton(m.nao_por_omissao ? nao : sim);
         break;
+    }
     case Botoes::OkCancelar:
         box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
         box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);

@@ -88,6 +88,10 @@ public:
     // The company the order is composed for.
     const db::EmpresaActiva& empresa() const { return m_empresa; }
 
+signals:
+    // An order file was written (and the printing offered); the screen closes next.
+    void ficheiro_gravado(const QString& caminho);
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void changeEvent(QEvent* e) override;

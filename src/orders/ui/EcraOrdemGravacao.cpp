@@ -185,6 +185,7 @@ void EcraOrdem::grava_em(const QString& pasta, bool recomendada) {
     if (app::pergunta(QStringLiteral("Pretende imprimir?"), QStringLiteral("Imprimir Report")) ==
         app::Resposta::Sim)
         imprime(g);
+    emit ficheiro_gravado(g.destino);
     close();
 }
 

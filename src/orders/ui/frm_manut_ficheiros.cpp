@@ -693,6 +693,7 @@ void frm_manut_ficheiros::grava_recomendada() {
     if (g.resultado == 1) {
         aviso(QStringLiteral("Ficheiro gravado com sucesso!"));
         m_gravado = true;
+        emit ficheiro_gravado(g.destino);
     } else if (!g.mensagem.isEmpty()) {
         aviso(g.mensagem);
     }
@@ -718,6 +719,7 @@ void frm_manut_ficheiros::grava_outro_local() {
         aviso(QStringLiteral("Gravação efectuada.") + app::quebra + app::quebra +
               QStringLiteral("Ficheiro : ") + QDir::toNativeSeparators(g.destino));
         m_gravado = true;
+        emit ficheiro_gravado(g.destino);
     } else {
         if (!g.mensagem.isEmpty())
             aviso(g.mensagem);

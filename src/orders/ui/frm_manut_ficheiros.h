@@ -46,6 +46,10 @@ public:
     const files::EdicaoPS2* edicao() const { return m_edicao.get(); }
     bool gravado() const { return m_gravado; }
 
+signals:
+    // A new file was written from the edited records.
+    void ficheiro_gravado(const QString& caminho);
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
