@@ -54,6 +54,8 @@ struct Achado {
     qint64 registo = 0;
     QString mensagem;
     QString campo;
+
+    friend bool operator==(const Achado&, const Achado&) = default;
 };
 
 // One validation: its counters, its error list, its cancel flag and who watches it. A new

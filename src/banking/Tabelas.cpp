@@ -351,9 +351,9 @@ int valida_bancoVRZ(QStringView banco) {
     for (const QString& linha : grupo)
         codigos.append(linha.left(4));
     app::acrescenta_erro(junta({u"Foi encontrado o código de banco : ", banco,
-                                  u" quando têm que pertencer a: ", codigos.join(QStringLiteral(", ")),
-                                  u", os nib's 0907, 0908, 0909 foram descontinuados. Para mais informações "
-                                  u"contacte o seu gerente de conta."}),
+                                u" quando têm que pertencer a: ", codigos.join(QStringLiteral(", ")),
+                                u", os nib's 0907, 0908, 0909 foram descontinuados. Para mais informações "
+                                u"contacte o seu gerente de conta."}),
                          campo_banco);
     return 0;
 }
@@ -376,7 +376,8 @@ int valida_codps2(QStringView codigo, QStringView tipo) {
     const app::ContextoValidacao* c = app::validacao_em_curso();
     if (c && codigo == c->codope_cabecalho)
         return 1;
-    app::acrescenta_erro(junta({u"Codigo de operação diferente do Registo de inicio : ", codigo}), campo_codope);
+    app::acrescenta_erro(junta({u"Codigo de operação diferente do Registo de inicio : ", codigo}),
+                         campo_codope);
     return 0;
 }
 

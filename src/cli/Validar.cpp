@@ -63,14 +63,15 @@ QJsonObject veredicto_json(const QString& caminho, const QString& tipo, const ap
         erros.append(QJsonObject{{QStringLiteral("registo"), a.registo},
                                  {QStringLiteral("mensagem"), a.mensagem},
                                  {QStringLiteral("campo"), a.campo}});
-    QJsonObject o{{QStringLiteral("ficheiro"), caminho},
-                  {QStringLiteral("tipo"), tipo},
-                  {QStringLiteral("registos"), QJsonObject{{QStringLiteral("correctos"), c.registos_correctos},
-                                                           {QStringLiteral("errados"), c.registos_errados},
-                                                           {QStringLiteral("esperados"), c.registos_esperados}}},
-                  {QStringLiteral("resultado"), resultado},
-                  {QStringLiteral("erros"), erros},
-                  {QStringLiteral("erros_cortados"), c.erros_cortados}};
+    QJsonObject o{
+        {QStringLiteral("ficheiro"), caminho},
+        {QStringLiteral("tipo"), tipo},
+        {QStringLiteral("registos"), QJsonObject{{QStringLiteral("correctos"), c.registos_correctos},
+                                                 {QStringLiteral("errados"), c.registos_errados},
+                                                 {QStringLiteral("esperados"), c.registos_esperados}}},
+        {QStringLiteral("resultado"), resultado},
+        {QStringLiteral("erros"), erros},
+        {QStringLiteral("erros_cortados"), c.erros_cortados}};
     if (tipo == QStringLiteral("PS2"))
         o.insert(QStringLiteral("totais"),
                  QJsonObject{{QStringLiteral("soma_importancias"), c.soma_importancias},
@@ -104,7 +105,8 @@ int comando_validar(const QStringList& args) {
     QString codope_cabecalho;
     if (!QFileInfo(caminho).isFile() ||
         files::pesquisa_ref(&codope_cabecalho) != files::formato_reconhecido) {
-        const QString motivo = QStringLiteral("O ficheiro seleccionado tem um formato que não pode ser validado");
+        const QString motivo =
+            QStringLiteral("O ficheiro seleccionado tem um formato que não pode ser validado");
         escreve(stderr, motivo + u'\n');
         return sem_veredicto(a.json, caminho, motivo, saida_ilegivel);
     }
@@ -121,9 +123,11 @@ int comando_validar(const QStringList& args) {
     if (contexto.falha == app::FalhaValidacao::Ficheiro)
         return sem_veredicto(a.json, caminho, contexto.motivo_falha, saida_ilegivel);
 
-    const int saida = r != app::validacao_valida ? saida_erros_graves
-                      : contexto.registos_errados == 0 ? saida_ok
-                                                        : saida_com_errados;
+    int saida = saida_ok;
+    if (r != app::validacao_valida)
+        saida = saida_erros_graves;
+    else if (contexto.registos_errados > 0)
+        saida = saida_com_errados;
     if (a.json) {
         escreve_json(veredicto_json(caminho, e.formato_ficheiro, contexto, r));
         return saida;

@@ -402,14 +402,16 @@ void LeitorPS2::tipo_e_contagem(QByteArrayView registo, bool contado) {
     if (!m_houve_primeiro) {
         m_houve_primeiro = true;
         if (tipo != '1') {
-            app::acrescenta_erro(QStringLiteral("O primeiro registo do ficheiro não é do tipo 1"), campo_tipo);
+            app::acrescenta_erro(QStringLiteral("O primeiro registo do ficheiro não é do tipo 1"),
+                                 campo_tipo);
             veredicto = app::registo_extremo_errado;
         } else {
             veredicto = valida_regini_ps2(registo);
         }
         m_veredicto_cabecalho = veredicto;
     } else if (tipo == '1') {
-        app::acrescenta_erro(QStringLiteral("Foi encontrado um registo tipo 1 na posição errada"), campo_tipo);
+        app::acrescenta_erro(QStringLiteral("Foi encontrado um registo tipo 1 na posição errada"),
+                             campo_tipo);
         if (!contado)
             faltoso();
         contado = true;

@@ -227,7 +227,7 @@ int valida_formato(QByteArrayView campo) {
     if (campo == "PS2")
         return 1;
     app::acrescenta_erro(QStringLiteral("O formato do ficheiro é : ") + formato_ps2 +
-                         QStringLiteral(" e não ") + texto(campo),
+                             QStringLiteral(" e não ") + texto(campo),
                          QStringLiteral("formato"));
     return 0;
 }
@@ -236,7 +236,7 @@ int valida_tipo_reg(QByteArrayView campo, QByteArrayView esperado) {
     if (campo == esperado)
         return 1;
     app::acrescenta_erro(QStringLiteral("Foi encontrado o tipo de registo : ") + texto(campo) +
-                         QStringLiteral(" em vez de ") + texto(esperado),
+                             QStringLiteral(" em vez de ") + texto(esperado),
                          QStringLiteral("tipo"));
     return 0;
 }

@@ -300,8 +300,9 @@ void Validador::verifica_registo(QByteArrayView registo) {
             app::acrescenta_erro(QStringLiteral("Identificação do Credor não válida."), campo_credor);
             correcto = false;
         } else if (credor.trimmed() != QStringView(m_c.id_cred).trimmed()) {
-            app::acrescenta_erro(QStringLiteral(
-                "A identificação do Credor não corresponde à identificação de Credor da empresa activa."),
+            app::acrescenta_erro(
+                QStringLiteral(
+                    "A identificação do Credor não corresponde à identificação de Credor da empresa activa."),
                 campo_credor);
             correcto = false;
         } else {
@@ -328,9 +329,9 @@ void Validador::verifica_registo(QByteArrayView registo) {
                                    autorizacao[9] == char('0' + digitos / 10) &&
                                    autorizacao[10] == char('0' + digitos % 10);
                 if (!igual) {
-                    app::acrescenta_erro(QStringLiteral(
-                        "Foi encontrado um registo com erros no número autorização de débito normalizada."),
-                        campo_autorizacao);
+                    app::acrescenta_erro(QStringLiteral("Foi encontrado um registo com erros no número "
+                                                        "autorização de débito normalizada."),
+                                         campo_autorizacao);
                     correcto = false;
                 }
             }
