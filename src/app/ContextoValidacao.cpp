@@ -56,7 +56,7 @@ ContextoValidacao* validacao_em_curso() {
     return estado().validacao;
 }
 
-void acrescenta_erro(const QString& mensagem) {
+void acrescenta_erro(const QString& mensagem, const QString& campo) {
     ContextoValidacao* c = validacao_em_curso();
     if (!c || c->linhas_erro == lista_esgotada)
         return;
@@ -64,15 +64,20 @@ void acrescenta_erro(const QString& mensagem) {
     if (c->linhas_erro > limite_linhas) {
         acrescenta_linha(*c, mostra, QStringLiteral("   EXCEDEU O LIMITE DE ERROS"));
         c->linhas_erro = lista_esgotada;
+        c->erros_cortados = true;
         return;
     }
-    if (c->registo_corrente != c->ultimo_registo_cabecalho) {
+    // The lines are written from the failure, which is kept beside them.
+    const Achado a{c->registo_corrente, mensagem, campo};
+    if (a.registo != c->ultimo_registo_cabecalho) {
         if (c->ultimo_registo_cabecalho > 0)
             acrescenta_linha(*c, mostra, QString());
-        acrescenta_linha(*c, mostra, QStringLiteral("Registo :  ") + QString::number(c->registo_corrente));
+        acrescenta_linha(*c, mostra, QStringLiteral("Registo :  ") + QString::number(a.registo));
     }
-    acrescenta_linha(*c, mostra, QStringLiteral("   ERRO : ") + mensagem);
-    c->ultimo_registo_cabecalho = c->registo_corrente;
+    acrescenta_linha(*c, mostra, QStringLiteral("   ERRO : ") + a.mensagem);
+    c->ultimo_registo_cabecalho = a.registo;
+    if (mostra)
+        c->achados.append(a);
 }
 
 } // namespace quorvel::app

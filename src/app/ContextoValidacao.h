@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace quorvel::app {
 
@@ -44,6 +47,17 @@ enum class FalhaValidacao {
     Ambiente, // the working folder, memory or tables: the file was not checked
 };
 
+// One failure of a validation: the record it was found in (0 before the first one), the
+// message as the error list shows it and the name of the field checked ("codope", "banco",
+// "nib", "importancia", "credor", ...; "" when the check does not name one).
+struct Achado {
+    qint64 registo = 0;
+    QString mensagem;
+    QString campo;
+
+    friend bool operator==(const Achado&, const Achado&) = default;
+};
+
 // One validation: its counters, its error list, its cancel flag and who watches it. A new
 // one is made for every validation, so nothing carries over from the previous one.
 class ContextoValidacao final {
@@ -69,6 +83,15 @@ public:
     qint64 ultimo_registo_cabecalho = 0;
     int linhas_erro = 0;
     QStringList erros;
+    // The failures behind the error lines, kept when and as long as the lines are; true once
+    // the limit ended the list (the failure that reached it and later ones are not kept).
+    QList<Achado> achados;
+    bool erros_cortados = false;
+
+    // A PS2 file's totals in cents, set when its trailer is checked: the sum of the detail
+    // amounts, and the trailer's total (empty when that field is not a number).
+    qint64 soma_importancias = 0;
+    std::optional<qint64> importancia_total;
 
     FalhaValidacao falha = FalhaValidacao::Nenhuma;
     QString motivo_falha;
@@ -109,9 +132,9 @@ ContextoValidacao* validacao_em_curso();
 // Records one failure of the record being checked (registo_corrente of the running
 // validation): a heading "Registo :  n" whenever the record changes, then
 // "   ERRO : " + mensagem. After more than 990 lines one "   EXCEDEU O LIMITE DE ERROS" line
-// ends the list and later calls do nothing. Lines are counted always, but kept and shown
-// only for a validation that is shown (mostrada). Without a running validation nothing
-// happens.
-void acrescenta_erro(const QString& mensagem);
+// ends the list (erros_cortados) and later calls do nothing. Lines are counted always, but
+// kept and shown, with the failure as an Achado naming the field checked (campo), only for a
+// validation that is shown (mostrada). Without a running validation nothing happens.
+void acrescenta_erro(const QString& mensagem, const QString& campo = {});
 
 } // namespace quorvel::app

@@ -55,7 +55,7 @@ bool iguais(int digitos, QStringView lido) {
 int compara_digitos(QStringView calculado, QStringView lido) {
     if (calculado.size() == 2 && app::e_numerico(calculado) && calculado == lido)
         return 1;
-    app::acrescenta_erro(QStringLiteral("NIB incorrecto."));
+    app::acrescenta_erro(QStringLiteral("NIB incorrecto."), QStringLiteral("nib"));
     return 0;
 }
 
@@ -113,11 +113,11 @@ int valida_nibean(QStringView calculado, QStringView lido) {
 
 int valida_conta(QStringView conta) {
     if (conta == conta_zeros) {
-        app::acrescenta_erro(QStringLiteral("Numero de conta a zeros"));
+        app::acrescenta_erro(QStringLiteral("Numero de conta a zeros"), QStringLiteral("conta"));
         return 0;
     }
     if (!app::e_numerico(conta)) {
-        app::acrescenta_erro(QStringLiteral("Conta com caracteres"));
+        app::acrescenta_erro(QStringLiteral("Conta com caracteres"), QStringLiteral("conta"));
         return 0;
     }
     return 1;
@@ -134,7 +134,7 @@ VerificacaoNib verifica_nib_registo(QStringView banco, QStringView balcao, QStri
     if (iguais(soma.digitos(), ckdg)) {
         r.nib = 1;
     } else {
-        app::acrescenta_erro(QStringLiteral("NIB incorrecto."));
+        app::acrescenta_erro(QStringLiteral("NIB incorrecto."), QStringLiteral("nib"));
         r.nib = 0;
     }
     return r;

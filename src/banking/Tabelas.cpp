@@ -32,6 +32,10 @@ constexpr qsizetype largura_codope = 2;
 constexpr qint64 linha_bancos = 46;
 constexpr qint64 linha_codope = 44;
 
+// Fields named by the checks' failures in a validation's error list.
+const QString campo_banco = QStringLiteral("banco");
+const QString campo_codope = QStringLiteral("codope");
+
 // Concatenation of views (QString offers no operator+ for them without the string builder).
 QString junta(std::initializer_list<QStringView> partes) {
     qsizetype n = 0;
@@ -327,13 +331,14 @@ bool existe_banco_digitos(QByteArrayView banco) {
 
 int valida_banco(QStringView banco, QStringView esperado) {
     if (!indice_bancos().contem(app::estado().tabela_bancos, banco)) {
-        app::acrescenta_erro(junta({u"Não existe o codigo de banco : ", banco}));
+        app::acrescenta_erro(junta({u"Não existe o codigo de banco : ", banco}), campo_banco);
         return 0;
     }
     if (aceita_qualquer_banco(esperado) || esperado == banco)
         return 1;
     app::acrescenta_erro(
-        junta({u"Foi encontrado o código de banco : ", banco, u" quando têm que ser igual a ", esperado}));
+        junta({u"Foi encontrado o código de banco : ", banco, u" quando têm que ser igual a ", esperado}),
+        campo_banco);
     return 0;
 }
 
@@ -346,16 +351,18 @@ int valida_bancoVRZ(QStringView banco) {
     for (const QString& linha : grupo)
         codigos.append(linha.left(4));
     app::acrescenta_erro(junta({u"Foi encontrado o código de banco : ", banco,
-                                  u" quando têm que pertencer a: ", codigos.join(QStringLiteral(", ")),
-                                  u", os nib's 0907, 0908, 0909 foram descontinuados. Para mais informações "
-                                  u"contacte o seu gerente de conta."}));
+                                u" quando têm que pertencer a: ", codigos.join(QStringLiteral(", ")),
+                                u", os nib's 0907, 0908, 0909 foram descontinuados. Para mais informações "
+                                u"contacte o seu gerente de conta."}),
+                         campo_banco);
     return 0;
 }
 
 int valida_balcao_vrz(QStringView balcao) {
     if (app::e_numerico(balcao))
         return 1;
-    app::acrescenta_erro(QStringLiteral("Importancia com caracteres"));
+    // The list's text for a bad branch names the amount; the field checked is the branch.
+    app::acrescenta_erro(QStringLiteral("Importancia com caracteres"), QStringLiteral("balcao"));
     return 0;
 }
 
@@ -363,13 +370,14 @@ int valida_codps2(QStringView codigo, QStringView tipo) {
     if (tipo == u"1") {
         if (indice_codope().contem(app::estado().tabela_codope, codigo.trimmed()))
             return 1;
-        app::acrescenta_erro(junta({u"Não existe o codigo de operação : ", codigo}));
+        app::acrescenta_erro(junta({u"Não existe o codigo de operação : ", codigo}), campo_codope);
         return 0;
     }
     const app::ContextoValidacao* c = app::validacao_em_curso();
     if (c && codigo == c->codope_cabecalho)
         return 1;
-    app::acrescenta_erro(junta({u"Codigo de operação diferente do Registo de inicio : ", codigo}));
+    app::acrescenta_erro(junta({u"Codigo de operação diferente do Registo de inicio : ", codigo}),
+                         campo_codope);
     return 0;
 }
 

@@ -6,6 +6,7 @@ namespace {
 
 const QString opcao_gravar = QStringLiteral("--gravar-reparado");
 const QString opcao_credor = QStringLiteral("--credor");
+const QString opcao_json = QStringLiteral("--json");
 
 bool parece_opcao(const QString& a) {
     return a.size() > 1 && a.startsWith(u'-');
@@ -32,6 +33,10 @@ ArgumentosValidar le_argumentos_validar(const QStringList& args) {
             r.gravar = true;
         } else if (a.startsWith(opcao_gravar + u'=')) {
             r.erro = QStringLiteral("a opção --gravar-reparado não leva valor");
+        } else if (a == opcao_json) {
+            r.json = true;
+        } else if (a.startsWith(opcao_json + u'=')) {
+            r.erro = QStringLiteral("a opção --json não leva valor");
         } else if (a == opcao_credor) {
             // An option is never taken as the value of the one before it.
             if (i + 1 >= args.size() || parece_opcao(args[i + 1]))

@@ -22,6 +22,8 @@ namespace quorvel::files {
 namespace {
 
 const QString nome_rotina = QStringLiteral("VALIDA_PS2");
+// The field the record-type failures name.
+const QString campo_tipo = QStringLiteral("tipo");
 
 // The bytes of the record being built that any check can look at: its first 80 after the
 // next "PS2" is dropped. A longer run without "PS2" only grows the count.
@@ -400,14 +402,16 @@ void LeitorPS2::tipo_e_contagem(QByteArrayView registo, bool contado) {
     if (!m_houve_primeiro) {
         m_houve_primeiro = true;
         if (tipo != '1') {
-            app::acrescenta_erro(QStringLiteral("O primeiro registo do ficheiro não é do tipo 1"));
+            app::acrescenta_erro(QStringLiteral("O primeiro registo do ficheiro não é do tipo 1"),
+                                 campo_tipo);
             veredicto = app::registo_extremo_errado;
         } else {
             veredicto = valida_regini_ps2(registo);
         }
         m_veredicto_cabecalho = veredicto;
     } else if (tipo == '1') {
-        app::acrescenta_erro(QStringLiteral("Foi encontrado um registo tipo 1 na posição errada"));
+        app::acrescenta_erro(QStringLiteral("Foi encontrado um registo tipo 1 na posição errada"),
+                             campo_tipo);
         if (!contado)
             faltoso();
         contado = true;
@@ -424,7 +428,8 @@ void LeitorPS2::tipo_e_contagem(QByteArrayView registo, bool contado) {
         m_veredicto_total = veredicto;
     } else {
         app::acrescenta_erro(QStringLiteral("O tipo de registo : ") + texto(registo.sliced(3, 1)) +
-                             QStringLiteral(" é desconhecido"));
+                                 QStringLiteral(" é desconhecido"),
+                             campo_tipo);
         if (!contado)
             faltoso();
         contado = true;
@@ -463,13 +468,13 @@ void LeitorPS2::verifica_ultimo() {
     const char tipo = linha[3];
     if (!m_houve_primeiro && tipo != '1') {
         m_houve_primeiro = true;
-        app::acrescenta_erro(QStringLiteral("O primeiro registo não é do tipo 1"));
-        app::acrescenta_erro(QStringLiteral("O ultimo registo do ficheiro não é do tipo 9"));
+        app::acrescenta_erro(QStringLiteral("O primeiro registo não é do tipo 1"), campo_tipo);
+        app::acrescenta_erro(QStringLiteral("O ultimo registo do ficheiro não é do tipo 9"), campo_tipo);
         m_veredicto_cabecalho = app::registo_extremo_errado;
         if (!contado)
             faltoso();
     } else if (tipo != '9') {
-        app::acrescenta_erro(QStringLiteral("O ultimo registo do ficheiro não é do tipo 9"));
+        app::acrescenta_erro(QStringLiteral("O ultimo registo do ficheiro não é do tipo 9"), campo_tipo);
         m_veredicto_total = app::registo_extremo_errado;
         if (!contado)
             faltoso();

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace quorvel::files {
@@ -226,7 +227,8 @@ int valida_formato(QByteArrayView campo) {
     if (campo == "PS2")
         return 1;
     app::acrescenta_erro(QStringLiteral("O formato do ficheiro é : ") + formato_ps2 +
-                         QStringLiteral(" e não ") + texto(campo));
+                             QStringLiteral(" e não ") + texto(campo),
+                         QStringLiteral("formato"));
     return 0;
 }
 
@@ -234,14 +236,15 @@ int valida_tipo_reg(QByteArrayView campo, QByteArrayView esperado) {
     if (campo == esperado)
         return 1;
     app::acrescenta_erro(QStringLiteral("Foi encontrado o tipo de registo : ") + texto(campo) +
-                         QStringLiteral(" em vez de ") + texto(esperado));
+                             QStringLiteral(" em vez de ") + texto(esperado),
+                         QStringLiteral("tipo"));
     return 0;
 }
 
 int valida_importancia(QByteArrayView campo) {
     if (so_digitos_ps2(campo))
         return 1;
-    app::acrescenta_erro(QStringLiteral("Importancia com caracteres"));
+    app::acrescenta_erro(QStringLiteral("Importancia com caracteres"), QStringLiteral("importancia"));
     return 0;
 }
 
@@ -249,7 +252,7 @@ int valida_nome(QByteArrayView campo) {
     const auto& permitidos = caracteres_nome();
     for (char c : campo) {
         if (!permitidos[size_t(uchar(c))]) {
-            app::acrescenta_erro(QStringLiteral("Nome com caracteres inválidos"));
+            app::acrescenta_erro(QStringLiteral("Nome com caracteres inválidos"), QStringLiteral("nome"));
             return 0;
         }
     }
@@ -259,7 +262,7 @@ int valida_nome(QByteArrayView campo) {
 int valida_data(QByteArrayView campo) {
     for (char c : campo) {
         if (c < '0' || c > '9') {
-            app::acrescenta_erro(QStringLiteral("Data com caracteres"));
+            app::acrescenta_erro(QStringLiteral("Data com caracteres"), QStringLiteral("data"));
             return 0;
         }
     }
@@ -270,32 +273,40 @@ int valida_quantreg(QByteArrayView campo, qint64 numero_registo) {
     bool ok = false;
     const qint64 quantidade = valor_digitos_ps2(campo, &ok);
     if (!ok) {
-        app::acrescenta_erro(QStringLiteral("Quantidade total de registos com caracteres"));
+        app::acrescenta_erro(QStringLiteral("Quantidade total de registos com caracteres"),
+                             QStringLiteral("quantidade"));
         return 0;
     }
     if (quantidade != numero_registo - 2) {
-        app::acrescenta_erro(QStringLiteral("Numero total de registos errado"));
+        app::acrescenta_erro(QStringLiteral("Numero total de registos errado"), QStringLiteral("quantidade"));
         return 0;
     }
     return 1;
 }
 
 int valida_total(QByteArrayView campo, qint64 total_centimos) {
+    const QString campo_total = QStringLiteral("total");
+    app::ContextoValidacao* c = app::validacao_em_curso();
     app::ObservadorValidacao& o = observador();
     o.soma_importancias(formata_centimos(total_centimos));
     bool ok = false;
     const qint64 lido = valor_digitos_ps2(campo, &ok);
+    if (c) {
+        // The same totals as numbers, for whoever reports them other than as text.
+        c->soma_importancias = total_centimos;
+        c->importancia_total = ok ? std::optional<qint64>(lido) : std::nullopt;
+    }
     if (!ok) {
-        app::acrescenta_erro(QStringLiteral("Importância total com caracteres"));
+        app::acrescenta_erro(QStringLiteral("Importância total com caracteres"), campo_total);
         return 0;
     }
     o.importancia_total(formata_centimos(lido));
     if (lido != total_centimos) {
-        app::acrescenta_erro(QStringLiteral("A importancia total é diferente da calculada."));
+        app::acrescenta_erro(QStringLiteral("A importancia total é diferente da calculada."), campo_total);
         return 0;
     }
     if (lido == 0) {
-        app::acrescenta_erro(QStringLiteral("Atenção - a importância total é zero."));
+        app::acrescenta_erro(QStringLiteral("Atenção - a importância total é zero."), campo_total);
         return 0;
     }
     return 1;

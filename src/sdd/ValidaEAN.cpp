@@ -53,6 +53,10 @@ constexpr int erro_memoria = 7;
 // The working copy could not be written: the caller tells the user.
 struct FalhaCopia {};
 
+// Fields named by the record checks' failures (as the record's layout names them).
+const QString campo_credor = QStringLiteral("credor");
+const QString campo_autorizacao = QStringLiteral("autorizacao");
+
 // Expected records: length / 62 to the nearest whole number, halves to the even one.
 bool so_zeros(QByteArrayView v) {
     return std::all_of(v.begin(), v.end(), [](char c) { return c == '0'; });
@@ -280,7 +284,8 @@ void Validador::verifica_registo(QByteArrayView registo) {
     const char origem = reg::origem(registo).front();
     if (!reg::origem_valida(origem)) {
         app::acrescenta_erro(
-            QStringLiteral("Foi encontrado um registo com um sistema de origem de referência inválido. "));
+            QStringLiteral("Foi encontrado um registo com um sistema de origem de referência inválido. "),
+            QStringLiteral("origem"));
         correcto = false;
     } else {
         const QByteArrayView nib_bytes = reg::nib(registo);
@@ -292,11 +297,13 @@ void Validador::verifica_registo(QByteArrayView registo) {
         // has every record.
         if (valida_idCred(credor, !m_caixa_credor_mostrada) != -1) {
             m_caixa_credor_mostrada = true;
-            app::acrescenta_erro(QStringLiteral("Identificação do Credor não válida."));
+            app::acrescenta_erro(QStringLiteral("Identificação do Credor não válida."), campo_credor);
             correcto = false;
         } else if (credor.trimmed() != QStringView(m_c.id_cred).trimmed()) {
-            app::acrescenta_erro(QStringLiteral(
-                "A identificação do Credor não corresponde à identificação de Credor da empresa activa."));
+            app::acrescenta_erro(
+                QStringLiteral(
+                    "A identificação do Credor não corresponde à identificação de Credor da empresa activa."),
+                campo_credor);
             correcto = false;
         } else {
             const bool sem_referencia = origem == 'T' || origem == 'C';
@@ -305,7 +312,9 @@ void Validador::verifica_registo(QByteArrayView registo) {
                 m_caixa_referencia_mostrada = true;
                 app::acrescenta_erro(
                     QStringLiteral("Foi encontrado um registo com erros na identificação do Credor e/ou na "
-                                   "referência do mandato não normalizado."));
+                                   "referência do mandato não normalizado."),
+                    // The mandate reference lies in the authorisation number or in the old reference.
+                    sem_referencia ? campo_autorizacao : QStringLiteral("referencia"));
                 correcto = false;
             } else {
                 // Both fields are digits here, so the bytes are the text.
@@ -320,13 +329,15 @@ void Validador::verifica_registo(QByteArrayView registo) {
                                    autorizacao[9] == char('0' + digitos / 10) &&
                                    autorizacao[10] == char('0' + digitos % 10);
                 if (!igual) {
-                    app::acrescenta_erro(QStringLiteral(
-                        "Foi encontrado um registo com erros no número autorização de débito normalizada."));
+                    app::acrescenta_erro(QStringLiteral("Foi encontrado um registo com erros no número "
+                                                        "autorização de débito normalizada."),
+                                         campo_autorizacao);
                     correcto = false;
                 }
             }
             if (origem == 'T' && !so_zeros(reg::referencia(registo))) {
-                app::acrescenta_erro(QStringLiteral("A referência antiga deve ser preenchida a zeros."));
+                app::acrescenta_erro(QStringLiteral("A referência antiga deve ser preenchida a zeros."),
+                                     QStringLiteral("referencia"));
                 correcto = false;
             }
         }

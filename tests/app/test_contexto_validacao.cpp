@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "support/Fixture.h"
+#include "support/ValidacaoTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -37,9 +38,9 @@ protected:
         m_em_curso = std::make_unique<ValidacaoEmCurso>(*m_c);
         return *m_c;
     }
-    void erro_no_registo(qint64 registo, const QString& mensagem) {
+    void erro_no_registo(qint64 registo, const QString& mensagem, const QString& campo = {}) {
         m_c->registo_corrente = registo;
-        acrescenta_erro(mensagem);
+        acrescenta_erro(mensagem, campo);
     }
 
     Linhas linhas;
@@ -66,6 +67,30 @@ TEST_F(ErrorList, GroupsByRecordWithABlankLineBetweenGroups) {
     EXPECT_EQ(m_c->ultimo_registo_cabecalho, 7);
 }
 
+// Each error line stands beside its failure as data; the field is passed as given.
+TEST_F(ErrorList, FailuresAreKeptBesideTheLines) {
+    erro_no_registo(4, QStringLiteral("Conta com caracteres"), QStringLiteral("conta"));
+    erro_no_registo(4, QStringLiteral("Registo com tamanho inválido."));
+    erro_no_registo(9, QStringLiteral("NIB incorrecto."), QStringLiteral("nib"));
+    const QList<Achado> esperado = {
+        {4, QStringLiteral("Conta com caracteres"), QStringLiteral("conta")},
+        {4, QStringLiteral("Registo com tamanho inválido."), QString()},
+        {9, QStringLiteral("NIB incorrecto."), QStringLiteral("nib")},
+    };
+    EXPECT_EQ(m_c->achados, esperado);
+    EXPECT_EQ(m_c->erros,
+              (QStringList{QStringLiteral("Registo :  4"), QStringLiteral("   ERRO : Conta com caracteres"),
+                           QStringLiteral("   ERRO : Registo com tamanho inválido."), QString(),
+                           QStringLiteral("Registo :  9"), QStringLiteral("   ERRO : NIB incorrecto.")}));
+    EXPECT_FALSE(m_c->erros_cortados);
+
+    // Not shown: counted only, nothing kept.
+    novo(false);
+    erro_no_registo(2, QStringLiteral("NIB incorrecto."), QStringLiteral("nib"));
+    EXPECT_TRUE(m_c->achados.isEmpty());
+    EXPECT_EQ(m_c->linhas_erro, 2);
+}
+
 TEST_F(ErrorList, ANotShownValidationCountsLinesWithoutShowingThem) {
     // Also while a screen elsewhere shows another validation: each one keeps its own flag.
     ContextoValidacao mostrada;
@@ -87,21 +112,28 @@ TEST_F(ErrorList, LimitEndsTheListUntilTheNextValidation) {
         erro_no_registo(1, QStringLiteral("X"));
     ASSERT_EQ(m_c->linhas_erro, 991);
     ASSERT_EQ(m_c->erros.size(), 991);
+    EXPECT_EQ(m_c->achados.size(), 990);
+    EXPECT_FALSE(m_c->erros_cortados);
 
     erro_no_registo(2, QStringLiteral("Y"));
     EXPECT_EQ(m_c->linhas_erro, -1);
     ASSERT_EQ(m_c->erros.size(), 992);
     EXPECT_EQ(ultimo_de(m_c->erros), QStringLiteral("   EXCEDEU O LIMITE DE ERROS"));
+    // The failure that reached the limit is cut with the later ones, and the list says so.
+    EXPECT_TRUE(m_c->erros_cortados);
+    EXPECT_EQ(m_c->achados.size(), 990);
 
     for (int r = 3; r < 50; ++r)
         erro_no_registo(r, QStringLiteral("Z"));
     EXPECT_EQ(m_c->erros.size(), 992);
+    EXPECT_EQ(m_c->achados.size(), 990);
 
     // Counted without being shown, the limit is reached all the same.
     novo(false);
     for (int i = 0; i < 991; ++i)
         erro_no_registo(1, QStringLiteral("X"));
     EXPECT_EQ(m_c->linhas_erro, -1);
+    EXPECT_TRUE(m_c->erros_cortados);
 
     novo();
     erro_no_registo(60, QStringLiteral("W"));

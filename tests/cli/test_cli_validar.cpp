@@ -3,6 +3,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -40,6 +43,15 @@ protected:
                 QString::fromUtf8(p.readAllStandardError())};
     }
     Saida corre(const QStringList& args) { return termina(*inicia(QStringList{QStringLiteral("validar")} + args)); }
+    // The one JSON object a --json run writes: a single line of UTF-8.
+    static QJsonObject json_de(const Saida& s) {
+        EXPECT_TRUE(s.out.endsWith(u'\n') && s.out.count(u'\n') == 1) << s.out.toStdString();
+        QJsonParseError erro;
+        const QJsonDocument d = QJsonDocument::fromJson(s.out.toUtf8(), &erro);
+        EXPECT_EQ(erro.error, QJsonParseError::NoError) << s.out.toStdString();
+        EXPECT_TRUE(d.isObject());
+        return d.object();
+    }
 
     QProcessEnvironment m_ambiente;
 };
@@ -107,6 +119,7 @@ TEST_F(CliValidar, ArgumentFaultsAreNamed) {
         {{f, credor, QStringLiteral("--gravar-reparado")}, 64,
          "quorvel-cli: a opção --credor precisa de um valor (--credor ID)\n"},
         {{f, QStringLiteral("--gravar-reparado=sim")}, 64, "quorvel-cli: a opção --gravar-reparado não leva valor\n"},
+        {{f, QStringLiteral("--json=sim")}, 64, "quorvel-cli: a opção --json não leva valor\n"},
         {{QStringLiteral("-x.for")}, 64, "quorvel-cli: opção desconhecida: -x.for\n"},
         {{QStringLiteral("--"), f, QStringLiteral("x")}, 64, "quorvel-cli: argumento a mais: x\n"},
         {{QStringLiteral("--"), app("TRANSFER/-x.for")}, 0, ""},
@@ -295,6 +308,116 @@ TEST_F(CliValidar, OutputsMatchTheCommittedOnes) {
             EXPECT_EQ(le(f), le(app("TMP/PS2.DAT")));
         else
             EXPECT_EQ(le(f), le(entrada));
+    }
+}
+
+// --json anywhere among the arguments: one object with the file's counters, totals in cents,
+// result and errors as data; the exit status is the one of the text output.
+TEST_F(CliValidar, JsonOfPS2Files) {
+    const QString ok = app("TRANSFER/ok.for"), conta = app("TRANSFER/conta.for"),
+                  total = app("TRANSFER/total.for");
+    escreve(ok, quorvel::testes::ficheiro_ps2(2));
+    QByteArray f = quorvel::testes::ficheiro_ps2(2);
+    f[82 + 17] = 'X';
+    escreve(conta, f);
+    f = quorvel::testes::ficheiro_ps2(2);
+    f[246 + 41] = '9'; // the trailer's total 24,69
+    escreve(total, f);
+    const QString json = QStringLiteral("--json");
+    struct Caso {
+        QStringList args;
+        int codigo;
+        QString ficheiro;
+        qint64 correctos, errados, soma, importancia_total;
+        int resultado;
+        QJsonArray erros;
+    };
+    const auto erro = [](int registo, const QString& mensagem, const char* campo) {
+        return QJsonObject{{QStringLiteral("registo"), registo},
+                           {QStringLiteral("mensagem"), mensagem},
+                           {QStringLiteral("campo"), QString::fromLatin1(campo)}};
+    };
+    const Caso casos[] = {
+        {{json, ok}, 0, ok, 4, 0, 2468, 2468, 1, {}},
+        {{ok, QStringLiteral("--credor=123456"), json}, 0, ok, 4, 0, 2468, 2468, 1, {}},
+        {{conta, json}, 1, conta, 3, 1, 2468, 2468, 1, {erro(2, QStringLiteral("Conta com caracteres"), "conta")}},
+        {{json, QStringLiteral("--"), total}, 2, total, 3, 1, 2468, 2469, 9,
+         {erro(4, QStringLiteral("A importancia total é diferente da calculada."), "total")}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const auto s = corre(c.args);
+        EXPECT_EQ(s.codigo, c.codigo) << s.err.toStdString();
+        const QJsonObject o = json_de(s);
+        EXPECT_EQ(o.value(QStringLiteral("ficheiro")).toString(), c.ficheiro);
+        EXPECT_EQ(o.value(QStringLiteral("tipo")).toString(), QStringLiteral("PS2"));
+        const QJsonObject registos = o.value(QStringLiteral("registos")).toObject();
+        EXPECT_EQ(registos.value(QStringLiteral("correctos")).toInteger(), c.correctos);
+        EXPECT_EQ(registos.value(QStringLiteral("errados")).toInteger(), c.errados);
+        EXPECT_EQ(registos.value(QStringLiteral("esperados")).toInteger(), 4);
+        const QJsonObject totais = o.value(QStringLiteral("totais")).toObject();
+        EXPECT_EQ(totais.value(QStringLiteral("soma_importancias")).toInteger(-1), c.soma);
+        EXPECT_EQ(totais.value(QStringLiteral("importancia_total")).toInteger(-1), c.importancia_total);
+        EXPECT_EQ(o.value(QStringLiteral("resultado")).toInteger(0), c.resultado);
+        EXPECT_EQ(o.value(QStringLiteral("erros")).toArray(), c.erros)
+            << QJsonDocument(o.value(QStringLiteral("erros")).toArray()).toJson().toStdString();
+        EXPECT_EQ(o.value(QStringLiteral("erros_cortados")), QJsonValue(false));
+    }
+}
+
+// An EAN file has no totals; an accented message comes out as plain UTF-8 text, not escaped.
+TEST_F(CliValidar, JsonOfAnEANFile) {
+    const QString f = app("TRANSFER/aut.ean");
+    escreve(f, "11234560035000112345678901480000007772600000000000000000000T\r\n");
+    const auto s = corre({QStringLiteral("--json"), QStringLiteral("--credor"), QStringLiteral("654321"), f});
+    EXPECT_EQ(s.codigo, 1) << s.err.toStdString();
+    const QString mensagem = QStringLiteral(
+        "A identificação do Credor não corresponde à identificação de Credor da empresa activa.");
+    EXPECT_TRUE(s.out.contains(mensagem)) << s.out.toStdString();
+    const QJsonObject o = json_de(s);
+    EXPECT_EQ(o.value(QStringLiteral("tipo")).toString(), QStringLiteral("EAN"));
+    EXPECT_FALSE(o.contains(QStringLiteral("totais")));
+    EXPECT_EQ(o.value(QStringLiteral("resultado")).toInteger(0), 1);
+    EXPECT_EQ(o.value(QStringLiteral("registos")).toObject().value(QStringLiteral("errados")).toInteger(), 1);
+    EXPECT_EQ(o.value(QStringLiteral("erros")).toArray(),
+              (QJsonArray{QJsonObject{{QStringLiteral("registo"), 1},
+                                      {QStringLiteral("mensagem"), mensagem},
+                                      {QStringLiteral("campo"), QStringLiteral("credor")}}}));
+}
+
+// A file given no verdict still gives one object, with the message of standard error and no
+// result; the status stays.
+TEST_F(CliValidar, JsonWithoutAVerdict) {
+    const QString lixo = app("TRANSFER/lixo.txt"), ok = app("TRANSFER/ok.for");
+    struct Caso {
+        const char* nome;
+        QString ficheiro;
+        std::function<void()> prepara;
+        int codigo;
+        const char* erro;
+    };
+    const Caso casos[] = {
+        {"unknown format", lixo, [] {}, 3,
+         "O ficheiro seleccionado tem um formato que não pode ser validado"},
+        {"bank table missing", ok, [&] { QFile::remove(app("tbcodban.dat")); }, 4,
+         "as tabelas de bancos e de códigos de operação de "},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TearDown();
+        SetUp();
+        escreve(lixo, "sem formato nenhum\r\n");
+        escreve(ok, quorvel::testes::ficheiro_ps2(1));
+        c.prepara();
+        const auto s = corre({c.ficheiro, QStringLiteral("--json")});
+        EXPECT_EQ(s.codigo, c.codigo);
+        const QJsonObject o = json_de(s);
+        EXPECT_EQ(o.value(QStringLiteral("ficheiro")).toString(), c.ficheiro);
+        EXPECT_TRUE(o.value(QStringLiteral("erro")).toString().startsWith(QString::fromUtf8(c.erro)))
+            << s.out.toStdString();
+        EXPECT_TRUE(s.err.contains(o.value(QStringLiteral("erro")).toString())) << s.err.toStdString();
+        EXPECT_TRUE(o.value(QStringLiteral("resultado")).isNull());
+        EXPECT_EQ(o.size(), 3);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "files/ValidaPS2.h"
 #include "files/VerificaPS2.h"
 #include "support/Fixture.h"
+#include "support/ValidacaoTeste.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <cctype>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace quorvel::files {
 namespace {
@@ -322,8 +324,75 @@ TEST_F(ValidaPS2, AThousandFaultyRecordsReachTheLimit) {
     EXPECT_EQ(e.count(QStringLiteral("   EXCEDEU O LIMITE DE ERROS")), 1);
     EXPECT_EQ(ultimo_de(e), QStringLiteral("   EXCEDEU O LIMITE DE ERROS"));
     EXPECT_EQ(primeiro_de(e), QStringLiteral("Registo :  2"));
+    // One failure kept per error line shown, and the cut is known.
+    EXPECT_EQ(ctx().achados.size(), e.filter(QStringLiteral("   ERRO : ")).size());
+    EXPECT_TRUE(ctx().erros_cortados);
     EXPECT_EQ(ctx().registos_errados, 1000);
     EXPECT_EQ(ctx().registos_correctos, 2);
+}
+
+// A faulty file's failures as data: record, message (as the list shows it) and field; the
+// totals in cents, the trailer's one empty when it is not a number.
+TEST_F(ValidaPS2, FailuresOfAFileCarryRecordMessageAndField) {
+    const auto com = [](QByteArray r, qsizetype posicao, char c) {
+        r[posicao] = c;
+        return r;
+    };
+    const QString total_diferente = QStringLiteral("A importancia total é diferente da calculada.");
+    struct Caso {
+        const char* nome;
+        QByteArray ficheiro;
+        QList<app::Achado> achados;
+        QStringList linhas;
+        qint64 soma;
+        std::optional<qint64> total;
+    };
+    const Caso casos[] = {
+        {"amount with a letter",
+         junta({cabecalho(), com(detalhe(), 35, 'X'), total(1, 12.34)}),
+         {{2, QStringLiteral("Importancia com caracteres"), QStringLiteral("importancia")},
+          {3, total_diferente, QStringLiteral("total")}},
+         {QStringLiteral("Registo :  2"), QStringLiteral("   ERRO : Importancia com caracteres"), QString(),
+          QStringLiteral("Registo :  3"), QStringLiteral("   ERRO : ") + total_diferente},
+         0,
+         1234},
+        {"trailer total wrong",
+         junta({cabecalho(), detalhe(), total(1, 99.99)}),
+         {{3, total_diferente, QStringLiteral("total")}},
+         {QStringLiteral("Registo :  3"), QStringLiteral("   ERRO : ") + total_diferente},
+         1234,
+         9999},
+        {"trailer total with a letter",
+         junta({cabecalho(), detalhe(), com(total(1, 12.34), 35, 'X')}),
+         {{3, QStringLiteral("Importância total com caracteres"), QStringLiteral("total")}},
+         {QStringLiteral("Registo :  3"), QStringLiteral("   ERRO : Importância total com caracteres")},
+         1234,
+         std::nullopt},
+        {"wrong check digits",
+         junta({cabecalho(), com(detalhe(), 29, detalhe()[29] == '9' ? '0' : char(detalhe()[29] + 1)),
+                total(1, 12.34)}),
+         {{2, QStringLiteral("NIB incorrecto."), QStringLiteral("nib")}},
+         {QStringLiteral("Registo :  2"), QStringLiteral("   ERRO : NIB incorrecto.")},
+         1234,
+         1234},
+        {"unknown record type",
+         junta({cabecalho(), com(detalhe(), 3, '5'), total(1, 12.34)}),
+         {{2, QStringLiteral("O tipo de registo : 5 é desconhecido"), QStringLiteral("tipo")},
+          {3, total_diferente, QStringLiteral("total")}},
+         {QStringLiteral("Registo :  2"), QStringLiteral("   ERRO : O tipo de registo : 5 é desconhecido"),
+          QString(), QStringLiteral("Registo :  3"), QStringLiteral("   ERRO : ") + total_diferente},
+         0,
+         1234},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        valida(c.ficheiro);
+        EXPECT_EQ(ctx().achados, c.achados);
+        EXPECT_EQ(erros(), c.linhas);
+        EXPECT_FALSE(ctx().erros_cortados);
+        EXPECT_EQ(ctx().soma_importancias, c.soma);
+        EXPECT_EQ(ctx().importancia_total, c.total);
+    }
 }
 
 TEST_F(ValidaPS2, RecordsAfterTheTrailer) {
@@ -568,17 +637,18 @@ TEST_F(ValidaPS2, EachFaultOfADetailHasItsMessage) {
         qsizetype posicao;
         QByteArray bytes;
         QString erro;
+        const char* campo;
     };
     const Caso casos[] = {
-        {0, "X", QStringLiteral("O formato do ficheiro é : PS2 e não XS2")},
-        {3, "3", QStringLiteral("Foi encontrado o tipo de registo : 3 em vez de 2")},
-        {4, "02", QStringLiteral("Codigo de operação diferente do Registo de inicio : 02")},
-        {9, "0002", QStringLiteral("Não existe o codigo de banco : 0002")},
-        {17, "00000000000", QStringLiteral("Numero de conta a zeros")},
-        {17, "0000000000a", QStringLiteral("Conta com caracteres")},
-        {28, "00", QStringLiteral("NIB incorrecto.")},
-        {40, "1 3", QStringLiteral("Importancia com caracteres")},
-        {50, "\xe9", QStringLiteral("Nome com caracteres inválidos")},
+        {0, "X", QStringLiteral("O formato do ficheiro é : PS2 e não XS2"), "formato"},
+        {3, "3", QStringLiteral("Foi encontrado o tipo de registo : 3 em vez de 2"), "tipo"},
+        {4, "02", QStringLiteral("Codigo de operação diferente do Registo de inicio : 02"), "codope"},
+        {9, "0002", QStringLiteral("Não existe o codigo de banco : 0002"), "banco"},
+        {17, "00000000000", QStringLiteral("Numero de conta a zeros"), "conta"},
+        {17, "0000000000a", QStringLiteral("Conta com caracteres"), "conta"},
+        {28, "00", QStringLiteral("NIB incorrecto."), "nib"},
+        {40, "1 3", QStringLiteral("Importancia com caracteres"), "importancia"},
+        {50, "\xe9", QStringLiteral("Nome com caracteres inválidos"), "nome"},
     };
     for (const Caso& c : casos) {
         QByteArray r = bom;
@@ -586,6 +656,8 @@ TEST_F(ValidaPS2, EachFaultOfADetailHasItsMessage) {
         em_curso();
         EXPECT_EQ(valida_regmov_ps2(r), 8) << r.constData();
         EXPECT_TRUE(erros().contains(QStringLiteral("   ERRO : ") + c.erro)) << erros().join(u'|').toStdString();
+        // The failure as data names the field broken.
+        EXPECT_TRUE(ctx().achados.contains(app::Achado{0, c.erro, QString::fromLatin1(c.campo)})) << c.campo;
     }
     // A name the own bank may carry, and a header code outside ASCII.
     app::estado().banco_rede = QStringLiteral("0033");

@@ -5,6 +5,15 @@
 #include <QStringList>
 
 #include <memory>
+#include <ostream>
+
+namespace quorvel::app {
+// A failed comparison of findings prints them readably.
+inline void PrintTo(const Achado& a, std::ostream* os) {
+    *os << '{' << a.registo << ", \"" << a.mensagem.toStdString() << "\", \"" << a.campo.toStdString()
+        << "\"}";
+}
+} // namespace quorvel::app
 
 namespace quorvel::testes {
 
