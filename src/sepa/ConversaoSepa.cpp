@@ -3,6 +3,7 @@
 #include "app/ContextoValidacao.h"
 #include "app/Destino.h"
 #include "app/Encoding.h"
+#include "app/Estado.h"
 #include "app/TextoSepa.h"
 #include "banking/Iban.h"
 #include "db/clsBaseDados.h"
@@ -211,6 +212,9 @@ ConversaoSepa converte_ps2(QByteArrayView dados, const QString& nome_ficheiro, c
     else
         rel.append(QStringLiteral("Data de %1: %2, a data de processamento do ficheiro")
                        .arg(palavra_data, d.data.toString(Qt::ISODate)));
+    if (d.data < app::hoje())
+        rel.append(QStringLiteral("A data de %1 %2 já passou: o banco pode recusar a mensagem")
+                       .arg(palavra_data, d.data.toString(Qt::ISODate)));
     if (debitos) {
         if (opcoes.data_assinatura > d.data)
             return recusa(Recusa::Opcoes, QStringLiteral("A data de assinatura dos mandatos (%1) é posterior à data de "
@@ -253,7 +257,7 @@ ConversaoSepa converte_ps2(QByteArrayView dados, const QString& nome_ficheiro, c
     if (d.nome_ordenante.isEmpty())
         d.nome_ordenante = nao_indicado;
 
-    d.criacao = opcoes.criacao.isValid() ? opcoes.criacao : QDateTime::currentDateTime();
+    d.criacao = opcoes.criacao.isValid() ? opcoes.criacao : app::agora();
     d.id_mensagem = id_mensagem(nome_ficheiro, d.criacao);
     d.id_pagamento = d.id_mensagem + QStringLiteral("-1");
 

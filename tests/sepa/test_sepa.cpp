@@ -144,6 +144,11 @@ TEST_F(Sepa, ReportNamesEveryChangeAndAssumption) {
     EXPECT_EQ(c.relatorio, esperado) << c.relatorio.join(u'\n').toStdString();
     EXPECT_EQ(c.documento.transacoes[0].nome, QStringLiteral("Conceicao   Irma"));
     EXPECT_EQ(c.documento.data, QDate(2026, 12, 16));
+
+    // A date before today (the test clock's 2026-12-10) is kept, and told.
+    o.data_execucao = QDate(2026, 12, 9);
+    EXPECT_TRUE(converte(ficheiro, o).relatorio.contains(
+        QStringLiteral("A data de execução 2026-12-09 já passou: o banco pode recusar a mensagem")));
 }
 
 // Nothing is made of a file the bank would refuse or that cannot become a message, and the
