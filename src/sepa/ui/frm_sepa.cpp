@@ -76,6 +76,9 @@ frm_sepa::frm_sepa(QWidget* parent) : QWidget(parent, Qt::Window), m_empresa(db:
     m_resumo->setWordWrap(true);
     m_relatorio = com_nome(new QListWidget(this), "lst_relatorio");
     m_relatorio->setMinimumHeight(160);
+    // Long lines (a name, a NIB and what was assumed) wrap instead of scrolling sideways.
+    m_relatorio->setWordWrap(true);
+    m_relatorio->setResizeMode(QListView::Adjust);
 
     auto* destino = com_nome(new QGroupBox(QStringLiteral("Ficheiro SEPA"), this), "fra_destino");
     m_destino = com_nome(new QLineEdit(destino), "txt_destino");
