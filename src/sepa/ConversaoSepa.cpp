@@ -3,6 +3,7 @@
 #include "app/ContextoValidacao.h"
 #include "app/Destino.h"
 #include "app/Encoding.h"
+#include "app/Mensagens.h"
 #include "app/Estado.h"
 #include "app/TextoSepa.h"
 #include "banking/Iban.h"
@@ -76,6 +77,19 @@ QString palavra_terceiro(TipoOrdem tipo) {
     return QStringLiteral("fornecedor");
 }
 
+// Puts the silent interface in place for its lifetime and the previous one back afterwards.
+class SemMensagens final {
+public:
+    SemMensagens() : m_anterior(&app::interface_utilizador()) { app::instala_interface(&m_silenciosa); }
+    ~SemMensagens() { app::instala_interface(m_anterior); }
+    SemMensagens(const SemMensagens&) = delete;
+    SemMensagens& operator=(const SemMensagens&) = delete;
+
+private:
+    app::UserInterface* m_anterior;
+    app::InterfaceSilenciosa m_silenciosa;
+};
+
 ConversaoSepa recusa(Recusa tipo, const QString& erro) {
     ConversaoSepa c;
     c.recusa = tipo;
@@ -135,9 +149,16 @@ std::optional<NomesPorNib> le_nomes_por_nib(db::clsBaseDados& bd, TipoOrdem tipo
 ConversaoSepa converte_ps2(QByteArrayView dados, const QString& nome_ficheiro, const db::EmpresaActiva& empresa,
                            const OpcoesSepa& opcoes,
                            const std::function<std::optional<NomesPorNib>(TipoOrdem)>& nomes) {
+    // The currency first: the validator tells a wrong one only in a message box.
+    if (dados.size() >= 33 && dados.first(3) == "PS2" && dados.sliced(30, 3) != "EUR")
+        return recusa(Recusa::Conteudo, QStringLiteral("Registo 1: a moeda do ficheiro é %1; só ordens em euros (EUR) "
+                                                       "podem ser convertidas.")
+                                            .arg(app::de_cp1252(dados.sliced(30, 3).toByteArray())));
     // Only a file the validator passes whole is converted: its layout, counts, totals and NIBs
-    // are then known to be right.
+    // are then known to be right. What it finds is listed with the refusal, so it shows no box
+    // of its own meanwhile (it runs to the end without handing control to any other window).
     {
+        const SemMensagens sem_mensagens;
         app::ContextoValidacao contexto;
         contexto.mostrada = true;
         contexto.id_cred = empresa.id_cred;
@@ -172,10 +193,6 @@ ConversaoSepa converte_ps2(QByteArrayView dados, const QString& nome_ficheiro, c
     d.salarios = c.tipo_ordem == TipoOrdem::Salarios;
     const bool debitos = d.tipo == TipoMensagem::Debito;
 
-    if (cab.moeda != "EUR")
-        return recusa(Recusa::Conteudo, QStringLiteral("Registo 1: a moeda do ficheiro é %1; só ordens em euros (EUR) "
-                                                       "podem ser convertidas.")
-                                            .arg(app::de_cp1252(cab.moeda)));
     const QDate data_cabecalho = QDate::fromString(QString::fromLatin1(cab.data), QStringLiteral("yyyyMMdd"));
     if (!data_cabecalho.isValid())
         return recusa(Recusa::Conteudo, QStringLiteral("Registo 1: a data de processamento %1 não é uma data.")

@@ -161,6 +161,8 @@ TEST_F(Sepa, RefusesWhatCannotBecomeAGoodMessage) {
     QByteArray pte = fornecedores;
     // Escudos pass the validation only before 2002.
     pte.replace(30, 11, "PTE20011214");
+    QByteArray dolares = fornecedores;
+    dolares.replace(30, 3, "USD");
     QByteArray total_errado = fornecedores;
     total_errado[3 * 82 + 41] = '7';
     sepa::OpcoesSepa com_data = opcoes();
@@ -179,6 +181,7 @@ TEST_F(Sepa, RefusesWhatCannotBecomeAGoodMessage) {
         {"NIB errado", nib_errado, opcoes(), credor, sepa::Recusa::Conteudo, "não passa a validação PS2"},
         {"total errado", total_errado, opcoes(), credor, sepa::Recusa::Conteudo, "não passa a validação PS2"},
         {"vazio", QByteArray(), opcoes(), credor, sepa::Recusa::Conteudo, "não passa a validação PS2"},
+        {"dólares", dolares, opcoes(), credor, sepa::Recusa::Conteudo, "Registo 1: a moeda do ficheiro é USD"},
         {"escudos", pte, opcoes(), credor, sepa::Recusa::Conteudo, "Registo 1: a moeda do ficheiro é PTE"},
         {"importância zero", com_totais(com_detalhe(fornecedores, 1, "0000000000000")), opcoes(), credor,
          sepa::Recusa::Conteudo, "Registo 2: a importância 0,00 não cabe numa mensagem SEPA"},
@@ -201,6 +204,8 @@ TEST_F(Sepa, RefusesWhatCannotBecomeAGoodMessage) {
         EXPECT_EQ(r.recusa, c.recusa);
         EXPECT_TRUE(r.erro.contains(QString::fromUtf8(c.erro))) << r.erro.toStdString();
     }
+    // The validation behind the refusals showed no box: its findings are in the refusal.
+    EXPECT_TRUE(ui.mensagens.empty()) << ui.textos().join(u'|').toStdString();
 }
 
 // The schema check finds a message that breaks the schema (an element missing, an amount
