@@ -42,6 +42,14 @@ void junta_erro(void* dados, xmlErrorPtr erro) {
 struct EsquemaLido {
     xmlSchemaPtr esquema = nullptr;
     QString erro;
+
+    EsquemaLido() = default;
+    ~EsquemaLido() {
+        if (esquema)
+            xmlSchemaFree(esquema);
+    }
+    EsquemaLido(const EsquemaLido&) = delete;
+    EsquemaLido& operator=(const EsquemaLido&) = delete;
 };
 
 const EsquemaLido& esquema(TipoMensagem tipo) {
