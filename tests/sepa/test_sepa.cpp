@@ -7,6 +7,7 @@
 #include "sepa/ExportacaoSepa.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <sys/stat.h>
@@ -206,6 +207,62 @@ TEST_F(Sepa, RefusesWhatCannotBecomeAGoodMessage) {
     }
     // The validation behind the refusals showed no box: its findings are in the refusal.
     EXPECT_TRUE(ui.mensagens.empty()) << ui.textos().join(u'|').toStdString();
+}
+
+// Whatever the references and the parties' names hold (every Windows-1252 character, control
+// bytes, characters outside it, the largest amounts), a converted file makes a message that
+// passes its schema, with the trailer's count and sum.
+TEST_F(Sepa, AnyTextAndAmountGivesAMessageThatPassesTheSchema) {
+    QRandomGenerator aleatorio(20261213);
+    const auto texto = [&](int n) {
+        QString t;
+        for (int i = 0; i < n; ++i) {
+            const quint32 tipo = aleatorio.bounded(10);
+            if (tipo < 6)
+                t += QChar(char16_t(0x20 + aleatorio.bounded(0x5f))); // ASCII, & < > " ' included
+            else if (tipo < 8)
+                t += app::caracter_cp1252(uchar(0x80 + aleatorio.bounded(0x80)));
+            else if (tipo < 9)
+                t += QChar(char16_t(aleatorio.bounded(0x0a))); // control characters (no line end)
+            else
+                t += QStringLiteral("€😀");
+        }
+        return t;
+    };
+    db::clsBaseDados bd;
+    ASSERT_TRUE(abre(bd));
+    const int detalhes = 60;
+    QByteArray ficheiro = dados_teste(QStringLiteral("ordens/fornecedores.for"));
+    const QByteArray cabecalho = ficheiro.left(82), total = ficheiro.right(82);
+    QByteArray corpo;
+    for (int i = 0; i < detalhes; ++i) {
+        const QString conta = QString::number(i + 1).rightJustified(11, u'0');
+        const QString cd = banking::calcula_nib(QStringLiteral("00350001") + conta);
+        // Names as an older database may hold them, past the screen's rules; some NIBs are
+        // of no supplier.
+        if (i % 7 != 0) {
+            ASSERT_TRUE(bd.ExecutarCmd(QStringLiteral("insert into fornecedores (Codigo, nome, banco, balcao, conta, "
+                                                      "chdgt, CodigoEmpr) values (?, ?, '0035', '0001', ?, ?, 1)"),
+                                       {QStringLiteral("F%1").arg(i), texto(1 + int(aleatorio.bounded(25))), conta, cd}));
+        }
+        const qint64 importancia = i == 0 ? 99999999999LL : 1 + qint64(aleatorio.bounded(1000000000));
+        QByteArray d = "PS2204000" + QByteArray("00350001") + conta.toLatin1() + cd.toLatin1() +
+                       QByteArray::number(importancia).rightJustified(13, '0');
+        // Reference 1 within what the validator takes for it.
+        QByteArray ref1;
+        const QByteArray permitidos = "Az09 .-\\|!#$%&/()=?+*_:,;<>'`\xAB\xBB\xB4";
+        for (int k = 0; k < 20; ++k)
+            ref1 += permitidos.at(int(aleatorio.bounded(permitidos.size())));
+        d += ref1;
+        d += app::para_cp1252(texto(15)).leftJustified(15, ' ', true);
+        corpo += d.leftJustified(80, '0', true) + "\r\n";
+    }
+    const QByteArray dados = com_totais(cabecalho + corpo + total);
+    const sepa::ConversaoSepa c = converte(dados);
+    ASSERT_TRUE(c.ok()) << c.erro.toStdString() << '\n' << c.detalhes.join(u'\n').toStdString();
+    ASSERT_EQ(int(c.documento.transacoes.size()), detalhes);
+    const sepa::ValidacaoEsquema v = sepa::valida_esquema(sepa::xml_sepa(c.documento), c.documento.tipo);
+    EXPECT_TRUE(v.valido) << v.erros.join(u'\n').toStdString();
 }
 
 // The schema check finds a message that breaks the schema (an element missing, an amount
