@@ -12,6 +12,7 @@ PACKAGES=(
   xvfb xauth xdotool poppler-utils fonts-dejavu-core sqlite3
   qt6-translations-l10n
   pkg-config mdbtools-dev libglib2.0-dev libsqlite3-dev mdbtools
+  libqt6sql6-psql postgresql postgresql-common
 )
 
 instala_pacotes() {
