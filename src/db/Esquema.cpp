@@ -363,10 +363,10 @@ int prepara_servidor(const QString& rotina) {
     };
     if (!bd.AbrirSemAviso(caminho_base(Base::Terminal)))
         return falha({bd.numeroErro(), bd.ultimoErro()});
-    const auto rs = bd.AbreRecordSet(sql_existe_tabela(bd.motor()), {QStringLiteral("empresas")});
-    if (!rs)
+    const std::optional<bool> existe = existe_tabela(bd, QStringLiteral("empresas"));
+    if (!existe)
         return falha({-1, QStringLiteral("o catálogo do servidor não pôde ser lido")});
-    if (!rs->eof()) {
+    if (*existe) {
         app::regista_log(QStringLiteral("A Base de Dados ") + nome +
                          QStringLiteral(" já existe no servidor"));
         return -1;

@@ -80,6 +80,25 @@ int numero_sqlstate(const QString& s) {
     return sqlite_error;
 }
 
+// One row when the table (bound: its name) exists, none otherwise; names without regard to case.
+QString sql_existe_tabela(Motor m) {
+    return m == Motor::PostgreSQL
+               ? QStringLiteral(
+                     "SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
+                     "AND lower(table_name) = lower(?)")
+               : QStringLiteral(
+                     "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
+}
+
+// One row when the column exists (bound: table, column).
+QString sql_existe_coluna(Motor m) {
+    return m == Motor::PostgreSQL
+               ? QStringLiteral(
+                     "SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() "
+                     "AND lower(table_name) = lower(?) AND lower(column_name) = lower(?)")
+               : QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE");
+}
+
 } // namespace
 
 Ligacao interpreta_ligacao(const QString& texto) {
@@ -190,21 +209,14 @@ QString sql_upsert(const QString& tabela, const QStringList& colunas, const QStr
                              : QStringLiteral("UPDATE SET ") + altera.join(QStringLiteral(", ")));
 }
 
-QString sql_existe_tabela(Motor m) {
-    return m == Motor::PostgreSQL
-               ? QStringLiteral(
-                     "SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
-                     "AND lower(table_name) = lower(?)")
-               : QStringLiteral(
-                     "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
+std::optional<bool> existe_tabela(clsBaseDados& bd, const QString& tabela) {
+    const auto rs = bd.AbreRecordSet(sql_existe_tabela(bd.motor()), {tabela});
+    return rs ? std::optional<bool>(!rs->eof()) : std::nullopt;
 }
 
-QString sql_existe_coluna(Motor m) {
-    return m == Motor::PostgreSQL
-               ? QStringLiteral(
-                     "SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() "
-                     "AND lower(table_name) = lower(?) AND lower(column_name) = lower(?)")
-               : QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE");
+std::optional<bool> existe_coluna(clsBaseDados& bd, const QString& tabela, const QString& coluna) {
+    const auto rs = bd.AbreRecordSet(sql_existe_coluna(bd.motor()), {tabela, coluna});
+    return rs ? std::optional<bool>(!rs->eof()) : std::nullopt;
 }
 
 int numero_erro(Motor m, const QSqlError& e) {

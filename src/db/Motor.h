@@ -3,10 +3,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QSqlDatabase;
 class QSqlError;
 
 namespace quorvel::db {
+
+class clsBaseDados;
 
 // The engine a connection talks to. The report database is always a local SQLite file; the
 // main database is SQLite unless the configuration names a PostgreSQL server.
@@ -73,10 +77,11 @@ QString sql_inicio_escrita(Motor m);
 // Insert or, when the key is taken, update the other columns: the same text on both engines
 // (ON CONFLICT ... DO UPDATE), one "?" per column in order.
 QString sql_upsert(const QString& tabela, const QStringList& colunas, const QStringList& chave);
-// One row when the table (bound: its name) exists, none otherwise; names without regard to case.
-QString sql_existe_tabela(Motor m);
-// One row when the column exists (bound: table, column).
-QString sql_existe_coluna(Motor m);
+
+// Whether the table, or the column of the table, exists on the open connection (names without
+// regard to case); nullopt when the catalogue could not be read (logged by the connection).
+std::optional<bool> existe_tabela(clsBaseDados& bd, const QString& tabela);
+std::optional<bool> existe_coluna(clsBaseDados& bd, const QString& tabela, const QString& coluna);
 
 // The program tells failures apart by SQLite's result codes (clsBaseDados.h). The number of a
 // driver error as such a code: SQLite's own, or a PostgreSQL SQLSTATE mapped to the code of the

@@ -99,9 +99,84 @@ TEST_F(ServerSchema, AnEmptyServerDatabaseGetsTheLocalTablesKeysAndIndexes) {
     EXPECT_EQ(coluna(QStringLiteral("select designacaoempr from empresas")),
               QStringList{QStringLiteral("Alfa")});
 
+    // A table of an older version gets its new column and its key, as a local file does.
+    {
+        clsBaseDados bd;
+        ASSERT_TRUE(bd.AbrirSemAviso(app::estado().base_dados_terminal));
+        ASSERT_TRUE(bd.ExecutarCmd(QStringLiteral("ALTER TABLE fornecedores DROP COLUMN importancia")));
+        ASSERT_TRUE(bd.ExecutarCmd(QStringLiteral("DROP INDEX pessoal_numindex")));
+    }
+    db::manutencaodeBD();
+    {
+        clsBaseDados bd;
+        ASSERT_TRUE(bd.AbrirSemAviso(app::estado().base_dados_terminal));
+        EXPECT_EQ(db::existe_coluna(bd, QStringLiteral("Fornecedores"), QStringLiteral("Importancia")), true);
+    }
+    EXPECT_TRUE(forma_servidor().contains(QStringLiteral("pessoal_numindex 1")));
+
     app::estado().ligacao_base_dados.clear();
     db::manutencaodeBD();
     EXPECT_EQ(servidor, forma_sqlite());
+}
+
+// What the engine layer promises, checked the same way on a local file and on a server.
+void verifica_dialecto() {
+    db::manutencaodeBD();
+    clsBaseDados bd;
+    ASSERT_TRUE(bd.AbrirSemAviso(app::estado().base_dados_terminal));
+
+    EXPECT_EQ(db::existe_tabela(bd, QStringLiteral("Fornecedores")), true);
+    EXPECT_EQ(db::existe_tabela(bd, QStringLiteral("nao_existe")), false);
+    EXPECT_EQ(db::existe_coluna(bd, QStringLiteral("CLIENTES"), QStringLiteral("referencianormalizada")),
+              true);
+    EXPECT_EQ(db::existe_coluna(bd, QStringLiteral("fornecedores"), QStringLiteral("referenciaNormalizada")),
+              false);
+
+    // The upsert meets the key without regard to case and changes the row it finds.
+    const QString upsert =
+        db::sql_upsert(QStringLiteral("fornecedores"),
+                       {QStringLiteral("codigo"), QStringLiteral("nome"), QStringLiteral("codigoempr")},
+                       {QStringLiteral("codigo"), QStringLiteral("codigoempr")});
+    ASSERT_TRUE(bd.ExecutarCmd(upsert, {QStringLiteral("F1"), QStringLiteral("Primeiro"), 1}));
+    ASSERT_TRUE(bd.ExecutarCmd(upsert, {QStringLiteral("f1"), QStringLiteral("Segundo"), 1}));
+    EXPECT_EQ(coluna(QStringLiteral("select codigo || '|' || nome from fornecedores")),
+              QStringList{QStringLiteral("F1|Segundo")});
+
+    // New rows get the next numbers, whoever asks.
+    const QString conta =
+        QStringLiteral("insert into contas (banco, balcao, conta, chckd, codigoempr) values (?, ?, ?, ?, ?)");
+    const QVariantList valores{QStringLiteral("0001"), QStringLiteral("0002"), QStringLiteral("00000000003"),
+                               QStringLiteral("04"), 1};
+    EXPECT_EQ(bd.InsereComId(conta, valores, QStringLiteral("id")), 1);
+    EXPECT_EQ(bd.InsereComId(conta, valores, QStringLiteral("id")), 2);
+    EXPECT_EQ(bd.InsereComId(QStringLiteral("insert into contas (banco) values (?)"), {QStringLiteral("")},
+                             QStringLiteral("id")),
+              std::nullopt)
+        << "an empty bank is refused";
+
+    // A refusal inside a writing transaction takes the whole of it back and is told as such.
+    const QString insere =
+        QStringLiteral("insert into fornecedores (codigo, nome, codigoempr) values (?, ?, ?)");
+    EXPECT_FALSE(db::em_transaccao(bd, [&] {
+        return bd.ExecutarCmd(insere, {QStringLiteral("F2"), QStringLiteral("Dois"), 1}) &&
+               bd.ExecutarCmd(insere, {QStringLiteral("f2"), QStringLiteral("Outro dois"), 1});
+    }));
+    EXPECT_EQ(bd.numeroErroComando(), db::sqlite_constraint_unique);
+    EXPECT_EQ(coluna(QStringLiteral("select count(*) from fornecedores")), QStringList{QStringLiteral("1")});
+    EXPECT_TRUE(db::em_transaccao(bd, [&] {
+        return bd.ExecutarCmd(insere, {QStringLiteral("F2"), QStringLiteral("Dois"), 1});
+    }));
+    EXPECT_EQ(coluna(QStringLiteral("select count(*) from fornecedores")), QStringList{QStringLiteral("2")});
+}
+
+class EngineLayer : public QuorvelTest {};
+TEST_F(EngineLayer, OnTheLocalFile) {
+    verifica_dialecto();
+}
+
+using ServerEngineLayer = BaseServidor;
+TEST_F(ServerEngineLayer, OnTheServer) {
+    verifica_dialecto();
 }
 
 using ServerCompanies = BaseServidor;
