@@ -447,21 +447,24 @@ QString motivo_so_leitura(const SondaEscrita& sonda, bool ficheiro_gravavel, boo
     return QStringLiteral("o sistema recusou a escrita (") + sonda.descricao + QStringLiteral(").");
 }
 
+QString motivo_so_leitura(const QString& ficheiro, const SondaEscrita& sonda) {
+    // On a server no file or folder is in the way.
+    if (no_servidor(ficheiro))
+        return motivo_so_leitura(sonda, true, true, QString());
+    const QFileInfo info(ficheiro);
+    const QFileInfo pasta(info.absolutePath());
+    return motivo_so_leitura(sonda, info.isWritable(), pasta.isWritable(),
+                             QDir::toNativeSeparators(pasta.absoluteFilePath()));
+}
+
 bool avisa_so_leitura(const std::vector<BaseSondada>& bases) {
     QStringList avisos;
     for (const BaseSondada& b : bases) {
-        const QFileInfo info(b.ficheiro);
-        const QFileInfo pasta(info.absolutePath());
-        // On a server no file or folder is in the way: the refusal itself is the reason.
-        const bool servidor = no_servidor(b.ficheiro);
-        const QString motivo = servidor
-                                   ? motivo_so_leitura(b.sonda, true, true, QString())
-                                   : motivo_so_leitura(b.sonda, info.isWritable(), pasta.isWritable(),
-                                                       QDir::toNativeSeparators(pasta.absoluteFilePath()));
+        const QString motivo = motivo_so_leitura(b.ficheiro, b.sonda);
         if (motivo.isEmpty())
             continue;
         const QString aviso = QStringLiteral("A Base de Dados ") +
-                              (servidor ? nome_base_principal() : b.ficheiro) +
+                              (no_servidor(b.ficheiro) ? nome_base_principal() : b.ficheiro) +
                               QStringLiteral(" só pode ser lida: as alterações não poderão ser gravadas.");
         app::regista_log(aviso + QStringLiteral(" (Erro nr.") + QString::number(b.sonda.numero) +
                          QStringLiteral(" - ") + b.sonda.descricao + u')');

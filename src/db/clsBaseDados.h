@@ -162,6 +162,10 @@ private:
 QString motivo_so_leitura(const SondaEscrita& sonda, bool ficheiro_gravavel, bool directoria_gravavel,
                           const QString& directoria);
 
+// The same for the database at ficheiro: a local file's and its folder's rights are looked at;
+// on a server the refusal itself is the reason.
+QString motivo_so_leitura(const QString& ficheiro, const SondaEscrita& sonda);
+
 // A database file and what the probe met on it.
 struct BaseSondada {
     QString ficheiro;

@@ -287,7 +287,7 @@ TEST_F(ServerCompanies, ARowHeldByAnotherWorkstationIsToldAsBusy) {
               db::dados_feito);
 }
 
-TEST_F(ServerCompanies, AReadOnlyServerIsToldAtStart) {
+TEST_F(ServerCompanies, AReadOnlyServerIsToldAtStartAndOnEachRefusedChange) {
     db::manutencaodeBD();
     {
         clsBaseDados bd;
@@ -307,6 +307,15 @@ TEST_F(ServerCompanies, AReadOnlyServerIsToldAtStart) {
                                  QStringLiteral(" só pode ser lida: as alterações não poderão ser gravadas.\n"
                                                 "Motivo: o sistema recusou a escrita (")))
         << texto.toStdString();
+
+    // No file to blame: the server's own refusal is the reason.
+    parties::Registo r;
+    r.codigo = QStringLiteral("F001");
+    r.nome = QStringLiteral("Fornecedor");
+    const parties::Escrita e = parties::grava_registo(bd, parties::tabela_fornecedores(), 1, r, QString());
+    EXPECT_FALSE(e.gravado);
+    EXPECT_TRUE(e.motivo.startsWith(QStringLiteral("o sistema recusou a escrita (")))
+        << e.motivo.toStdString();
 }
 
 // What the start-up shows when the server cannot be used, and that no password shows.
