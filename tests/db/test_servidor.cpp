@@ -374,5 +374,46 @@ TEST_F(ServerConnectionFailure, RefusedUserOrMissingDatabaseSaysWhichWithoutTheP
     EXPECT_EQ(bd.motor(), db::Motor::PostgreSQL);
 }
 
+// Sets an environment variable for one scope and puts back what was there.
+class Variavel final {
+public:
+    Variavel(const char* nome, const QByteArray& valor)
+        : m_nome(nome), m_havia(qEnvironmentVariableIsSet(nome)), m_antes(qgetenv(nome)) {
+        qputenv(nome, valor);
+    }
+    ~Variavel() {
+        if (m_havia)
+            qputenv(m_nome, m_antes);
+        else
+            qunsetenv(m_nome);
+    }
+
+private:
+    const char* m_nome;
+    bool m_havia;
+    QByteArray m_antes;
+};
+
+// A service of libpq's service file names the server: the key reaches libpq as written, and
+// the service's port wins over a wrong one in the environment.
+TEST_F(ServerConnectionFailure, AServiceOfTheServiceFileNamesTheServer) {
+    QByteArray servico = "[quorvel_teste]\nport=" + qgetenv("PGPORT") + '\n';
+    if (!qEnvironmentVariableIsSet("PGPORT"))
+        servico = "[quorvel_teste]\nport=5432\n";
+    escreve(bd(QStringLiteral("pg_service.conf")), servico);
+    const Variavel ficheiro("PGSERVICEFILE", bd(QStringLiteral("pg_service.conf")).toUtf8());
+    const Variavel porta("PGPORT", "1");
+    struct Caso {
+        const char* ligacao;
+        bool abre;
+    };
+    for (const Caso& c : {Caso{"postgresql:", false}, Caso{"postgresql:service=quorvel_teste ", true}}) {
+        app::estado().ligacao_base_dados = QString::fromUtf8(c.ligacao) + m_esquema->parametros();
+        clsBaseDados bd;
+        EXPECT_EQ(bd.AbrirSemAviso(app::estado().base_dados_terminal), c.abre)
+            << c.ligacao << ": " << bd.ultimoErro().toStdString();
+    }
+}
+
 } // namespace
 } // namespace quorvel::testes
