@@ -88,7 +88,8 @@ std::optional<bool> existe_coluna(clsBaseDados& bd, const QString& tabela, const
 // same cause (unique violation, other constraint, busy/locked, read-only, full, cannot open,
 // input/output, damaged); -1 when the driver gave none.
 int numero_erro(Motor m, const QSqlError& e);
-// The driver's description, with the SQLSTATE after it on PostgreSQL.
+// The driver's description; on PostgreSQL made one line (the server's message runs over
+// several: error, detail, hint).
 QString descricao_erro(Motor m, const QSqlError& e);
 
 // Why a connection to the server failed, from the libpq message.
