@@ -2,6 +2,8 @@
 # Installs what is missing, then builds and runs every test twice: with AddressSanitizer and
 # UndefinedBehaviorSanitizer (Debug), and in a Release build. Each build runs the suite
 # through ctest (one process per test) and as one process, since faults can hide in either.
+# Last, the Release suite runs once more beside a throw-away PostgreSQL server, so that the
+# tests that need one (skipped elsewhere) run too.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 instala_pacotes
 export QT_QPA_PLATFORM=offscreen
@@ -21,3 +23,8 @@ compila build/asan -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON -DQUORVEL_BENC
 corre build/asan
 compila build/release-tests -DCMAKE_BUILD_TYPE=Release -DQUORVEL_BENCH=OFF
 corre build/release-tests
+
+# pg_virtualenv (postgresql-common) makes a temporary cluster, sets the PG* variables those
+# tests look for, runs the command and drops the cluster; it works as root too.
+echo "== build/release-tests: one process, with a PostgreSQL server"
+(cd "$ROOT/build/release-tests" && pg_virtualenv ./tests/quorvel_tests --gtest_brief=1)

@@ -144,6 +144,12 @@ void LeConfig() {
     e.utilizador = clsLog::GetStringFromFile(seccao, QStringLiteral("Utilizador"), ini);
     e.password = clsLog::GetStringFromFile(seccao, QStringLiteral("Password"), ini);
     e.endereco_ardenet = clsLog::GetStringFromFile(QStringLiteral("ARDENET"), QStringLiteral("Normal"), ini);
+    // The environment first: one workstation (or a test) can point at a server without
+    // changing the installation's CONFIG.INI.
+    e.ligacao_base_dados = env("QUORVEL_BASE_DADOS").trimmed();
+    if (e.ligacao_base_dados.isEmpty())
+        e.ligacao_base_dados =
+            clsLog::GetStringFromFile(QStringLiteral("BaseDados"), QStringLiteral("Ligacao"), ini).trimmed();
     e.base_dados_terminal = e.path_base_dados + nome_t;
     e.base_dados_report = e.path_base_dados + nome_r;
 }

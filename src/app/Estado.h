@@ -26,6 +26,9 @@ struct Estado final {
     QString utilizador;
     QString password;
     QString endereco_ardenet;
+    // Where the main database lives: QUORVEL_BASE_DADOS, else [BaseDados] Ligacao of CONFIG.INI
+    // ("" for the local file, "postgresql:<libpq connection string>" for a server): LeConfig.
+    QString ligacao_base_dados;
 
     // The bank network and its colours: define_aplicacao (app/Config).
     QString rede_activa;

@@ -6,6 +6,7 @@
 #include "cli/Saida.h"
 #include "db/clsBaseDados.h"
 #include "db/Esquema.h"
+#include "db/Motor.h"
 
 #include <QFileInfo>
 
@@ -19,7 +20,7 @@ const QString selecao_empresas = QStringLiteral("\"Selecção de Empresas\"");
 QString abre_base(const Necessidades& n, Ambiente& a) {
     const QString& ficheiro = app::estado().base_dados_terminal;
     const bool obrigatoria = n.empresa || n.base_dados == BaseDados::Obrigatoria;
-    if (!QFileInfo::exists(ficheiro)) {
+    if (!db::existe_base_principal()) {
         if (!obrigatoria)
             return {};
         return QStringLiteral("a Base de Dados ") + ficheiro +
@@ -28,8 +29,8 @@ QString abre_base(const Necessidades& n, Ambiente& a) {
     }
     auto bd = std::make_unique<db::clsBaseDados>();
     if (!bd->AbrirSemAviso(ficheiro))
-        return QStringLiteral("não foi possível abrir a Base de Dados ") + ficheiro + QStringLiteral(": ") +
-               bd->motivoAbertura();
+        return QStringLiteral("não foi possível abrir a Base de Dados ") + db::nome_base_principal() +
+               QStringLiteral(": ") + bd->motivoAbertura();
     a.empresa = db::le_empresa_activa(*bd);
     if (n.empresa && !a.empresa.existe)
         return QStringLiteral("não há empresa activa: escolha uma em ") + selecao_empresas;

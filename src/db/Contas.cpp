@@ -49,7 +49,7 @@ std::optional<std::vector<Conta>> carregaGridContas(clsBaseDados& bd, const QStr
     auto rs = bd.AbreRecordSet(
         QStringLiteral(
             "Select contas.id, contas.banco, contas.balcao, contas.conta, contas.chckd from contas "
-            "Where contas.codigoEmpr=?"),
+            "Where contas.codigoEmpr=? order by contas.id"),
         {codigo_empresa.toLongLong()});
     if (!rs)
         return std::nullopt;

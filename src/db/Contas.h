@@ -25,7 +25,7 @@ struct Conta {
 // Each of the four trimmed and left-padded with "0" to 4, 4, 11 and 2 characters (never cut).
 Conta normaliza_conta(const Conta& c);
 
-// The accounts of company codigo_empresa in the database's order (carregaGridContas); nullopt
+// The accounts of company codigo_empresa in the order they were made in (carregaGridContas); nullopt
 // when they could not be read (logged). By the company's code, not by its designation: two
 // companies may share a designation.
 std::optional<std::vector<Conta>> carregaGridContas(clsBaseDados& bd, const QString& codigo_empresa);

@@ -59,8 +59,8 @@ bool existe_empresa(clsBaseDados& bd, const QString& codigo, bool* lida) {
 } // namespace
 
 std::optional<std::vector<LinhaEmpresa>> lista_empresas(clsBaseDados& bd) {
-    auto rs =
-        bd.AbreRecordSet(QStringLiteral("Select codigoEmpr,id_cred,designacaoEmpr,activa from empresas"));
+    auto rs = bd.AbreRecordSet(QStringLiteral("Select codigoEmpr,id_cred,designacaoEmpr,activa from empresas "
+                                              "order by codigoEmpr"));
     if (!rs)
         return std::nullopt;
     std::vector<LinhaEmpresa> linhas;
@@ -157,15 +157,20 @@ int GRAVA_EMPRESA(clsBaseDados& bd, const QString& operacao, const QString& codi
 int InsereEmpresas(clsBaseDados& bd, const QString& designacao, const QString& id_cred) {
     try {
         // One transaction: the new company is saved and made the only active one, or nothing is.
+        // The others are found by the new row's own number, not by the highest one: another
+        // workstation may add a company at the same moment.
         const bool ok = em_transaccao(bd, [&] {
-            return executa(bd, QStringLiteral("Erro ao inserir o registo! <"),
-                           QStringLiteral(
-                               "insert into empresas (designacaoempr,id_cred,activa) Values (?,?,TRUE)"),
-                           {designacao.trimmed(), valor_id_cred(id_cred)}) &&
-                   executa(bd, QStringLiteral("Erro ao alterar registos! <"),
-                           QStringLiteral("update empresas set activa=FALSE where codigoEmpr<> (select "
-                                          "max(codigoempr) from empresas)"),
-                           {});
+            const QString insere =
+                QStringLiteral("insert into empresas (designacaoempr,id_cred,activa) Values (?,?,TRUE)");
+            const QVariantList valores{designacao.trimmed(), valor_id_cred(id_cred)};
+            const std::optional<qint64> nova = bd.InsereComId(insere, valores, QStringLiteral("codigoempr"));
+            if (!nova) {
+                app::regista_log(QStringLiteral("Erro ao inserir o registo! <") +
+                                 texto_comando(insere, valores) + u'>');
+                return false;
+            }
+            return executa(bd, QStringLiteral("Erro ao alterar registos! <"),
+                           QStringLiteral("update empresas set activa=FALSE where codigoEmpr<>?"), {*nova});
         });
         if (ok)
             return dados_feito;

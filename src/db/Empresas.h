@@ -20,7 +20,8 @@ struct LinhaEmpresa {
     QString activa;
 };
 
-// The companies in the database's order; nullopt when they could not be read (logged).
+// The companies in the order of their codes (the order they were made in); nullopt when
+// they could not be read (logged).
 std::optional<std::vector<LinhaEmpresa>> lista_empresas(clsBaseDados& bd);
 
 // A line of the invisible list (the four values tab-separated) and back.

@@ -5,6 +5,7 @@
 #include "app/Log.h"
 #include "app/Mensagens.h"
 #include "db/clsBaseDados.h"
+#include "db/Motor.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,10 +50,8 @@ struct Erro {
     QString descricao;
 };
 
-Erro erro_de(const QSqlError& e) {
-    bool ok = false;
-    const int n = e.nativeErrorCode().toInt(&ok);
-    return {ok ? n : -1, e.databaseText().isEmpty() ? e.driverText() : e.databaseText()};
+Erro erro_de(Motor m, const QSqlError& e) {
+    return {numero_erro(m, e), descricao_erro(m, e)};
 }
 
 // "<text><number>-><description>": the form of every step failure line.
@@ -62,14 +61,15 @@ void regista_falha(const QString& texto, const Erro& e) {
 
 // Runs the statements as one transaction: all of them or none.
 std::optional<Erro> executa_todos(QSqlDatabase& db, const QStringList& comandos) {
+    const Motor m = motor_de(db);
     if (!db.transaction())
-        return erro_de(db.lastError());
+        return erro_de(m, db.lastError());
     for (const QString& sql : comandos) {
         std::optional<Erro> erro;
         {
             QSqlQuery q(db);
             if (!q.exec(sql))
-                erro = erro_de(q.lastError());
+                erro = erro_de(m, q.lastError());
         }
         if (erro) {
             db.rollback();
@@ -77,7 +77,7 @@ std::optional<Erro> executa_todos(QSqlDatabase& db, const QStringList& comandos)
         }
     }
     if (!db.commit()) {
-        const Erro erro = erro_de(db.lastError());
+        const Erro erro = erro_de(m, db.lastError());
         db.rollback();
         return erro;
     }
@@ -89,10 +89,11 @@ QString identificador(const QString& nome) {
     return u'"' + s.replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
-// Column definitions. Texts compare without regard to case (as the users are used to);
-// declared lengths are enforced, and "no empty text" where the column asks for it.
-QString texto(const QString& coluna, int comprimento, bool vazio_permitido, bool chave = false) {
-    QString s = coluna + QStringLiteral(" TEXT COLLATE NOCASE");
+// Column definitions, in the words of the engine m. Texts compare without regard to case (as
+// the users are used to); declared lengths are enforced, and "no empty text" where the column
+// asks for it.
+QString texto(Motor m, const QString& coluna, int comprimento, bool vazio_permitido, bool chave = false) {
+    QString s = coluna + QStringLiteral(" TEXT") + sql_sem_caixa(m);
     if (chave)
         s += QStringLiteral(" NOT NULL");
     if (!vazio_permitido)
@@ -101,16 +102,16 @@ QString texto(const QString& coluna, int comprimento, bool vazio_permitido, bool
            QString::number(comprimento) + u')';
 }
 
-QString inteiro(const QString& coluna, bool chave = false) {
-    return coluna + (chave ? QStringLiteral(" INTEGER NOT NULL") : QStringLiteral(" INTEGER"));
+QString inteiro(Motor m, const QString& coluna, bool chave = false) {
+    return coluna + u' ' + sql_inteiro(m) + (chave ? QStringLiteral(" NOT NULL") : QString());
 }
 
-QString duplo(const QString& coluna) {
-    return coluna + QStringLiteral(" REAL");
+QString duplo(Motor m, const QString& coluna) {
+    return coluna + u' ' + sql_duplo(m);
 }
 
-QString autonumero(const QString& coluna) {
-    return coluna + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+QString autonumero(Motor m, const QString& coluna) {
+    return coluna + u' ' + sql_autonumero(m);
 }
 
 QString cria_tabela(const QString& tabela, const QStringList& colunas) {
@@ -118,68 +119,72 @@ QString cria_tabela(const QString& tabela, const QStringList& colunas) {
            colunas.join(QStringLiteral(", ")) + u')';
 }
 
-// Index names are database-wide in SQLite, hence the table name in front.
+// Index names are database-wide in SQLite (schema-wide on a server), hence the table name in front.
 QString cria_chave(const QString& tabela, const QStringList& colunas) {
     return QStringLiteral("CREATE UNIQUE INDEX ") + tabela + QStringLiteral("_NumIndex ON ") + tabela +
            QStringLiteral(" (") + colunas.join(QStringLiteral(", ")) + u')';
 }
 
 // Columns of clientes; fornecedores has the same without referenciaNormalizada.
-QStringList colunas_terceiros(bool com_referencia_normalizada) {
-    QStringList c{
-        texto(QStringLiteral("Codigo"), 10, false, true), texto(QStringLiteral("nome"), 50, false),
-        texto(QStringLiteral("morada"), 90, true),        texto(QStringLiteral("cpostal"), 4, true),
-        texto(QStringLiteral("cpostal2"), 3, true),       texto(QStringLiteral("localidade"), 35, true),
-        texto(QStringLiteral("pais"), 35, true),          texto(QStringLiteral("referencia1"), 20, true),
-        texto(QStringLiteral("referencia2"), 18, true)};
+QStringList colunas_terceiros(Motor m, bool com_referencia_normalizada) {
+    QStringList c{texto(m, QStringLiteral("Codigo"), 10, false, true),
+                  texto(m, QStringLiteral("nome"), 50, false),
+                  texto(m, QStringLiteral("morada"), 90, true),
+                  texto(m, QStringLiteral("cpostal"), 4, true),
+                  texto(m, QStringLiteral("cpostal2"), 3, true),
+                  texto(m, QStringLiteral("localidade"), 35, true),
+                  texto(m, QStringLiteral("pais"), 35, true),
+                  texto(m, QStringLiteral("referencia1"), 20, true),
+                  texto(m, QStringLiteral("referencia2"), 18, true)};
     if (com_referencia_normalizada)
-        c << texto(QStringLiteral("referenciaNormalizada"), 11, true);
-    c << duplo(QStringLiteral("importancia")) << texto(QStringLiteral("banco"), 4, true)
-      << texto(QStringLiteral("balcao"), 4, true) << texto(QStringLiteral("conta"), 11, true)
-      << texto(QStringLiteral("chdgt"), 2, true) << texto(QStringLiteral("act_economica"), 50, true)
-      << texto(QStringLiteral("filler"), 50, true) << inteiro(QStringLiteral("CodigoEmpr"), true);
+        c << texto(m, QStringLiteral("referenciaNormalizada"), 11, true);
+    c << duplo(m, QStringLiteral("importancia")) << texto(m, QStringLiteral("banco"), 4, true)
+      << texto(m, QStringLiteral("balcao"), 4, true) << texto(m, QStringLiteral("conta"), 11, true)
+      << texto(m, QStringLiteral("chdgt"), 2, true) << texto(m, QStringLiteral("act_economica"), 50, true)
+      << texto(m, QStringLiteral("filler"), 50, true) << inteiro(m, QStringLiteral("CodigoEmpr"), true);
     return c;
 }
 
-QStringList colunas_pessoal() {
+QStringList colunas_pessoal(Motor m) {
     // data_admissao has no declared length; 50 is the engine's default text length (the
     // staff screen writes at most "aaaa-mm-dd").
-    return {texto(QStringLiteral("Codigo"), 10, false, true),
-            texto(QStringLiteral("nome"), 50, false),
-            texto(QStringLiteral("morada"), 90, true),
-            texto(QStringLiteral("cpostal"), 4, true),
-            texto(QStringLiteral("cpostal2"), 3, true),
-            texto(QStringLiteral("localidade"), 35, true),
-            texto(QStringLiteral("data_admissao"), 50, true),
-            texto(QStringLiteral("funcao"), 20, true),
-            duplo(QStringLiteral("vencimento")),
-            texto(QStringLiteral("banco"), 4, true),
-            texto(QStringLiteral("balcao"), 4, true),
-            texto(QStringLiteral("conta"), 11, true),
-            texto(QStringLiteral("chdgt"), 2, true),
-            texto(QStringLiteral("referencia1"), 22, true),
-            texto(QStringLiteral("referencia2"), 20, true),
-            texto(QStringLiteral("filler"), 50, true),
-            inteiro(QStringLiteral("CodigoEmpr"), true)};
+    return {texto(m, QStringLiteral("Codigo"), 10, false, true),
+            texto(m, QStringLiteral("nome"), 50, false),
+            texto(m, QStringLiteral("morada"), 90, true),
+            texto(m, QStringLiteral("cpostal"), 4, true),
+            texto(m, QStringLiteral("cpostal2"), 3, true),
+            texto(m, QStringLiteral("localidade"), 35, true),
+            texto(m, QStringLiteral("data_admissao"), 50, true),
+            texto(m, QStringLiteral("funcao"), 20, true),
+            duplo(m, QStringLiteral("vencimento")),
+            texto(m, QStringLiteral("banco"), 4, true),
+            texto(m, QStringLiteral("balcao"), 4, true),
+            texto(m, QStringLiteral("conta"), 11, true),
+            texto(m, QStringLiteral("chdgt"), 2, true),
+            texto(m, QStringLiteral("referencia1"), 22, true),
+            texto(m, QStringLiteral("referencia2"), 20, true),
+            texto(m, QStringLiteral("filler"), 50, true),
+            inteiro(m, QStringLiteral("CodigoEmpr"), true)};
 }
 
-QStringList colunas_rad() {
+QStringList colunas_rad(Motor m) {
     QStringList c;
     for (const char* nome : {"HDT", "TIP_ACT", "DES_ACT", "ORIG_ACT", "ID_CRED", "CODBAN", "NUM_AUT",
                              "SEQ_ACT", "CODOPER", "MONT_MAX", "CODMOEDA", "DT_LIM", "NIBDEV", "INDESTR",
                              "MODENV", "DHMSG", "CODRESP", "NRIDRESP", "CODIGOFICH"}) {
         const QString coluna = QLatin1String(nome);
         const bool numero = coluna == QLatin1String("CODOPER") || coluna == QLatin1String("CODIGOFICH");
-        c << (numero ? inteiro(coluna) : texto(coluna, 50, true));
+        c << (numero ? inteiro(m, coluna) : texto(m, coluna, 50, true));
     }
     return c;
 }
 
 QStringList colunas_tmpcab1() {
+    const Motor m = Motor::SQLite; // the report database is always a local file
     QStringList c;
     for (int i = 1; i <= 10; ++i)
-        c << texto(QStringLiteral("cab") + QString::number(i), i <= 8 ? 100 : 150, false);
-    c << texto(QStringLiteral("rod1"), 100, false) << texto(QStringLiteral("rod2"), 100, false);
+        c << texto(m, QStringLiteral("cab") + QString::number(i), i <= 8 ? 100 : 150, false);
+    c << texto(m, QStringLiteral("rod1"), 100, false) << texto(m, QStringLiteral("rod2"), 100, false);
     return c;
 }
 
@@ -190,58 +195,60 @@ struct Passo {
     QString falha;
 };
 
-std::vector<Passo> passos_terminal() {
+std::vector<Passo> passos_terminal(Motor m) {
     const QStringList codigo_empresa{QStringLiteral("Codigo"), QStringLiteral("CodigoEmpr")};
     return {
         {Base::Terminal,
-         {cria_tabela(QStringLiteral("empresas"), {autonumero(QStringLiteral("CodigoEmpr")),
-                                                   texto(QStringLiteral("DesignacaoEmpr"), 90, false),
-                                                   texto(QStringLiteral("Id_Cred"), 50, true),
+         {cria_tabela(QStringLiteral("empresas"), {autonumero(m, QStringLiteral("CodigoEmpr")),
+                                                   texto(m, QStringLiteral("DesignacaoEmpr"), 90, false),
+                                                   texto(m, QStringLiteral("Id_Cred"), 50, true),
                                                    QStringLiteral("Activa BOOLEAN DEFAULT FALSE")})},
          QStringLiteral("Criada Tabela Empresas!"),
          QStringLiteral("Encontrado erro na criação da Tabela Empresas:")},
         {Base::Terminal,
-         {cria_tabela(QStringLiteral("clientes"), colunas_terceiros(true)),
+         {cria_tabela(QStringLiteral("clientes"), colunas_terceiros(m, true)),
           cria_chave(QStringLiteral("clientes"), codigo_empresa)},
          QStringLiteral("Criação da Tabela Clientes!"),
          QStringLiteral("Erro na criação da Tabela Clientes: ")},
         {Base::Terminal,
-         {cria_tabela(QStringLiteral("fornecedores"), colunas_terceiros(false)),
+         {cria_tabela(QStringLiteral("fornecedores"), colunas_terceiros(m, false)),
           cria_chave(QStringLiteral("fornecedores"), codigo_empresa)},
          QStringLiteral("Criação da tabela Fornecedores!"),
          QStringLiteral("Erro na criação da Tabela Fornecedores: ")},
         {Base::Terminal,
-         {cria_tabela(QStringLiteral("pessoal"), colunas_pessoal()),
+         {cria_tabela(QStringLiteral("pessoal"), colunas_pessoal(m)),
           cria_chave(QStringLiteral("pessoal"), codigo_empresa)},
          QStringLiteral("Criação da Tabela Pessoal!"),
          QStringLiteral("Erro na criação da tabela Pessoal:")},
         {Base::Terminal,
          // The authorisation checks look RAD rows up by the debtor's NIB.
-         {cria_tabela(QStringLiteral("RAD"), colunas_rad()),
+         {cria_tabela(QStringLiteral("RAD"), colunas_rad(m)),
           QStringLiteral("CREATE INDEX RAD_NIBDEV ON RAD (NIBDEV)")},
          QStringLiteral("Criação da Tabela RAD!"),
          QStringLiteral("Erro na Criação da Tabela RAD :")},
         {Base::Terminal,
-         {cria_tabela(QStringLiteral("FicheirosRAD"),
-                      {autonumero(QStringLiteral("Codigo")), texto(QStringLiteral("nomefich"), 90, false),
-                       QStringLiteral("data DATETIME")})},
+         {cria_tabela(QStringLiteral("FicheirosRAD"), {autonumero(m, QStringLiteral("Codigo")),
+                                                       texto(m, QStringLiteral("nomefich"), 90, false),
+                                                       QStringLiteral("data ") + sql_data_hora(m)})},
          QStringLiteral("Criação da tabela FicheirosRAD!"),
          QStringLiteral("Erro na criação da tabela FicheirosRAD: ")},
         {Base::Terminal,
-         {cria_tabela(QStringLiteral("contas"),
-                      {autonumero(QStringLiteral("Id")), texto(QStringLiteral("Banco"), 4, false),
-                       texto(QStringLiteral("Balcao"), 4, false), texto(QStringLiteral("Conta"), 11, false),
-                       texto(QStringLiteral("ChCkd"), 2, false), inteiro(QStringLiteral("CodigoEmpr"))})},
+         {cria_tabela(
+             QStringLiteral("contas"),
+             {autonumero(m, QStringLiteral("Id")), texto(m, QStringLiteral("Banco"), 4, false),
+              texto(m, QStringLiteral("Balcao"), 4, false), texto(m, QStringLiteral("Conta"), 11, false),
+              texto(m, QStringLiteral("ChCkd"), 2, false), inteiro(m, QStringLiteral("CodigoEmpr"))})},
          QStringLiteral("Criada Tabela Contas!"),
          QStringLiteral("Encontrado erro na criação da Tabela Contas:")},
     };
 }
 
 std::vector<Passo> passos_report() {
+    const Motor m = Motor::SQLite;
     return {
         {Base::Report,
-         {cria_tabela(QStringLiteral("tmpdet1"),
-                      {inteiro(QStringLiteral("nlinha"), true), texto(QStringLiteral("detalhe"), 150, true)}),
+         {cria_tabela(QStringLiteral("tmpdet1"), {inteiro(m, QStringLiteral("nlinha"), true),
+                                                  texto(m, QStringLiteral("detalhe"), 150, true)}),
           cria_chave(QStringLiteral("tmpdet1"), {QStringLiteral("nlinha")})},
          QStringLiteral("Criada Tabela tmpdet1!"),
          QStringLiteral("Encontrado erro na criação da Tabela Tmpdet1:")},
@@ -324,7 +331,7 @@ int cria_base_dados(Base base, const QString& rotina) {
         } else {
             QSqlQuery q(bd.dbC());
             if (!q.exec(QStringLiteral("VACUUM")))
-                erro = erro_de(q.lastError());
+                erro = erro_de(Motor::SQLite, q.lastError());
         }
     }
     if (!erro) {
@@ -344,6 +351,38 @@ int cria_base_dados(Base base, const QString& rotina) {
     return 1;
 }
 
+// The main database on a server: nothing to create but the collation its texts use, made
+// with the first tables. 1 when the server's database had no tables yet, -1 when it had them
+// or could not be reached (logged).
+int prepara_servidor(const QString& rotina) {
+    const QString nome = nome_base_principal();
+    clsBaseDados bd;
+    const auto falha = [&](const Erro& e) {
+        app::regista_log(app::texto_erro(QStringLiteral("Frm_utilitarios.") + rotina, e.numero, e.descricao));
+        return -1;
+    };
+    if (!bd.AbrirSemAviso(caminho_base(Base::Terminal)))
+        return falha({bd.numeroErro(), bd.ultimoErro()});
+    const std::optional<bool> existe = existe_tabela(bd, QStringLiteral("empresas"));
+    if (!existe)
+        return falha({-1, QStringLiteral("o catálogo do servidor não pôde ser lido")});
+    if (*existe) {
+        app::regista_log(QStringLiteral("A Base de Dados ") + nome +
+                         QStringLiteral(" já existe no servidor"));
+        return -1;
+    }
+    QSqlQuery q(bd.dbC());
+    if (!q.exec(sql_cria_sem_caixa(bd.motor())))
+        return falha(erro_de(bd.motor(), q.lastError()));
+    app::regista_log(QStringLiteral("Base de Dados ") + nome + QStringLiteral(" preparada no servidor"));
+    return 1;
+}
+
+// The engine the main database's tables are made for.
+Motor motor_terminal() {
+    return no_servidor(caminho_base(Base::Terminal)) ? Motor::PostgreSQL : Motor::SQLite;
+}
+
 void manutencao() {
     const QString directoria = app::estado().path_base_dados;
     if (directoria.trimmed().isEmpty()) {
@@ -356,13 +395,15 @@ void manutencao() {
         QDir().mkpath(directoria);
 
     CreateDataBaseTerminal();
-    for (const Passo& p : passos_terminal())
+    const Motor m = motor_terminal();
+    for (const Passo& p : passos_terminal(m))
         executa_passo(p);
-    actualiza_tabela(
-        QStringLiteral("clientes"),
-        {texto(QStringLiteral("referenciaNormalizada"), 11, true), duplo(QStringLiteral("importancia"))},
-        QStringLiteral("Clientes"), QStringLiteral("Encontrado erro na criação da Tabela Clientes:"));
-    actualiza_tabela(QStringLiteral("fornecedores"), {duplo(QStringLiteral("importancia"))},
+    actualiza_tabela(QStringLiteral("clientes"),
+                     {texto(m, QStringLiteral("referenciaNormalizada"), 11, true),
+                      duplo(m, QStringLiteral("importancia"))},
+                     QStringLiteral("Clientes"),
+                     QStringLiteral("Encontrado erro na criação da Tabela Clientes:"));
+    actualiza_tabela(QStringLiteral("fornecedores"), {duplo(m, QStringLiteral("importancia"))},
                      QStringLiteral("Fornecedores"),
                      QStringLiteral("Erro na criação da Tabela Fornecedores: "));
     actualiza_tabela(QStringLiteral("pessoal"), {}, QStringLiteral("Pessoal"),
@@ -390,7 +431,9 @@ void manutencaodeBD() {
 }
 
 int CreateDataBaseTerminal() {
-    return cria_base_dados(Base::Terminal, QStringLiteral("CreateDataBaseTerminal"));
+    const QString rotina = QStringLiteral("CreateDataBaseTerminal");
+    return motor_terminal() == Motor::PostgreSQL ? prepara_servidor(rotina)
+                                                 : cria_base_dados(Base::Terminal, rotina);
 }
 
 int CreateDataBaseReport() {
@@ -402,16 +445,20 @@ bool UpdateIndices(const QString& Indice1, const QString& Indice2, const QString
     // Older tables get the same key as new ones, (code, company): a key on the code alone
     // would refuse the same code in two companies.
     const bool composta = !Indice2.trimmed().isEmpty();
+    const Motor m = motor_de(Nomedatabase);
     // NOCASE in the index: an older table's text columns may compare case-sensitively, the
-    // key must not (numbers are not affected by a collation).
-    const QString nocase = QStringLiteral(" COLLATE NOCASE");
-    QString sql =
-        QStringLiteral("CREATE UNIQUE INDEX ") +
-        identificador(NomeTabela + (composta ? QStringLiteral("_NumIndex") : QStringLiteral("_TextIndex"))) +
-        QStringLiteral(" ON ") + identificador(NomeTabela) + QStringLiteral(" (") + identificador(Indice1) +
-        nocase;
+    // key must not (numbers are not affected by a collation). A server's tables were all made
+    // by this program, their texts already without regard to case; there a collation on a
+    // number is an error, and a quoted name keeps its capitals while the tables' names were
+    // folded to small letters.
+    const bool servidor = m == Motor::PostgreSQL;
+    const QString nocase = servidor ? QString() : sql_sem_caixa(m);
+    const auto nome = [servidor](const QString& n) { return identificador(servidor ? n.toLower() : n); };
+    QString sql = QStringLiteral("CREATE UNIQUE INDEX ") +
+                  nome(NomeTabela + (composta ? QStringLiteral("_NumIndex") : QStringLiteral("_TextIndex"))) +
+                  QStringLiteral(" ON ") + nome(NomeTabela) + QStringLiteral(" (") + nome(Indice1) + nocase;
     if (composta)
-        sql += QStringLiteral(", ") + identificador(Indice2) + nocase;
+        sql += QStringLiteral(", ") + nome(Indice2) + nocase;
     sql += u')';
 
     Erro erro{-1, QStringLiteral("a ligação à Base de Dados não está aberta")};
@@ -419,7 +466,7 @@ bool UpdateIndices(const QString& Indice1, const QString& Indice2, const QString
         QSqlQuery q(Nomedatabase);
         if (q.exec(sql))
             return true;
-        erro = erro_de(q.lastError());
+        erro = erro_de(m, q.lastError());
     }
     app::regista_log(QStringLiteral("Encontrado erro na criação de Indices na Tabela") + NomeTabela +
                      QStringLiteral("Erro Nº:") + QString::number(erro.numero) + QStringLiteral("->") +

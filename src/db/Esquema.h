@@ -13,7 +13,8 @@ void manutencaodeBD();
 
 // Create the main / report database file when it is missing: 1 when created, -1 when it
 // already existed (left untouched, whatever it holds), could not be created or the
-// configuration names no file.
+// configuration names no file. When the main database lives on a server, that database must
+// exist there: 1 when it had no tables yet (what its tables need is then made), -1 otherwise.
 int CreateDataBaseTerminal();
 int CreateDataBaseReport();
 

@@ -5,6 +5,7 @@
 #include "app/Mensagens.h"
 #include "app/Texto.h"
 #include "db/clsBaseDados.h"
+#include "db/Motor.h"
 
 #include <QMetaType>
 
@@ -15,12 +16,16 @@ bool abre_terminal(clsBaseDados& bd) {
     const QString ficheiro = app::estado().base_dados_terminal;
     if (bd.AbrirSemAviso(ficheiro))
         return true;
-    app::regista_log(QStringLiteral("Erro ao abrir a Base de Dados ") + ficheiro +
+    app::regista_log(QStringLiteral("Erro ao abrir a Base de Dados ") +
+                     (no_servidor(ficheiro) ? nome_base_principal() : ficheiro) +
                      QStringLiteral(" (Erro nr.") + QString::number(bd.numeroErro()) + QStringLiteral(" - ") +
                      bd.ultimoErro() + u')');
+    // A server's failure is told in its own words (unreachable, refused, no such database).
     app::mostra_mensagem(0,
                          QStringLiteral("Não foi possível abrir a Base de Dados: ") +
-                             motivo_falha_gravacao(bd.numeroErro(), bd.ultimoErro()),
+                             (no_servidor(ficheiro)
+                                  ? bd.motivoAbertura()
+                                  : motivo_falha_gravacao(bd.numeroErro(), bd.ultimoErro())),
                          1);
     return false;
 }
@@ -74,8 +79,9 @@ QString texto_comando(const QString& sql, const QVariantList& valores) {
 }
 
 bool em_transaccao(clsBaseDados& bd, const std::function<bool()>& passos) {
-    // IMMEDIATE: a database another copy holds for writing is met here, before any change.
-    if (!bd.ExecutarCmd(QStringLiteral("BEGIN IMMEDIATE")))
+    // On SQLite the write lock is taken here: a database another copy holds for writing is met
+    // before any change.
+    if (!bd.ExecutarCmd(sql_inicio_escrita(bd.motor())))
         return false;
     if (passos() && bd.ExecutarCmd(QStringLiteral("COMMIT")))
         return true;

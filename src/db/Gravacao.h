@@ -27,9 +27,10 @@ void avisa_falha_gravacao(const clsBaseDados& bd);
 // apostrophes (doubled inside), numbers as written on the screens' "." form, a null as Null.
 QString texto_comando(const QString& sql, const QVariantList& valores);
 
-// Runs passos between BEGIN IMMEDIATE and COMMIT: true when all of it was saved; false (and
-// everything taken back) when the transaction could not start, passos returned false or the
-// commit failed. The failing statement has been logged by the connection.
+// Runs passos between the start of a writing transaction (db::sql_inicio_escrita) and COMMIT:
+// true when all of it was saved; false (and everything taken back) when the transaction could
+// not start, passos returned false or the commit failed. The failing statement has been
+// logged by the connection.
 bool em_transaccao(clsBaseDados& bd, const std::function<bool()>& passos);
 
 } // namespace quorvel::db

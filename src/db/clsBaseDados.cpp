@@ -24,17 +24,7 @@ QString nova_ligacao() {
     return QStringLiteral("quorvel_bd_") + QString::number(++contador);
 }
 
-// The driver reports SQLite's (extended) result code as text; -1 when there is none.
-int numero(const QSqlError& e) {
-    bool ok = false;
-    const int n = e.nativeErrorCode().toInt(&ok);
-    return ok ? n : -1;
-}
-
-QString descricao(const QSqlError& e) {
-    const QString texto = e.databaseText();
-    return texto.isEmpty() ? e.driverText() : texto;
-}
+const QString driver_postgresql = QStringLiteral("QPSQL");
 
 // A file: URI with mode=rw, so that SQLite refuses a missing file instead of creating it
 // (the existence check before opening leaves a window in which the file can vanish).
@@ -45,7 +35,25 @@ QString uri_sem_criar(const QString& caminho) {
 
 const QString sem_ligacao = QStringLiteral("a ligação à Base de Dados não está aberta");
 
-bool executa(QSqlQuery& q, const QString& sql, const QVariantList& valores) {
+// The connection string handed to libpq: the program's name for the server's lists and a
+// bounded wait for an unreachable server, both before the configured keys so that these win
+// (libpq keeps a key's last value). The driver turns ";" into blanks and passes the rest
+// through unchanged; a URI ("postgresql://...") cannot take extra keys and goes alone.
+QString opcoes_libpq(const QString& parametros) {
+    if (parametros.startsWith(QStringLiteral("postgres://")) ||
+        parametros.startsWith(QStringLiteral("postgresql://")))
+        return parametros;
+    QString opcoes = QStringLiteral("fallback_application_name=quorvel");
+    if (!qEnvironmentVariableIsSet("PGCONNECT_TIMEOUT"))
+        opcoes += QStringLiteral(" connect_timeout=10");
+    return parametros.isEmpty() ? opcoes : opcoes + u' ' + parametros;
+}
+
+bool executa(QSqlQuery& q, const QString& sql, const QVariantList& valores, Motor motor) {
+    // The server's driver prepares statements on the server, which takes no transaction
+    // brackets or settings: a statement without values runs as it is there.
+    if (motor == Motor::PostgreSQL && valores.isEmpty())
+        return q.exec(sql);
     if (!q.prepare(sql))
         return false;
     for (qsizetype i = 0; i < valores.size(); ++i)
@@ -57,6 +65,22 @@ void regista_falha_comando(const QString& sql, int n, const QString& d) {
     app::regista_log(QStringLiteral("FUNÇÃO ExecutarCmd ( Erro nr.") + QString::number(n) +
                      QStringLiteral(" - ") + d + QStringLiteral(" a executar o comando:( ") + sql +
                      QStringLiteral(" )"));
+}
+
+// The start-up's message when the main database's server cannot be used: which server (the
+// password masked), why, what to check, and that the program ends.
+void avisa_falha_servidor(const QString& motivo) {
+    const QString texto =
+        QStringLiteral("Erro de acesso a Base de Dados!") + app::quebra + QStringLiteral("Servidor: ") +
+        nome_base_principal() + app::quebra + QStringLiteral("Motivo: ") + motivo + app::quebra +
+        app::quebra +
+        QStringLiteral("Verifique a ligação configurada (QUORVEL_BASE_DADOS ou Ligacao em [BaseDados] do "
+                       "CONFIG.INI), se o servidor está a funcionar e se a Base de Dados existe; a "
+                       "palavra-passe vem do ficheiro de palavras-passe ou de serviços do PostgreSQL.") +
+        app::quebra + app::quebra + QStringLiteral("A aplicação vai terminar.");
+    app::cursor_normal();
+    app::interface_utilizador().mostra(
+        app::Mensagem{QStringLiteral("Quorvel"), texto, app::Icone::Critico, app::Botoes::Ok});
 }
 
 void regista_falha_transaccao(const QString& rotina, int n, const QString& d) {
@@ -135,7 +159,57 @@ bool clsBaseDados::abre(const QString& caminho) {
     m_numero_erro = 0;
     m_ultimo_erro.clear();
     m_motivo.clear();
+    m_motor = Motor::SQLite;
+    return no_servidor(caminho) ? abre_servidor(ligacao_principal()) : abre_ficheiro(caminho);
+}
 
+bool clsBaseDados::abre_servidor(const Ligacao& ligacao) {
+    if (!ligacao.valida) {
+        falha_abertura(
+            sqlite_cantopen, QStringLiteral("ligação configurada não reconhecida"),
+            QStringLiteral("A ligação configurada (QUORVEL_BASE_DADOS ou Ligacao em [BaseDados] do "
+                           "CONFIG.INI) não começa por \"postgresql:\"."));
+        return false;
+    }
+    if (!QSqlDatabase::isDriverAvailable(driver_postgresql)) {
+        falha_abertura(sqlite_misuse, QStringLiteral("controlador QPSQL não disponível"),
+                       QStringLiteral("O suporte de Base de Dados PostgreSQL (controlador QPSQL) não está "
+                                      "instalado."));
+        return false;
+    }
+    m_motor = Motor::PostgreSQL;
+    m_nome_ligacao = nova_ligacao();
+    QSqlError erro;
+    bool ligou = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(driver_postgresql, m_nome_ligacao);
+        db.setConnectOptions(opcoes_libpq(ligacao.parametros));
+        if (!db.open()) {
+            erro = db.lastError();
+        } else {
+            ligou = true;
+            // As SQLite's busy timeout: a row another workstation holds is waited for, then
+            // the statement fails as busy.
+            QSqlQuery q(db);
+            if (!q.prepare(QStringLiteral("SELECT set_config('lock_timeout', ?, false)")))
+                erro = q.lastError();
+            else {
+                q.bindValue(0, QString::number(m_espera_ms));
+                if (!q.exec())
+                    erro = q.lastError();
+            }
+        }
+    }
+    if (!erro.isValid())
+        return true;
+    // The server's reason as libpq gives it, never with a password in it.
+    const QString razao = sem_password(descricao(erro), ligacao.parametros);
+    const FalhaLigacao causa = ligou ? FalhaLigacao::Outra : classifica_falha_ligacao(razao);
+    falha_abertura(ligou ? numero(erro) : sqlite_cantopen, razao, motivo_falha_ligacao(causa, razao));
+    return false;
+}
+
+bool clsBaseDados::abre_ficheiro(const QString& caminho) {
     const QFileInfo info(caminho);
     if (caminho.trimmed().isEmpty() || !info.exists()) {
         falha_abertura(sqlite_cantopen, QStringLiteral("o ficheiro não existe"),
@@ -214,6 +288,11 @@ bool clsBaseDados::AbrirBaseDados(const QString& strServidor, const QString& str
 
     app::regista_log(QStringLiteral("ERRO NA LIGAÇÃO À BASE DE DADOS! (Erro nr.") +
                      QString::number(m_numero_erro) + QStringLiteral(" - ") + m_ultimo_erro + u')');
+    if (no_servidor(strBaseDados)) {
+        avisa_falha_servidor(m_motivo);
+        blnServidorOK = false;
+        return false;
+    }
     const QString texto =
         QStringLiteral("Erro de acesso a Base de Dados!") + app::quebra + QStringLiteral("Ficheiro: ") +
         strBaseDados + app::quebra + QStringLiteral("Motivo: ") + m_motivo + app::quebra + app::quebra +
@@ -238,7 +317,7 @@ std::optional<Recordset> clsBaseDados::AbreRecordSet(const QString& SqlStr, cons
     if (!m_nome_ligacao.isEmpty()) {
         QSqlQuery q(dbC());
         q.setForwardOnly(true);
-        if (executa(q, SqlStr, valores)) {
+        if (executa(q, SqlStr, valores, m_motor)) {
             const QSqlRecord registo = q.record();
             QStringList colunas;
             for (int i = 0; i < registo.count(); ++i)
@@ -273,12 +352,35 @@ bool clsBaseDados::ExecutarCmd(const QString& strsql, const QVariantList& valore
         return false;
     }
     QSqlQuery q(dbC());
-    if (executa(q, strsql, valores))
+    if (executa(q, strsql, valores, m_motor))
         return true;
     m_numero_erro_comando = numero(q.lastError());
     m_erro_comando = descricao(q.lastError());
     regista_falha_comando(strsql, m_numero_erro_comando, m_erro_comando);
     return false;
+}
+
+std::optional<qint64> clsBaseDados::InsereComId(const QString& strsql, const QVariantList& valores,
+                                                const QString& coluna_id) {
+    if (m_nome_ligacao.isEmpty()) {
+        m_numero_erro_comando = sqlite_misuse;
+        m_erro_comando = sem_ligacao;
+        regista_falha_comando(strsql, sqlite_misuse, sem_ligacao);
+        return std::nullopt;
+    }
+    // The server gives the number back with the row; SQLite keeps the connection's last one.
+    const bool servidor = m_motor == Motor::PostgreSQL;
+    QSqlQuery q(dbC());
+    if (executa(q, servidor ? strsql + QStringLiteral(" RETURNING ") + coluna_id : strsql, valores,
+                m_motor)) {
+        const QVariant id = servidor ? (q.next() ? q.value(0) : QVariant()) : q.lastInsertId();
+        if (!id.isNull())
+            return id.toLongLong();
+    }
+    m_numero_erro_comando = numero(q.lastError());
+    m_erro_comando = descricao(q.lastError());
+    regista_falha_comando(strsql, m_numero_erro_comando, m_erro_comando);
+    return std::nullopt;
 }
 
 // The brackets go through plain statements: the driver's own transaction calls drop SQLite's
@@ -310,11 +412,14 @@ SondaEscrita clsBaseDados::sondaEscrita() {
         return {sqlite_misuse, sem_ligacao};
     QSqlQuery q(dbC());
     // BEGIN IMMEDIATE already fails on a file opened read-only; the table makes SQLite write
-    // its journal next to the file, which fails when the folder cannot be written.
-    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+    // its journal next to the file, which fails when the folder cannot be written. A server
+    // refuses the table to a user without the right or on a read-only server.
+    if (!q.exec(sql_inicio_escrita(m_motor)))
         return {numero(q.lastError()), descricao(q.lastError())};
     SondaEscrita r;
-    if (!q.exec(QStringLiteral("CREATE TABLE quorvel_sonda_escrita (x)")))
+    if (!q.exec(m_motor == Motor::PostgreSQL
+                    ? QStringLiteral("CREATE TABLE quorvel_sonda_escrita (x INTEGER)")
+                    : QStringLiteral("CREATE TABLE quorvel_sonda_escrita (x)")))
         r = {numero(q.lastError()), descricao(q.lastError())};
     q.exec(QStringLiteral("ROLLBACK"));
     return r;
@@ -342,16 +447,24 @@ QString motivo_so_leitura(const SondaEscrita& sonda, bool ficheiro_gravavel, boo
     return QStringLiteral("o sistema recusou a escrita (") + sonda.descricao + QStringLiteral(").");
 }
 
+QString motivo_so_leitura(const QString& ficheiro, const SondaEscrita& sonda) {
+    // On a server no file or folder is in the way.
+    if (no_servidor(ficheiro))
+        return motivo_so_leitura(sonda, true, true, QString());
+    const QFileInfo info(ficheiro);
+    const QFileInfo pasta(info.absolutePath());
+    return motivo_so_leitura(sonda, info.isWritable(), pasta.isWritable(),
+                             QDir::toNativeSeparators(pasta.absoluteFilePath()));
+}
+
 bool avisa_so_leitura(const std::vector<BaseSondada>& bases) {
     QStringList avisos;
     for (const BaseSondada& b : bases) {
-        const QFileInfo info(b.ficheiro);
-        const QFileInfo pasta(info.absolutePath());
-        const QString motivo = motivo_so_leitura(b.sonda, info.isWritable(), pasta.isWritable(),
-                                                 QDir::toNativeSeparators(pasta.absoluteFilePath()));
+        const QString motivo = motivo_so_leitura(b.ficheiro, b.sonda);
         if (motivo.isEmpty())
             continue;
-        const QString aviso = QStringLiteral("A Base de Dados ") + b.ficheiro +
+        const QString aviso = QStringLiteral("A Base de Dados ") +
+                              (no_servidor(b.ficheiro) ? nome_base_principal() : b.ficheiro) +
                               QStringLiteral(" só pode ser lida: as alterações não poderão ser gravadas.");
         app::regista_log(aviso + QStringLiteral(" (Erro nr.") + QString::number(b.sonda.numero) +
                          QStringLiteral(" - ") + b.sonda.descricao + u')');

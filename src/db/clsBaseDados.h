@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/Motor.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -12,7 +14,8 @@
 
 namespace quorvel::db {
 
-// SQLite result codes the program tells apart (primary codes in the low byte).
+// SQLite result codes the program tells apart (primary codes in the low byte). A server's
+// errors are mapped to the code of the same cause (db::numero_erro).
 inline constexpr int sqlite_error = 1;
 inline constexpr int sqlite_busy = 5;
 inline constexpr int sqlite_locked = 6;
@@ -62,7 +65,9 @@ struct SondaEscrita {
 };
 
 // One connection to one database file, owned by the action that creates it and closed
-// when it goes. Values always travel as bound parameters ("?" in the SQL text).
+// when it goes. The main database (the file the configuration names) is opened on the
+// configured server instead when there is one (db::ligacao_principal); every other file stays
+// a local SQLite file. Values always travel as bound parameters ("?" in the SQL text).
 class clsBaseDados final {
 public:
     clsBaseDados();
@@ -77,7 +82,8 @@ public:
     bool AbrirBaseDados(const QString& strServidor, const QString& strBaseDados, const QString& strUserId,
                         const QString& strPassword, bool blnTrustedConnection, const QString& strServerType);
     // The same open without message or end of program: false (and the reason in
-    // numeroErro() / ultimoErro()) when the file is missing, not a database or cannot be read.
+    // numeroErro() / ultimoErro()) when the file is missing, not a database or cannot be read,
+    // or the server cannot be reached, refuses the user or lacks the database.
     // Neither open ever creates, writes or truncates the file.
     bool AbrirSemAviso(const QString& strBaseDados);
     // How long a statement waits for another connection's lock before failing (for the
@@ -89,6 +95,10 @@ public:
     // Runs a data-changing statement; false (and a log line) on failure. A statement that
     // changes no row succeeds.
     bool ExecutarCmd(const QString& strsql, const QVariantList& valores = {});
+    // Runs an INSERT into a table with an auto-numbered column coluna_id and returns the new
+    // row's number; nullopt (and the ExecutarCmd log line and error) on failure.
+    std::optional<qint64> InsereComId(const QString& strsql, const QVariantList& valores,
+                                      const QString& coluna_id);
 
     // Transaction brackets on this connection; a failure is logged and nothing else. A
     // transaction still open when the instance goes is abandoned.
@@ -109,6 +119,8 @@ public:
     QString strTipoServidor;
     // The open connection (invalid when closed). Copies must not outlive the instance.
     QSqlDatabase dbC() const;
+    // The engine of the open connection (SQLite while closed).
+    Motor motor() const { return m_motor; }
     // Number (SQLite result code, or the file-system error) and description of the last
     // failure to open.
     int numeroErro() const { return m_numero_erro; }
@@ -124,6 +136,10 @@ public:
 
 private:
     bool abre(const QString& caminho);
+    bool abre_ficheiro(const QString& caminho);
+    bool abre_servidor(const Ligacao& ligacao);
+    int numero(const QSqlError& e) const { return numero_erro(m_motor, e); }
+    QString descricao(const QSqlError& e) const { return descricao_erro(m_motor, e); }
     void transaccao(const QString& rotina, const QString& sql);
     void falha_abertura(int numero, const QString& descricao, const QString& motivo);
     void fecha();
@@ -133,6 +149,7 @@ private:
     QString m_motivo; // the reason in the user's words, for the message
     int m_numero_erro = 0;
     int m_espera_ms = 5000;
+    Motor m_motor = Motor::SQLite;
     int m_numero_erro_comando = 0;
     QString m_erro_comando;
     struct Preparado;
@@ -144,6 +161,10 @@ private:
 // database another program holds busy counts as writable: statements wait for it.
 QString motivo_so_leitura(const SondaEscrita& sonda, bool ficheiro_gravavel, bool directoria_gravavel,
                           const QString& directoria);
+
+// The same for the database at ficheiro: a local file's and its folder's rights are looked at;
+// on a server the refusal itself is the reason.
+QString motivo_so_leitura(const QString& ficheiro, const SondaEscrita& sonda);
 
 // A database file and what the probe met on it.
 struct BaseSondada {

@@ -10,9 +10,6 @@
 #include "db/clsBaseDados.h"
 #include "files/RegistoPS2.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -469,10 +466,7 @@ QString motivo_falha_escrita(db::clsBaseDados& bd) {
     const int primario = sonda.numero & 0xff;
     if (primario == db::sqlite_busy || primario == db::sqlite_locked)
         return QStringLiteral("a Base de Dados está a ser utilizada por outro programa.");
-    const QFileInfo info(bd.ficheiro());
-    const QFileInfo pasta(info.absolutePath());
-    const QString motivo = db::motivo_so_leitura(sonda, info.isWritable(), pasta.isWritable(),
-                                                 QDir::toNativeSeparators(pasta.absoluteFilePath()));
+    const QString motivo = db::motivo_so_leitura(bd.ficheiro(), sonda);
     return motivo.isEmpty() ? QStringLiteral("o sistema recusou a alteração.") : motivo;
 }
 

@@ -6,6 +6,7 @@
 #include "app/Mensagens.h"
 #include "db/clsBaseDados.h"
 #include "db/Gravacao.h"
+#include "db/Motor.h"
 #include "files/Caminhos.h"
 #include "sdd/LeitorLinhas.h"
 #include "sdd/LinhaRad.h"
@@ -54,27 +55,29 @@ QString chave_nib(const QString& nib) {
     return k;
 }
 
-int numero_erro(const QSqlError& e) {
-    bool ok = false;
-    const int n = e.nativeErrorCode().toInt(&ok);
-    return ok ? n : -1;
-}
-
-QString descricao_erro(const QSqlError& e) {
-    const QString t = e.databaseText();
-    return t.isEmpty() ? e.driverText() : t;
-}
-
 // The statements of one run, prepared once and re-bound per line.
 class Comandos final {
 public:
     explicit Comandos(const QSqlDatabase& bd)
-        : m_credor(bd), m_ficheiro(bd), m_altera(bd), m_insere(bd), m_bracket(bd) {}
+        : m_credor(bd), m_ficheiro(bd), m_altera(bd), m_insere(bd), m_motor(db::motor_de(bd)), m_bracket(bd) {
+    }
 
+    // A server gives the new FicheirosRAD row's number back with the row itself.
     bool prepara() {
-        return prepara(m_credor, sql_credor) && prepara(m_ficheiro, sql_ficheiro) &&
+        const bool servidor = m_motor == db::Motor::PostgreSQL;
+        return prepara(m_credor, sql_credor) &&
+               prepara(m_ficheiro,
+                       servidor ? sql_ficheiro + QStringLiteral(" RETURNING codigo") : sql_ficheiro) &&
                prepara(m_altera, sql_altera) && prepara(m_insere, sql_insere);
     }
+    // The number of the FicheirosRAD row the last run of m_ficheiro wrote.
+    QVariant codigo_ficheiro() {
+        if (m_motor == db::Motor::SQLite)
+            return m_ficheiro.lastInsertId();
+        return m_ficheiro.next() ? m_ficheiro.value(0) : QVariant();
+    }
+    // Opens the run's transaction, on SQLite with the write lock taken at once.
+    bool inicia() { return comando(db::sql_inicio_escrita(m_motor)); }
     bool executa(QSqlQuery& q, const QString& sql, const QVariantList& valores) {
         for (qsizetype i = 0; i < valores.size(); ++i)
             q.bindValue(int(i), valores[i]);
@@ -101,6 +104,7 @@ public:
     void desfaz() { m_bracket.exec(QStringLiteral("ROLLBACK")); }
 
     QSqlQuery m_credor, m_ficheiro, m_altera, m_insere;
+    const db::Motor m_motor;
     int numero = 0;
     QString descricao;
 
@@ -112,8 +116,8 @@ private:
         return false;
     }
     void falha(const QString& sql, const QVariantList& valores, const QSqlError& e) {
-        numero = numero_erro(e);
-        descricao = descricao_erro(e);
+        numero = db::numero_erro(m_motor, e);
+        descricao = db::descricao_erro(m_motor, e);
         app::regista_log(QStringLiteral("Erro na inserção de: <") + db::texto_comando(sql, valores) + u'>');
         app::regista_log(QStringLiteral("FUNÇÃO TransfereDados ( Erro nr.") + QString::number(numero) +
                          QStringLiteral(" - ") + descricao + u')');
@@ -185,7 +189,7 @@ FimTransferencia TransferenciaRad::TransfereDados(db::clsBaseDados& bd) {
             m_progresso(m_contadores);
         return FimTransferencia::FalhaBaseDados;
     };
-    if (!cmd.prepara() || !cmd.comando(QStringLiteral("BEGIN IMMEDIATE")))
+    if (!cmd.prepara() || !cmd.inicia())
         return falha_bd();
     const auto conclui = [&](FimTransferencia fim) {
         if (!cmd.comando(QStringLiteral("COMMIT")))
@@ -208,8 +212,8 @@ FimTransferencia TransferenciaRad::TransfereDados(db::clsBaseDados& bd) {
         QSqlQuery q(bd.dbC());
         q.setForwardOnly(true);
         if (!q.exec(sql_nibs)) {
-            cmd.numero = numero_erro(q.lastError());
-            cmd.descricao = descricao_erro(q.lastError());
+            cmd.numero = db::numero_erro(cmd.m_motor, q.lastError());
+            cmd.descricao = db::descricao_erro(cmd.m_motor, q.lastError());
             return falha_bd();
         }
         while (q.next())
@@ -251,7 +255,7 @@ FimTransferencia TransferenciaRad::TransfereDados(db::clsBaseDados& bd) {
             }
             if (!cmd.corre(cmd.m_ficheiro, sql_ficheiro))
                 return falha_bd();
-            const QVariant codigo = cmd.m_ficheiro.lastInsertId();
+            const QVariant codigo = cmd.codigo_ficheiro();
             const QString& nib = campos[campo_rad::nibdev];
             const QString chave = chave_nib(nib);
             if (existentes.contains(chave)) {

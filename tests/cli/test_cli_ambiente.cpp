@@ -94,6 +94,15 @@ TEST_F(CliAmbiente, EveryCommandToldTheSameFaultTheSameWay) {
          [&] { escreve(bd("terminal.mdb"), QByteArray(4096, 'x')); },
          "quorvel-cli: não foi possível abrir a Base de Dados ",
          {fornecedores, ordem}},
+        // Nothing listens on port 1; the password in the setting is never printed.
+        {"database server unreachable",
+         [&] {
+             m_ambiente.insert(QStringLiteral("QUORVEL_BASE_DADOS"),
+                               QStringLiteral("postgresql:host=127.0.0.1 port=1 password=Segredo-123"));
+         },
+         "quorvel-cli: não foi possível abrir a Base de Dados postgresql:host=127.0.0.1 port=1 "
+         "password=********: O servidor de Base de Dados não responde. (connection to server at",
+         {fornecedores, ordem}},
         {"database not created yet",
          [&] { ASSERT_TRUE(QFile::remove(bd("terminal.mdb"))); },
          " ainda não existe: inicie o programa e crie uma empresa em \"Selecção de Empresas\"\n",

@@ -1,4 +1,5 @@
 #include "support/Fixture.h"
+#include "support/Servidor.h"
 
 #include "app/Config.h"
 #include "app/Estado.h"
@@ -264,6 +265,46 @@ TEST_F(StartUpInProcess, DatabaseNamedInTheConfigurationIsCreatedAndOpened) {
     EXPECT_TRUE(QFileInfo(bd("outro_report.mdb")).size() > 0);
     EXPECT_FALSE(QFileInfo::exists(bd("terminal.mdb")));
     EXPECT_FALSE(QFileInfo::exists(bd("report.mdb")));
+}
+
+// A server that cannot be reached ends the program as an unusable file does, saying which
+// server (its password masked) and why. Nothing listens on port 1.
+TEST_F(StartUpInProcess, UnreachableDatabaseServerEndsTheProgramWithFailure) {
+    qputenv("QUORVEL_BASE_DADOS", "postgresql:host=127.0.0.1 port=1 password=Segredo-123");
+    ASSERT_TRUE(app::grava_rede_utilizador(QStringLiteral("VRZ")));
+    Caixas caixas;
+    {
+        arranque::Arranque a;
+        const std::optional<int> fim = a.inicia();
+        ASSERT_TRUE(fim.has_value());
+        EXPECT_EQ(*fim, 1);
+        ASSERT_EQ(caixas.textos.size(), 1);
+        EXPECT_TRUE(caixas.textos[0].startsWith(QStringLiteral(
+            "Erro de acesso a Base de Dados!\nServidor: postgresql:host=127.0.0.1 port=1 password=********\n"
+            "Motivo: O servidor de Base de Dados não responde.")))
+            << caixas.textos[0].toStdString();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    }
+    EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(bd("terminal.mdb"))) << "no local database made instead";
+}
+
+// The start-up on a server: the tables are made there, the report database stays local.
+class ServerStartUpInProcess : public testes::BaseServidor {};
+
+TEST_F(ServerStartUpInProcess, AnEmptyServerDatabaseIsPreparedAndOpened) {
+    qputenv("QUORVEL_BASE_DADOS", app::estado().ligacao_base_dados.toUtf8());
+    ASSERT_TRUE(app::grava_rede_utilizador(QStringLiteral("VRZ")));
+    Caixas caixas;
+    arranque::Arranque a;
+    ASSERT_EQ(a.inicia(), std::nullopt);
+    ASSERT_NE(a.principal(), nullptr);
+    EXPECT_TRUE(a.principal()->isVisible());
+    EXPECT_TRUE(caixas.textos.isEmpty()) << caixas.textos.join(u'\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(bd("terminal.mdb")));
+    EXPECT_TRUE(QFileInfo(bd("report.mdb")).size() > 0);
+    EXPECT_TRUE(linhas_log().contains(QStringLiteral("Criada Tabela Contas!")));
 }
 
 // Root writes files whatever their mode says; there the read-only case cannot be made.

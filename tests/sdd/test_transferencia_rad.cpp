@@ -1,8 +1,11 @@
 #include "sdd/TransferenciaRad.h"
 
+#include "db/Empresas.h"
+#include "db/Resultados.h"
 #include "sdd/LinhaRad.h"
 #include "sdd/Rad.h"
 #include "sdd/RadTeste.h"
+#include "support/Servidor.h"
 
 #include <gtest/gtest.h>
 
@@ -246,6 +249,40 @@ TEST_F(RadTransfer, TableListHoldsEveryCompanysRows) {
     }
     credores.sort();
     EXPECT_EQ(credores, QStringList({QStringLiteral("123456|A.txt"), QStringLiteral("654321|B.txt")}));
+}
+
+// The same runs on a server: each row refers to the FicheirosRAD row the server numbered for
+// its line, and a creditor of another company still stops the run.
+class ServerRadTransfer : public testes::BaseServidor {};
+
+TEST_F(ServerRadTransfer, NewLinesThenTheSameFileAgainAltersThem) {
+    db::manutencaodeBD();
+    db::clsBaseDados bd;
+    ASSERT_TRUE(bd.AbrirSemAviso(app::estado().base_dados_terminal));
+    ASSERT_EQ(db::InsereEmpresas(bd, QStringLiteral("Empresa A"), QStringLiteral("123456")), db::dados_feito);
+    const db::EmpresaActiva a{true, QStringLiteral("1"), QStringLiteral("Empresa A"),
+                              QStringLiteral("123456")};
+    escreve(app("RAD/R1.txt"), ficheiro_rad({linha_rad("123456", nib_a), linha_rad("123456", nib_b)}));
+    const auto codigos = [&] {
+        QStringList out;
+        auto rs = bd.AbreRecordSet(QStringLiteral("select NIBDEV, CODIGOFICH from RAD order by NIBDEV"));
+        for (; rs && !rs->eof(); rs->moveNext())
+            out << rs->texto(QStringLiteral("NIBDEV")) + u'|' + rs->texto(QStringLiteral("CODIGOFICH"));
+        return out;
+    };
+    for (const char* esperado : {"1", "3"}) {
+        TransferenciaRad run(app("RAD/R1.txt"), a);
+        ASSERT_EQ(run.TransfereDados(bd), FimTransferencia::Concluida);
+        const qint64 primeiro = QByteArray(esperado).toLongLong();
+        EXPECT_EQ(codigos(),
+                  QStringList({QString::fromLatin1(nib_a) + u'|' + QString::number(primeiro),
+                               QString::fromLatin1(nib_b) + u'|' + QString::number(primeiro + 1)}));
+    }
+    TransferenciaRad alheia(app("RAD/R1.txt"), {true, QStringLiteral("1"), QStringLiteral("Empresa A"),
+                                                QStringLiteral("654321")});
+    escreve(app("RAD/R1.txt"), ficheiro_rad({linha_rad("654321", nib_c)}));
+    EXPECT_EQ(alheia.TransfereDados(bd), FimTransferencia::CredorAlheio);
+    EXPECT_EQ(codigos().size(), 2);
 }
 
 } // namespace

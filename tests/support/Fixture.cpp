@@ -21,6 +21,8 @@ void QuorvelTest::SetUp() {
     qputenv("XDG_CONFIG_HOME", (m_raiz->path() + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_CONFIG_DIRS", (m_raiz->path() + QStringLiteral("/etc")).toUtf8());
     qputenv("XDG_DATA_HOME", (m_raiz->path() + QStringLiteral("/share")).toUtf8());
+    // Every test starts on local files; those that need a server say so themselves.
+    qunsetenv("QUORVEL_BASE_DADOS");
     app::reinicia_estado();
     app::estado().agora_fixo = QDateTime(QDate(2026, 12, 10), QTime(10, 30, 0));
     app::LeConfig();

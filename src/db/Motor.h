@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QSqlDatabase;
+class QSqlError;
+
+namespace quorvel::db {
+
+class clsBaseDados;
+
+// The engine a connection talks to. The report database is always a local SQLite file; the
+// main database is SQLite unless the configuration names a PostgreSQL server.
+enum class Motor { SQLite, PostgreSQL };
+
+// The configured connection of the main database, from the program state's text
+// (QUORVEL_BASE_DADOS, else [BaseDados] Ligacao of CONFIG.INI, read by LeConfig).
+struct Ligacao {
+    Motor motor = Motor::SQLite;
+    // PostgreSQL: the libpq connection string after "postgresql:" ("" takes libpq's own
+    // PG* environment and service file).
+    QString parametros;
+    // False when the text is neither empty nor "postgresql:..." (the main database cannot be
+    // opened then: a mistyped setting must not fall back to a local file unnoticed).
+    bool valida = true;
+};
+
+// Reads a configured text: "" is SQLite, "postgresql:<libpq string>" PostgreSQL (the prefix in
+// any case, blanks around the whole trimmed); anything else is not valid.
+Ligacao interpreta_ligacao(const QString& texto);
+
+// The main database's connection as the program state configures it.
+Ligacao ligacao_principal();
+
+// Whether a path is the main database the configuration names (only the main database moves
+// to the server; every other file stays a file).
+bool e_base_principal(const QString& caminho);
+
+// Whether the path is the main database and the configuration sends it to a server (also when
+// that configuration is not valid: the open then fails and says why).
+bool no_servidor(const QString& caminho);
+
+// Whether the main database can be opened without creating anything: its file exists, or it
+// lives on a server (the server answers when it is opened).
+bool existe_base_principal();
+
+// The main database as a message names it: the file, or "postgresql:" and the connection
+// string with any password masked.
+QString nome_base_principal();
+
+// A libpq connection string with the value of every password key replaced by "********".
+QString mascara_ligacao(const QString& parametros);
+
+// The text without any password the connection string or the PGPASSWORD environment carries.
+QString sem_password(QString texto, const QString& parametros);
+
+// The engine of an open connection.
+Motor motor_de(const QSqlDatabase& db);
+
+// SQL words that differ between the engines.
+// Column type of an auto-numbered key.
+QString sql_autonumero(Motor m);
+// Whole numbers (64 bits on both), floating point (double precision on both), date and time.
+QString sql_inteiro(Motor m);
+QString sql_duplo(Motor m);
+QString sql_data_hora(Motor m);
+// The collation clause of texts compared without regard to case (" COLLATE ...").
+QString sql_sem_caixa(Motor m);
+// The statement that makes that collation ("" where the engine has it built in).
+QString sql_cria_sem_caixa(Motor m);
+// Opens a transaction that writes: on SQLite it takes the write lock at once, so that a
+// database another copy holds is met before any change.
+QString sql_inicio_escrita(Motor m);
+// Insert or, when the key is taken, update the other columns: the same text on both engines
+// (ON CONFLICT ... DO UPDATE), one "?" per column in order.
+QString sql_upsert(const QString& tabela, const QStringList& colunas, const QStringList& chave);
+
+// Whether the table, or the column of the table, exists on the open connection (names without
+// regard to case); nullopt when the catalogue could not be read (logged by the connection).
+std::optional<bool> existe_tabela(clsBaseDados& bd, const QString& tabela);
+std::optional<bool> existe_coluna(clsBaseDados& bd, const QString& tabela, const QString& coluna);
+
+// The program tells failures apart by SQLite's result codes (clsBaseDados.h). The number of a
+// driver error as such a code: SQLite's own, or a PostgreSQL SQLSTATE mapped to the code of the
+// same cause (unique violation, other constraint, busy/locked, read-only, full, cannot open,
+// input/output, damaged); -1 when the driver gave none.
+int numero_erro(Motor m, const QSqlError& e);
+// The driver's description; on PostgreSQL made one line (the server's message runs over
+// several: error, detail, hint).
+QString descricao_erro(Motor m, const QSqlError& e);
+
+// Why a connection to the server failed, from the libpq message.
+enum class FalhaLigacao { Inacessivel, Autenticacao, BaseInexistente, ParametrosInvalidos, Outra };
+FalhaLigacao classifica_falha_ligacao(const QString& mensagem);
+// The cause in the user's words, with the server's reason (already without password).
+QString motivo_falha_ligacao(FalhaLigacao f, const QString& razao);
+
+} // namespace quorvel::db
