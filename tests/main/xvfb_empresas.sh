@@ -226,7 +226,14 @@ if [ "$caso" = ordem_ticada ]; then
   caixa="$(espera_janela '^Imprimir Report$')" || { falha "no \"Pretende imprimir?\" after the file was recorded"; fim; }
   foca "$caixa"
   botao alt+n
+  # The SEPA message is offered with No as the default: Enter answers No.
+  caixa="$(espera_janela '^Exportar SEPA \(XML\)$')" || { falha "no SEPA offer after the file was recorded"; fim; }
+  foca "$caixa"
+  xdotool key Return
   espera_fecho '^Pagamento a Fornecedores$' || falha "the order screen did not close after recording"
+  if xdotool search --name '^Exportar SEPA \(XML\) - ' >/dev/null 2>&1; then
+    falha "Enter on the SEPA offer opened the SEPA screen"
+  fi
 
   # Recorded as Alfa: its account (positions 18-28) and name (42-61) in the header, its
   # supplier's line, nothing of Beta; Alfa still the active company.
