@@ -2,6 +2,7 @@
 
 #include "app/Texto.h"
 #include "banking/Nib.h"
+#include "cli/Empresas.h"
 #include "cli/Imprimir.h"
 #include "cli/Ordem.h"
 #include "cli/Rad.h"
@@ -33,6 +34,12 @@ const char* const uso =
     "                                reconhece e valida um ficheiro PS2 ou EAN como o ecrã de\n"
     "                                validação: lista os erros e o resumo; --credor=ID também é\n"
     "                                aceite e -- permite um FICHEIRO começado por \"-\"\n"
+    "  empresas listar [--csv]       lista as empresas por código: código, designação,\n"
+    "                                identificação do credor e, com \"*\" (1 em CSV), a empresa\n"
+    "                                activa deste utilizador\n"
+    "  empresas activar CODIGO       torna activa a empresa CODIGO, como o ecrã \"Selecção de\n"
+    "                                Empresas\", e escreve-a; saída 1 quando não há empresa com\n"
+    "                                esse código\n"
     "  fornecedores listar [--csv]   lista os fornecedores da empresa activa (--csv: em CSV, para\n"
     "                                uma folha de cálculo ou para importar)\n"
     "  fornecedores importar [--actualizar] FICHEIRO.csv\n"
@@ -142,6 +149,8 @@ int executa(QStringList args) {
         return comando_referencia(args);
     if (comando == QStringLiteral("transferir"))
         return comando_transferir(args);
+    if (comando == QStringLiteral("empresas"))
+        return comando_empresas(args);
     if (e_comando_terceiros(comando))
         return comando_terceiros(comando, args);
     return erro_uso(QStringLiteral("comando desconhecido: ") + comando);
