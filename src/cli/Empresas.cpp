@@ -139,10 +139,11 @@ int activar(db::clsBaseDados& bd, const QString& codigo) {
         falha(QStringLiteral("não foi possível ler a Base de Dados ") + db::nome_base_principal());
         return saida_nao_executado;
     }
-    escreve(stdout, QStringLiteral("Empresa activa: ") + e.codigo + u' ' + escapa(e.designacao) +
-                        (e.id_cred.isEmpty() ? QString()
-                                             : QStringLiteral(" (identificação do credor ") + e.id_cred + u')') +
-                        u'\n');
+    escreve(stdout,
+            QStringLiteral("Empresa activa: ") + e.codigo + u' ' + escapa(e.designacao) +
+                (e.id_cred.isEmpty() ? QString()
+                                     : QStringLiteral(" (identificação do credor ") + e.id_cred + u')') +
+                u'\n');
     return saida_ok;
 }
 

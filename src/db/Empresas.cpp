@@ -170,8 +170,10 @@ int InsereEmpresas(clsBaseDados& bd, const QString& designacao, const QString& i
         std::optional<qint64> nova;
         const bool ok = em_transaccao(bd, [&] {
             const QString insere =
-                na_coluna ? QStringLiteral("insert into empresas (designacaoempr,id_cred,activa) Values (?,?,TRUE)")
-                          : QStringLiteral("insert into empresas (designacaoempr,id_cred,activa) Values (?,?,FALSE)");
+                na_coluna
+                    ? QStringLiteral("insert into empresas (designacaoempr,id_cred,activa) Values (?,?,TRUE)")
+                    : QStringLiteral(
+                          "insert into empresas (designacaoempr,id_cred,activa) Values (?,?,FALSE)");
             const QVariantList valores{designacao.trimmed(), valor_id_cred(id_cred)};
             nova = bd.InsereComId(insere, valores, QStringLiteral("codigoempr"));
             if (!nova) {

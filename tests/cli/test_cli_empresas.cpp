@@ -102,12 +102,15 @@ TEST_F(CliCompanies, RefusalsLeaveTheActiveCompany) {
         {activar(QStringLiteral("9")), 1, "quorvel-cli: não há empresa com o código 9\n"},
         {activar(QStringLiteral("x1")), 64, "quorvel-cli: CODIGO deve ser um número: x1\n"},
         {activar(QStringLiteral("-1")), 64, "quorvel-cli: opção desconhecida: -1\n"},
-        {{QStringLiteral("empresas"), QStringLiteral("activar")}, 64,
+        {{QStringLiteral("empresas"), QStringLiteral("activar")},
+         64,
          "quorvel-cli: empresas activar precisa de CODIGO\n"},
         {activar(QStringLiteral("1")) << QStringLiteral("2"), 64, "quorvel-cli: argumento a mais: 2\n"},
         {QStringList(listar) << QStringLiteral("--todas"), 64, "quorvel-cli: opção desconhecida: --todas\n"},
         {{QStringLiteral("empresas")}, 64, "quorvel-cli: empresas precisa de listar ou activar\n"},
-        {{QStringLiteral("empresas"), QStringLiteral("apagar")}, 64, "quorvel-cli: acção desconhecida: apagar\n"},
+        {{QStringLiteral("empresas"), QStringLiteral("apagar")},
+         64,
+         "quorvel-cli: acção desconhecida: apagar\n"},
     };
     for (const Caso& c : casos) {
         const Saida s = corre(c.args);
@@ -153,8 +156,9 @@ TEST_F(CliCompanies, TheScreensTickAndTheCommandDoTheSame) {
 
     ASSERT_EQ(corre(activar(QStringLiteral("1"))).codigo, 0);
     auto outro = std::make_unique<db::frm_ManutEmpr>();
-    EXPECT_EQ(ticadas(outro.get()), (QStringList{QStringLiteral("[x] Alfa"), QStringLiteral("[ ] Sapataria D'Almeida"),
-                                                 QStringLiteral("[ ] Beta; Lda")}));
+    EXPECT_EQ(ticadas(outro.get()),
+              (QStringList{QStringLiteral("[x] Alfa"), QStringLiteral("[ ] Sapataria D'Almeida"),
+                           QStringLiteral("[ ] Beta; Lda")}));
     ASSERT_EQ(corre(activar(QStringLiteral("3"))).codigo, 0);
     EXPECT_EQ(flags(), pelo_ecra);
     EXPECT_EQ(corre(listar).out, lista_pelo_ecra);
@@ -265,6 +269,19 @@ TEST_F(ServerCliCompanies, TheRoutinesOfTheScreenWriteTheClerksOwnChoice) {
     EXPECT_EQ(app::le_config_utilizador(QStringLiteral("Empresa")), QString());
     EXPECT_EQ(app::le_rede_utilizador(), QStringLiteral("VRZ"));
     EXPECT_TRUE(ui.mensagens.empty()) << ui.textos().join(u'|').toStdString();
+
+    // A settings folder that cannot be made (a file is in its way): the choice is refused and
+    // the clerk told; the command says the work could not be done.
+    escreve(config("bloqueado"), "ficheiro");
+    qputenv("XDG_CONFIG_HOME", config("bloqueado").toUtf8());
+    EXPECT_EQ(db::ActivaEmpresa(bd, QStringLiteral("1")), db::dados_falha);
+    EXPECT_EQ(ui.textos(), QStringList{QStringLiteral("Não foi possível guardar a empresa activa em ") +
+                                       config("bloqueado") + QStringLiteral("/Quorvel/Quorvel.conf.")});
+    const Saida s = corre(activar(QStringLiteral("1")), como("bloqueado"));
+    EXPECT_EQ(s.codigo, 4);
+    EXPECT_TRUE(s.err.contains(QStringLiteral("Não foi possível guardar a empresa activa em ")))
+        << s.err.toStdString();
+    EXPECT_TRUE(s.out.isEmpty());
 }
 
 } // namespace
