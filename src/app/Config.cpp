@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRandomGenerator>
 #include <QSaveFile>
 
@@ -214,15 +215,20 @@ Redes le_redes(const QString& ficheiro) {
     return r;
 }
 
-QString le_rede_utilizador() {
-    return clsLog::GetStringFromFile(QStringLiteral("Config"), QStringLiteral("Rede"), ficheiro_config_utilizador());
+QString le_config_utilizador(const QString& chave) {
+    return clsLog::GetStringFromFile(QStringLiteral("Config"), chave, ficheiro_config_utilizador());
 }
 
-bool grava_rede_utilizador(const QString& codigo) {
+bool grava_config_utilizador(const QString& chave, const QString& valor) {
     const QString f = ficheiro_config_utilizador();
     if (!QDir().mkpath(QFileInfo(f).path()))
         return false;
-    // Keep whatever else the user file holds; replace or add Config/Rede.
+    // The program and the command line of one user may write the file at the same moment,
+    // each its own key: the lock keeps one from writing back what it read before the other's.
+    QLockFile trinco(f + QStringLiteral(".lock"));
+    if (!trinco.tryLock(5000))
+        return false;
+    // Keep whatever else the user file holds; replace or add the key in [Config].
     QStringList linhas;
     {
         QFile in(f);
@@ -243,7 +249,7 @@ bool grava_rede_utilizador(const QString& codigo) {
                 seccao = i;
         }
     }
-    const QString nova = QStringLiteral("Rede=") + codigo;
+    const QString nova = chave + u'=' + valor;
     if (seccao < 0) {
         if (!linhas.isEmpty())
             linhas << QString();
@@ -252,12 +258,15 @@ bool grava_rede_utilizador(const QString& codigo) {
         bool feito = false;
         for (int i = seccao + 1; i < fim; ++i) {
             const QString l = linhas[i].trimmed();
-            if (l.section(u'=', 0, 0).trimmed().compare(QStringLiteral("Rede"), Qt::CaseInsensitive) == 0) {
+            if (l.section(u'=', 0, 0).trimmed().compare(chave, Qt::CaseInsensitive) == 0) {
                 linhas[i] = nova;
                 feito = true;
                 break;
             }
         }
+        // A new key goes after the group's last one, before the blank lines that end it.
+        while (!feito && fim - 1 > seccao && linhas[fim - 1].trimmed().isEmpty())
+            --fim;
         if (!feito)
             linhas.insert(fim, nova);
     }
@@ -266,6 +275,14 @@ bool grava_rede_utilizador(const QString& codigo) {
         return false;
     out.write((linhas.join(u'\n') + u'\n').toUtf8());
     return out.commit();
+}
+
+QString le_rede_utilizador() {
+    return le_config_utilizador(QStringLiteral("Rede"));
+}
+
+bool grava_rede_utilizador(const QString& codigo) {
+    return grava_config_utilizador(QStringLiteral("Rede"), codigo);
 }
 
 } // namespace quorvel::app

@@ -35,6 +35,12 @@ struct Redes {
 };
 Redes le_redes(const QString& ficheiro);
 
+// A key of group [Config] of the user settings file ("" when absent).
+QString le_config_utilizador(const QString& chave);
+// Replaces or adds the key in group [Config] of the user settings file, keeping everything else
+// in it; the whole file is replaced at once. False when it could not be written.
+bool grava_config_utilizador(const QString& chave, const QString& valor);
+
 // The per-user network ("Config"/"Rede" of the user settings file).
 QString le_rede_utilizador();
 bool grava_rede_utilizador(const QString& codigo);

@@ -33,7 +33,8 @@ QString abre_base(const Necessidades& n, Ambiente& a) {
                QStringLiteral(": ") + bd->motivoAbertura();
     a.empresa = db::le_empresa_activa(*bd);
     if (n.empresa && !a.empresa.existe)
-        return QStringLiteral("não há empresa activa: escolha uma em ") + selecao_empresas;
+        return QStringLiteral("não há empresa activa: escolha uma em ") + selecao_empresas +
+               QStringLiteral(" ou com quorvel-cli empresas activar CODIGO");
     db::aplica_empresa_activa(a.empresa);
     a.bd = std::move(bd);
     return {};

@@ -2,6 +2,7 @@
 
 #include "app/Texto.h"
 #include "banking/Nib.h"
+#include "cli/Empresas.h"
 #include "cli/Imprimir.h"
 #include "cli/Ordem.h"
 #include "cli/Rad.h"
@@ -36,6 +37,12 @@ const char* const uso =
     "                                aceite e -- permite um FICHEIRO começado por \"-\"; --json\n"
     "                                escreve em vez disso um só objecto JSON numa linha (UTF-8),\n"
     "                                também quando o ficheiro não pôde ser validado\n"
+    "  empresas listar [--csv]       lista as empresas por código: código, designação,\n"
+    "                                identificação do credor e, com \"*\" (1 em CSV), a empresa\n"
+    "                                activa deste utilizador\n"
+    "  empresas activar CODIGO       torna activa a empresa CODIGO, como o ecrã \"Selecção de\n"
+    "                                Empresas\", e escreve-a; saída 1 quando não há empresa com\n"
+    "                                esse código\n"
     "  fornecedores listar [--csv]   lista os fornecedores da empresa activa (--csv: em CSV, para\n"
     "                                uma folha de cálculo ou para importar)\n"
     "  fornecedores importar [--actualizar] FICHEIRO.csv\n"
@@ -160,6 +167,8 @@ int executa(QStringList args) {
         return comando_transferir(args);
     if (comando == QStringLiteral("sepa"))
         return comando_sepa(args);
+    if (comando == QStringLiteral("empresas"))
+        return comando_empresas(args);
     if (e_comando_terceiros(comando))
         return comando_terceiros(comando, args);
     return erro_uso(QStringLiteral("comando desconhecido: ") + comando);

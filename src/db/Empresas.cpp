@@ -3,6 +3,7 @@
 #include "app/Log.h"
 #include "app/Mensagens.h"
 #include "db/clsBaseDados.h"
+#include "db/EmpresaActiva.h"
 #include "db/Gravacao.h"
 #include "db/Resultados.h"
 
@@ -59,8 +60,11 @@ bool existe_empresa(clsBaseDados& bd, const QString& codigo, bool* lida) {
 } // namespace
 
 std::optional<std::vector<LinhaEmpresa>> lista_empresas(clsBaseDados& bd) {
-    auto rs = bd.AbreRecordSet(QStringLiteral("Select codigoEmpr,id_cred,designacaoEmpr,activa from empresas "
-                                              "order by codigoEmpr"));
+    // "activa" is whether the row is the company active for this user, wherever that is kept.
+    const CondicaoActiva c = condicao_activa(bd);
+    auto rs = bd.AbreRecordSet(QStringLiteral("Select codigoEmpr,id_cred,designacaoEmpr,") + c.sql +
+                                   QStringLiteral(" as activa from empresas order by codigoEmpr"),
+                               c.valores);
     if (!rs)
         return std::nullopt;
     std::vector<LinhaEmpresa> linhas;
@@ -122,6 +126,8 @@ int ActivaEmpresa(clsBaseDados& bd, const QString& codigo) {
         bool lida = false;
         if (!existe_empresa(bd, codigo, &lida))
             return lida ? dados_nao_encontrado : dados_falha;
+        if (guarda_empresa_activa(bd) == GuardaEmpresa::Utilizador)
+            return grava_empresa_do_utilizador(codigo.toLongLong()) ? dados_feito : dados_falha;
         const QVariantList valor{codigo.toLongLong()};
         // Both updates or neither: never two active companies, never none.
         const bool ok = em_transaccao(bd, [&] {
@@ -158,22 +164,34 @@ int InsereEmpresas(clsBaseDados& bd, const QString& designacao, const QString& i
     try {
         // One transaction: the new company is saved and made the only active one, or nothing is.
         // The others are found by the new row's own number, not by the highest one: another
-        // workstation may add a company at the same moment.
+        // workstation may add a company at the same moment. Where each user keeps his own
+        // choice, the flags are left alone and the choice is written once the row is there.
+        const bool na_coluna = guarda_empresa_activa(bd) == GuardaEmpresa::Coluna;
+        std::optional<qint64> nova;
         const bool ok = em_transaccao(bd, [&] {
             const QString insere =
-                QStringLiteral("insert into empresas (designacaoempr,id_cred,activa) Values (?,?,TRUE)");
+                na_coluna
+                    ? QStringLiteral("insert into empresas (designacaoempr,id_cred,activa) Values (?,?,TRUE)")
+                    : QStringLiteral(
+                          "insert into empresas (designacaoempr,id_cred,activa) Values (?,?,FALSE)");
             const QVariantList valores{designacao.trimmed(), valor_id_cred(id_cred)};
-            const std::optional<qint64> nova = bd.InsereComId(insere, valores, QStringLiteral("codigoempr"));
+            nova = bd.InsereComId(insere, valores, QStringLiteral("codigoempr"));
             if (!nova) {
                 app::regista_log(QStringLiteral("Erro ao inserir o registo! <") +
                                  texto_comando(insere, valores) + u'>');
                 return false;
             }
-            return executa(bd, QStringLiteral("Erro ao alterar registos! <"),
+            return !na_coluna ||
+                   executa(bd, QStringLiteral("Erro ao alterar registos! <"),
                            QStringLiteral("update empresas set activa=FALSE where codigoEmpr<>?"), {*nova});
         });
-        if (ok)
+        if (ok) {
+            // The company is saved even when the choice could not be written (the user is told):
+            // saving it again would make a second one.
+            if (!na_coluna)
+                grava_empresa_do_utilizador(*nova);
             return dados_feito;
+        }
         avisa_falha_gravacao(bd);
         return dados_falha;
     } catch (const std::exception& ex) {
@@ -214,8 +232,13 @@ int EliminarEmpresas(clsBaseDados& bd, const QString& codigo) {
                     return false;
             return true;
         });
-        if (ok)
+        if (ok) {
+            // A user whose choice it was has none now (a code no company has reads as none anyway).
+            if (guarda_empresa_activa(bd) == GuardaEmpresa::Utilizador &&
+                empresa_do_utilizador() == codigo.toLongLong())
+                grava_empresa_do_utilizador(0, false);
             return dados_feito;
+        }
         avisa_falha_gravacao(bd);
         return dados_falha;
     } catch (const std::exception& ex) {

@@ -329,28 +329,39 @@ int TransferenciaBD::copia_tabela(const QString& palavra, const QString& nome_or
 }
 
 // A copied company keeps its old flag, but never becomes a second active company: the
-// program works for the first active one, which must not change behind the user's back.
+// program works for the first active one, which must not change behind the user's back. Where
+// each user keeps his own choice, the flag decides nothing and is not copied: a company that was
+// active becomes this user's choice when he has none yet.
 int TransferenciaBD::InsEmpresas() {
     const QSqlDatabase db = m_destino ? m_destino->dbC() : QSqlDatabase();
+    const bool na_coluna = !m_destino || guarda_empresa_activa(*m_destino) == GuardaEmpresa::Coluna;
     Comando activa(db, QStringLiteral("SELECT 1 FROM empresas WHERE Activa <> 0"));
     Comando ins(
         db, QStringLiteral(
                 "INSERT INTO empresas (CodigoEmpr, DesignacaoEmpr, Id_Cred, Activa) VALUES (?, ?, ?, ?)"));
     bool ha_activa = false;
     bool consultada = false;
-    return copia_tabela(
+    QVariant escolhida;
+    const int resultado = copia_tabela(
         QStringLiteral("empresas"), QStringLiteral("empresas"), [&](Recordset& rs, ResultadoTabela& r) {
-            if (!consultada && !activa.encontra({}, &ha_activa))
-                return falha_tabela(r, QStringLiteral("InsEmpresas"), activa);
+            if (!consultada) {
+                if (!na_coluna)
+                    ha_activa = le_empresa_activa(*m_destino).existe;
+                else if (!activa.encontra({}, &ha_activa))
+                    return falha_tabela(r, QStringLiteral("InsEmpresas"), activa);
+            }
             consultada = true;
             const bool fica_activa = !ha_activa && verdadeiro(rs.field(QStringLiteral("Activa")));
-            const QVariantList v{numero_ou_nulo(rs.field(QStringLiteral("CodigoEmpr")), false),
-                                 txt(rs, QStringLiteral("DesignacaoEmpr")),
-                                 txt(rs, QStringLiteral("Id_Cred")), fica_activa ? 1 : 0};
+            const QVariant codigo = numero_ou_nulo(rs.field(QStringLiteral("CodigoEmpr")), false);
+            const QVariantList v{codigo, txt(rs, QStringLiteral("DesignacaoEmpr")),
+                                 txt(rs, QStringLiteral("Id_Cred")),
+                                 na_coluna ? QVariant(fica_activa ? 1 : 0) : QVariant(false)};
             switch (insere(ins, v, QStringLiteral("empresas"))) {
             case Insercao::Escrita:
                 ++r.copiados;
                 ha_activa = ha_activa || fica_activa;
+                if (fica_activa)
+                    escolhida = codigo;
                 return true;
             case Insercao::Recusada:
                 ++r.recusados;
@@ -360,6 +371,10 @@ int TransferenciaBD::InsEmpresas() {
             }
             return falha_tabela(r, QStringLiteral("InsEmpresas"), ins);
         });
+    // Only once the companies are there for good.
+    if (!na_coluna && resultado == copia_escrita && !escolhida.isNull())
+        grava_empresa_do_utilizador(escolhida.toLongLong());
+    return resultado;
 }
 
 // Clients, staff and suppliers: the existence test on (code, company), the insert, and for

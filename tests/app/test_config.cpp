@@ -147,4 +147,18 @@ TEST_F(Config, UserNetworkIsStoredOnceAndKeepsOtherSettings) {
               QStringLiteral("1"));
 }
 
+// The network and the active company share the user's [Config] group: writing one keeps the
+// other, and an empty value reads as none.
+TEST_F(Config, UserKeysOfOneGroupKeepEachOther) {
+    escreve(app::ficheiro_config_utilizador(), "[Config]\nRede=PLD\n\n[Outro]\nEmpresa=9\n");
+    ASSERT_TRUE(app::grava_config_utilizador(QStringLiteral("Empresa"), QStringLiteral("12")));
+    ASSERT_TRUE(app::grava_rede_utilizador(QStringLiteral("KMR")));
+    EXPECT_EQ(app::le_config_utilizador(QStringLiteral("Empresa")), QStringLiteral("12"));
+    EXPECT_EQ(app::le_rede_utilizador(), QStringLiteral("KMR"));
+    ASSERT_TRUE(app::grava_config_utilizador(QStringLiteral("empresa"), QString()));
+    EXPECT_EQ(app::le_config_utilizador(QStringLiteral("Empresa")), QString());
+    EXPECT_EQ(QString::fromUtf8(le(app::ficheiro_config_utilizador())),
+              QStringLiteral("[Config]\nRede=KMR\nempresa=\n\n[Outro]\nEmpresa=9\n"));
+}
+
 } // namespace

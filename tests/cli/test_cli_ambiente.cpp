@@ -113,7 +113,8 @@ TEST_F(CliAmbiente, EveryCommandToldTheSameFaultTheSameWay) {
              ASSERT_TRUE(abre(b));
              ASSERT_TRUE(b.ExecutarCmd(QStringLiteral("update empresas set Activa = FALSE")));
          },
-         "quorvel-cli: não há empresa activa: escolha uma em \"Selecção de Empresas\"\n",
+         "quorvel-cli: não há empresa activa: escolha uma em \"Selecção de Empresas\" ou com quorvel-cli "
+         "empresas activar CODIGO\n",
          {ordem}},
         // The letter needs the network's templates and the report database: an order with
         // --pdf stops before writing its file.

@@ -277,8 +277,8 @@ TEST_F(CliTerceiros, ArgumentsAndEnvironmentFaults) {
     }
     const auto s = corre({QStringLiteral("fornecedores"), QStringLiteral("listar")});
     EXPECT_EQ(s.codigo, 4);
-    EXPECT_EQ(s.err, QStringLiteral(
-                         "quorvel-cli: não há empresa activa: escolha uma em \"Selecção de Empresas\"\n"));
+    EXPECT_EQ(s.err, QStringLiteral("quorvel-cli: não há empresa activa: escolha uma em \"Selecção de "
+                                    "Empresas\" ou com quorvel-cli empresas activar CODIGO\n"));
 }
 
 } // namespace

@@ -1,0 +1,287 @@
+#include "db/BaseEmpresas.h"
+#include "support/Ecras.h"
+#include "support/Servidor.h"
+
+#include "app/Config.h"
+#include "app/Log.h"
+#include "db/EmpresaActiva.h"
+#include "db/Empresas.h"
+#include "db/Resultados.h"
+#include "db/ui/frm_ManutEmpr.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTreeWidget>
+
+using namespace quorvel;
+using namespace quorvel::testes;
+
+namespace {
+
+struct Saida {
+    int codigo = -1;
+    QByteArray out;
+    QString err;
+};
+
+// Starts quorvel-cli with the test's environment and the extra variables given.
+std::unique_ptr<QProcess> inicia(const QStringList& args, const QHash<QString, QString>& extra = {}) {
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (auto i = extra.begin(); i != extra.end(); ++i)
+        env.insert(i.key(), i.value());
+    p->setProcessEnvironment(env);
+    p->start(QStringLiteral(QUORVEL_CLI_PATH), args);
+    return p;
+}
+
+Saida termina(QProcess& p) {
+    EXPECT_TRUE(p.waitForFinished(120000));
+    return {p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError())};
+}
+
+Saida corre(const QStringList& args, const QHash<QString, QString>& extra = {}) {
+    return termina(*inicia(args, extra));
+}
+
+const QStringList listar{QStringLiteral("empresas"), QStringLiteral("listar")};
+const QStringList listar_csv{QStringLiteral("empresas"), QStringLiteral("listar"), QStringLiteral("--csv")};
+QStringList activar(const QString& codigo) {
+    return {QStringLiteral("empresas"), QStringLiteral("activar"), codigo};
+}
+
+class CliCompanies : public BaseEmpresas {
+protected:
+    void SetUp() override {
+        BaseEmpresas::SetUp();
+        empresa(QStringLiteral("Alfa"), QStringLiteral("123456"), false);
+        empresa(QStringLiteral("Sapataria D'Almeida"), QStringLiteral("Null"), true);
+        empresa(QStringLiteral("Beta; Lda"), QVariant(), false);
+    }
+    QStringList flags() { return linhas(QStringLiteral("select Activa from empresas order by CodigoEmpr")); }
+};
+
+TEST_F(CliCompanies, ListsByCodeWithTheActiveOneAsTableAndCsv) {
+    Saida s = corre(listar);
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(s.out),
+              QStringLiteral("Código  Designação           Identificação do Credor  Activa\n"
+                             "1       Alfa                 123456\n"
+                             "2       Sapataria D'Almeida                           *\n"
+                             "3       Beta; Lda\n"));
+    s = corre(listar_csv);
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_EQ(s.out, QByteArray("\xEF\xBB\xBF"
+                                "codigo;designacao;id_cred;activa\r\n"
+                                "1;Alfa;123456;0\r\n"
+                                "2;Sapataria D'Almeida;;1\r\n"
+                                "3;\"Beta; Lda\";;0\r\n"));
+    EXPECT_TRUE(s.err.isEmpty()) << s.err.toStdString();
+}
+
+TEST_F(CliCompanies, ActivatingMovesTheFlagToThatCompanyOnly) {
+    Saida s = corre(activar(QStringLiteral("1")));
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_EQ(s.out, QByteArray("Empresa activa: 1 Alfa (identificação do credor 123456)\n"));
+    EXPECT_EQ(flags(), (QStringList{QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0")}));
+    s = corre(activar(QStringLiteral("003")));
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_EQ(s.out, QByteArray("Empresa activa: 3 Beta; Lda\n"));
+    EXPECT_EQ(flags(), (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1")}));
+    EXPECT_TRUE(corre(listar_csv).out.endsWith("3;\"Beta; Lda\";;1\r\n"));
+}
+
+TEST_F(CliCompanies, RefusalsLeaveTheActiveCompany) {
+    struct Caso {
+        QStringList args;
+        int codigo;
+        const char* erro; // the start of standard error
+    };
+    const Caso casos[] = {
+        {activar(QStringLiteral("9")), 1, "quorvel-cli: não há empresa com o código 9\n"},
+        {activar(QStringLiteral("x1")), 64, "quorvel-cli: CODIGO deve ser um número: x1\n"},
+        {activar(QStringLiteral("-1")), 64, "quorvel-cli: opção desconhecida: -1\n"},
+        {{QStringLiteral("empresas"), QStringLiteral("activar")},
+         64,
+         "quorvel-cli: empresas activar precisa de CODIGO\n"},
+        {activar(QStringLiteral("1")) << QStringLiteral("2"), 64, "quorvel-cli: argumento a mais: 2\n"},
+        {QStringList(listar) << QStringLiteral("--todas"), 64, "quorvel-cli: opção desconhecida: --todas\n"},
+        {{QStringLiteral("empresas")}, 64, "quorvel-cli: empresas precisa de listar ou activar\n"},
+        {{QStringLiteral("empresas"), QStringLiteral("apagar")},
+         64,
+         "quorvel-cli: acção desconhecida: apagar\n"},
+    };
+    for (const Caso& c : casos) {
+        const Saida s = corre(c.args);
+        EXPECT_EQ(s.codigo, c.codigo) << c.args.join(u' ').toStdString();
+        EXPECT_TRUE(s.err.startsWith(QString::fromUtf8(c.erro))) << s.err.toStdString();
+        EXPECT_TRUE(s.out.isEmpty()) << s.out.toStdString();
+    }
+    EXPECT_EQ(flags(), (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0")}));
+
+    // No database yet: the usual refusal of work that cannot be carried out.
+    ASSERT_TRUE(QFile::remove(app::estado().base_dados_terminal));
+    for (const QStringList& args : {listar, activar(QStringLiteral("1"))}) {
+        const Saida s = corre(args);
+        EXPECT_EQ(s.codigo, 4) << args.join(u' ').toStdString();
+        EXPECT_TRUE(s.err.startsWith(QStringLiteral("quorvel-cli: a Base de Dados ")));
+    }
+}
+
+// The visible list's lines as "[x] designation".
+QStringList ticadas(QWidget* w) {
+    QStringList out;
+    auto* l = filho<QTreeWidget>(w, "lst_empresas");
+    for (int i = 0; i < l->topLevelItemCount(); ++i)
+        out << (l->topLevelItem(i)->checkState(0) == Qt::Checked ? QStringLiteral("[x] ")
+                                                                 : QStringLiteral("[ ] ")) +
+                   l->topLevelItem(i)->text(1);
+    return out;
+}
+
+TEST_F(CliCompanies, TheScreensTickAndTheCommandDoTheSame) {
+    const auto tica = [](QWidget* w, int linha) {
+        auto* lista = filho<QTreeWidget>(w, "lst_empresas");
+        const QRect r = lista->visualItemRect(lista->topLevelItem(linha));
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                          QPoint(r.center().x() + r.width() / 4, r.center().y()));
+    };
+    auto w = std::make_unique<db::frm_ManutEmpr>();
+    w->show();
+    tica(w.get(), 2);
+    const QStringList pelo_ecra = flags();
+    const QByteArray lista_pelo_ecra = corre(listar).out;
+    ASSERT_EQ(pelo_ecra, (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1")}));
+
+    ASSERT_EQ(corre(activar(QStringLiteral("1"))).codigo, 0);
+    auto outro = std::make_unique<db::frm_ManutEmpr>();
+    EXPECT_EQ(ticadas(outro.get()),
+              (QStringList{QStringLiteral("[x] Alfa"), QStringLiteral("[ ] Sapataria D'Almeida"),
+                           QStringLiteral("[ ] Beta; Lda")}));
+    ASSERT_EQ(corre(activar(QStringLiteral("3"))).codigo, 0);
+    EXPECT_EQ(flags(), pelo_ecra);
+    EXPECT_EQ(corre(listar).out, lista_pelo_ecra);
+    EXPECT_TRUE(ui.mensagens.empty()) << ui.textos().join(u'|').toStdString();
+}
+
+// Two clerks on one server, each with his own Quorvel.conf.
+class ServerCliCompanies : public BaseServidor {
+protected:
+    void SetUp() override {
+        BaseServidor::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        db::manutencaodeBD();
+        db::clsBaseDados bd;
+        ASSERT_TRUE(bd.AbrirSemAviso(app::estado().base_dados_terminal));
+        for (const char* nome : {"Alfa", "Beta", "Gama"})
+            ASSERT_EQ(db::InsereEmpresas(bd, QString::fromUtf8(nome), QString()), db::dados_feito);
+        // Flags that would say otherwise: they are not what decides on a server.
+        ASSERT_TRUE(bd.ExecutarCmd(QStringLiteral("update empresas set activa=(codigoempr=?)"), {3}));
+    }
+    QString config(const char* utilizador) const { return m_raiz->path() + u'/' + QLatin1String(utilizador); }
+    QHash<QString, QString> como(const char* utilizador) const {
+        return {{QStringLiteral("XDG_CONFIG_HOME"), config(utilizador)},
+                {QStringLiteral("QUORVEL_BASE_DADOS"), app::estado().ligacao_base_dados}};
+    }
+    // The active company of that user as the program reads it at start.
+    QString activa_de(const char* utilizador) {
+        qputenv("XDG_CONFIG_HOME", config(utilizador).toUtf8());
+        db::clsBaseDados bd;
+        EXPECT_TRUE(bd.AbrirSemAviso(app::estado().base_dados_terminal));
+        const db::EmpresaActiva e = db::le_empresa_activa(bd);
+        return e.existe ? e.codigo + u' ' + e.designacao : QString();
+    }
+    QStringList flags() {
+        db::clsBaseDados bd;
+        EXPECT_TRUE(bd.AbrirSemAviso(app::estado().base_dados_terminal));
+        QStringList out;
+        auto rs = bd.AbreRecordSet(QStringLiteral("select activa from empresas order by codigoempr"));
+        for (; rs && !rs->eof(); rs->moveNext())
+            out << (rs->field(0).toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+        return out;
+    }
+};
+
+TEST_F(ServerCliCompanies, EachClerkKeepsHisOwnActiveCompany) {
+    // Both at once, as two workstations.
+    auto ana = inicia(activar(QStringLiteral("1")), como("ana"));
+    auto rui = inicia(activar(QStringLiteral("2")), como("rui"));
+    const Saida de_ana = termina(*ana);
+    const Saida de_rui = termina(*rui);
+    ASSERT_EQ(de_ana.codigo, 0) << de_ana.err.toStdString();
+    ASSERT_EQ(de_rui.codigo, 0) << de_rui.err.toStdString();
+    EXPECT_EQ(de_ana.out, QByteArray("Empresa activa: 1 Alfa\n"));
+    EXPECT_EQ(de_rui.out, QByteArray("Empresa activa: 2 Beta\n"));
+    EXPECT_EQ(flags(), (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1")}))
+        << "no clerk's choice touches the rows";
+
+    EXPECT_EQ(corre(listar_csv, como("ana")).out,
+              QByteArray("\xEF\xBB\xBF"
+                         "codigo;designacao;id_cred;activa\r\n1;Alfa;;1\r\n2;Beta;;0\r\n3;Gama;;0\r\n"));
+    EXPECT_EQ(corre(listar_csv, como("rui")).out,
+              QByteArray("\xEF\xBB\xBF"
+                         "codigo;designacao;id_cred;activa\r\n1;Alfa;;0\r\n2;Beta;;1\r\n3;Gama;;0\r\n"));
+    EXPECT_EQ(activa_de("ana"), QStringLiteral("1 Alfa"));
+    EXPECT_EQ(activa_de("rui"), QStringLiteral("2 Beta"));
+    EXPECT_EQ(app::clsLog::GetStringFromFile(QStringLiteral("Config"), QStringLiteral("Empresa"),
+                                             config("rui") + QStringLiteral("/Quorvel/Quorvel.conf")),
+              QStringLiteral("2"));
+    // A clerk who never chose has none, whatever the flags say.
+    EXPECT_EQ(activa_de("novo"), QString());
+    EXPECT_FALSE(corre(listar, como("novo")).out.contains('*'));
+
+    // Ana deletes Rui's company: Rui has none left, and Ana's stays.
+    qputenv("XDG_CONFIG_HOME", config("ana").toUtf8());
+    {
+        db::clsBaseDados bd;
+        ASSERT_TRUE(bd.AbrirSemAviso(app::estado().base_dados_terminal));
+        ASSERT_EQ(db::EliminarEmpresas(bd, QStringLiteral("2")), db::dados_feito);
+    }
+    EXPECT_EQ(activa_de("rui"), QString());
+    EXPECT_EQ(corre(listar_csv, como("rui")).out,
+              QByteArray("\xEF\xBB\xBF"
+                         "codigo;designacao;id_cred;activa\r\n1;Alfa;;0\r\n3;Gama;;0\r\n"));
+    EXPECT_EQ(activa_de("ana"), QStringLiteral("1 Alfa"));
+    const Saida s = corre(activar(QStringLiteral("2")), como("rui"));
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_EQ(s.err, QStringLiteral("quorvel-cli: não há empresa com o código 2\n"));
+}
+
+TEST_F(ServerCliCompanies, TheRoutinesOfTheScreenWriteTheClerksOwnChoice) {
+    qputenv("XDG_CONFIG_HOME", config("ana").toUtf8());
+    ASSERT_TRUE(app::grava_rede_utilizador(QStringLiteral("VRZ")));
+    db::clsBaseDados bd;
+    ASSERT_TRUE(bd.AbrirSemAviso(app::estado().base_dados_terminal));
+    ASSERT_EQ(db::ActivaEmpresa(bd, QStringLiteral("2")), db::dados_feito);
+    EXPECT_EQ(activa_de("ana"), QStringLiteral("2 Beta"));
+    // A new company is the one its maker works for; the others' choices stay theirs.
+    ASSERT_EQ(corre(activar(QStringLiteral("1")), como("rui")).codigo, 0);
+    ASSERT_EQ(db::InsereEmpresas(bd, QStringLiteral("Delta"), QStringLiteral("654321")), db::dados_feito);
+    EXPECT_EQ(activa_de("ana"), QStringLiteral("4 Delta"));
+    EXPECT_EQ(activa_de("rui"), QStringLiteral("1 Alfa"));
+    EXPECT_EQ(flags(), (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"),
+                                    QStringLiteral("0")}));
+    // Deleting her own active company leaves her none, and the rest of her settings.
+    qputenv("XDG_CONFIG_HOME", config("ana").toUtf8());
+    ASSERT_EQ(db::EliminarEmpresas(bd, QStringLiteral("4")), db::dados_feito);
+    EXPECT_EQ(app::le_config_utilizador(QStringLiteral("Empresa")), QString());
+    EXPECT_EQ(app::le_rede_utilizador(), QStringLiteral("VRZ"));
+    EXPECT_TRUE(ui.mensagens.empty()) << ui.textos().join(u'|').toStdString();
+
+    // A settings folder that cannot be made (a file is in its way): the choice is refused and
+    // the clerk told; the command says the work could not be done.
+    escreve(config("bloqueado"), "ficheiro");
+    qputenv("XDG_CONFIG_HOME", config("bloqueado").toUtf8());
+    EXPECT_EQ(db::ActivaEmpresa(bd, QStringLiteral("1")), db::dados_falha);
+    EXPECT_EQ(ui.textos(), QStringList{QStringLiteral("Não foi possível guardar a empresa activa em ") +
+                                       config("bloqueado") + QStringLiteral("/Quorvel/Quorvel.conf.")});
+    const Saida s = corre(activar(QStringLiteral("1")), como("bloqueado"));
+    EXPECT_EQ(s.codigo, 4);
+    EXPECT_TRUE(s.err.contains(QStringLiteral("Não foi possível guardar a empresa activa em ")))
+        << s.err.toStdString();
+    EXPECT_TRUE(s.out.isEmpty());
+}
+
+} // namespace
