@@ -6,6 +6,7 @@
 #include "app/Log.h"
 #include "db/EmpresaActiva.h"
 #include "db/Empresas.h"
+#include "db/Motor.h"
 #include "db/Resultados.h"
 #include "db/ui/frm_ManutEmpr.h"
 
@@ -282,6 +283,25 @@ TEST_F(ServerCliCompanies, TheRoutinesOfTheScreenWriteTheClerksOwnChoice) {
     EXPECT_TRUE(s.err.contains(QStringLiteral("Não foi possível guardar a empresa activa em ")))
         << s.err.toStdString();
     EXPECT_TRUE(s.out.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+class ServerWithoutTables : public BaseServidor {};
+
+// A server database the program never started on has no tables: the command says so and
+// how to make them, and writes nothing.
+TEST_F(ServerWithoutTables, TheCommandSaysToStartTheProgramFirst) {
+    const Saida s = corre(listar, {{QStringLiteral("QUORVEL_BASE_DADOS"), app::estado().ligacao_base_dados}});
+    EXPECT_EQ(s.codigo, 4);
+    EXPECT_TRUE(s.err.contains(QStringLiteral("ainda não tem tabelas: inicie o programa, que as cria")))
+        << s.err.toStdString();
+    EXPECT_TRUE(s.out.isEmpty());
+    db::clsBaseDados bd;
+    ASSERT_TRUE(bd.AbrirSemAviso(app::estado().base_dados_terminal));
+    EXPECT_EQ(db::existe_tabela(bd, QStringLiteral("empresas")), std::optional<bool>(false));
 }
 
 } // namespace
