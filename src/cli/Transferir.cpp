@@ -70,8 +70,7 @@ int comando_transferir(const QStringList& args) {
     case db::FimTransferenciaBD::Concluida:
         break;
     }
-    QString saida =
-        QStringLiteral("Cópia da Base de Dados antes da transferência: ") + escapa(run.copia()) + u'\n';
+    QString saida = escapa(run.linha_copia()) + u'\n';
     for (const auto& r : run.resultados())
         saida += escapa(db::texto_resultado(r)) + u'\n';
     escreve(stdout, saida);

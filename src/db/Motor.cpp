@@ -218,6 +218,17 @@ std::optional<bool> existe_coluna(clsBaseDados& bd, const QString& tabela, const
     return rs ? std::optional<bool>(!rs->eof()) : std::nullopt;
 }
 
+bool acerta_autonumero(clsBaseDados& bd, const QString& tabela, const QString& coluna) {
+    if (bd.motor() != Motor::PostgreSQL)
+        return true;
+    // Names of the program's own schema, never from outside: a column cannot be bound.
+    const QString sql =
+        QStringLiteral("SELECT setval(s, m) FROM (SELECT pg_get_serial_sequence(?, ?) AS s, (SELECT max(") +
+        coluna + QStringLiteral(") FROM ") + tabela +
+        QStringLiteral(") AS m) x WHERE m > COALESCE(pg_sequence_last_value(s::regclass), 0)");
+    return bd.AbreRecordSet(sql, {tabela.toLower(), coluna.toLower()}).has_value();
+}
+
 int numero_erro(Motor m, const QSqlError& e) {
     const QString codigo = e.nativeErrorCode();
     if (m == Motor::PostgreSQL)

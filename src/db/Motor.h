@@ -78,6 +78,12 @@ QString sql_inicio_escrita(Motor m);
 // (ON CONFLICT ... DO UPDATE), one "?" per column in order.
 QString sql_upsert(const QString& tabela, const QStringList& colunas, const QStringList& chave);
 
+// After rows were written with numbers of their own into an auto-numbered column (a copy from
+// another database), moves the column's counter past the highest number, so that the next new
+// row gets a free one; never moves it back. SQLite's counter follows by itself: true there
+// without a statement. False (logged by the connection) when the statement failed.
+bool acerta_autonumero(clsBaseDados& bd, const QString& tabela, const QString& coluna);
+
 // Whether the table, or the column of the table, exists on the open connection (names without
 // regard to case); nullopt when the catalogue could not be read (logged by the connection).
 std::optional<bool> existe_tabela(clsBaseDados& bd, const QString& tabela);

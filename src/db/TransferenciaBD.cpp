@@ -74,7 +74,8 @@ struct Comando {
     int numero = 0;
     QString descricao;
 
-    Comando(const QSqlDatabase& db, QString texto) : q(db), sql(std::move(texto)) {}
+    Comando(const QSqlDatabase& base, QString texto)
+        : q(base), sql(std::move(texto)), db(base), motor(motor_de(base)) {}
 
     bool corre(const QVariantList& valores) {
         if (!preparado && !(preparado = q.prepare(sql)))
@@ -92,6 +93,24 @@ struct Comando {
         descricao.clear();
         return true;
     }
+    // The same for one row of a copy: on the server inside a savepoint of its own, since there a
+    // refused statement spoils the whole transaction; the refusal is then taken back alone.
+    bool corre_linha(const QVariantList& valores) {
+        if (motor != Motor::PostgreSQL)
+            return corre(valores);
+        if (!ponto(QStringLiteral("SAVEPOINT linha")))
+            return false;
+        if (corre(valores))
+            return ponto(QStringLiteral("RELEASE SAVEPOINT linha"));
+        const int n = numero;
+        const QString d = descricao;
+        if (!ponto(QStringLiteral("ROLLBACK TO SAVEPOINT linha")) ||
+            !ponto(QStringLiteral("RELEASE SAVEPOINT linha")))
+            return false;
+        numero = n;
+        descricao = d;
+        return false;
+    }
     // True when the query found a row.
     bool encontra(const QVariantList& valores, bool* encontrou) {
         if (!corre(valores))
@@ -108,15 +127,22 @@ struct Comando {
         return numero == sqlite_constraint_unique || numero == sqlite_constraint_primarykey;
     }
 
+    QSqlDatabase db;
+    Motor motor;
+
 private:
     bool preparado = false;
     bool falha() {
-        bool ok = false;
-        numero = q.lastError().nativeErrorCode().toInt(&ok);
-        if (!ok)
-            numero = -1;
-        descricao = q.lastError().databaseText().isEmpty() ? q.lastError().driverText()
-                                                           : q.lastError().databaseText();
+        numero = numero_erro(motor, q.lastError());
+        descricao = descricao_erro(motor, q.lastError());
+        return false;
+    }
+    bool ponto(const QString& comando) {
+        QSqlQuery p(db);
+        if (p.exec(comando))
+            return true;
+        numero = numero_erro(motor, p.lastError());
+        descricao = descricao_erro(motor, p.lastError());
         return false;
     }
 };
@@ -132,7 +158,7 @@ bool falha_tabela(ResultadoTabela& r, const QString& rotina, const Comando& c) {
 enum class Insercao { Escrita, Recusada, Falhou };
 
 Insercao insere(Comando& c, const QVariantList& valores, const QString& palavra) {
-    if (c.corre(valores))
+    if (c.corre_linha(valores))
         return Insercao::Escrita;
     app::regista_log(QStringLiteral("Erro na inserção de ") + palavra + QStringLiteral(":<") +
                      texto_comando(c.sql, valores) + u'>');
@@ -175,6 +201,14 @@ QString texto_resultado(const ResultadoTabela& r) {
 
 TransferenciaBD::TransferenciaBD(QString origem, EmpresaActiva empresa)
     : m_origem(std::move(origem)), m_empresa(std::move(empresa)), m_qtl(m_origem.contains(marca_qtl)) {}
+
+QString TransferenciaBD::linha_copia() const {
+    if (m_no_servidor)
+        return QStringLiteral(
+            "Base de Dados no servidor: não é copiada antes da transferência (cada tabela é "
+            "copiada numa só transacção).");
+    return QStringLiteral("Cópia da Base de Dados antes da transferência: ") + m_copia;
+}
 
 bool TransferenciaBD::algum_escrito() const {
     for (const auto& r : m_resultados)
@@ -224,7 +258,7 @@ bool TransferenciaBD::le_origem() {
         break;
     }
     clsBaseDados origem;
-    if (!origem.AbrirSemAviso(m_origem)) {
+    if (!origem.AbrirFicheiroSemAviso(m_origem)) {
         m_erro = origem.ultimoErro();
         return false;
     }
@@ -260,7 +294,11 @@ FimTransferenciaBD TransferenciaBD::executa(clsBaseDados& destino, const QString
         m_erro = QStringLiteral("o ficheiro não existe");
         return FimTransferenciaBD::Ilegivel;
     }
-    if (origem.canonicalFilePath() == QFileInfo(ficheiro_destino).canonicalFilePath()) {
+    // On a server the configured file is not the current database: moving that very file
+    // into the server is what a transfer is for there.
+    const bool servidor = destino.motor() == Motor::PostgreSQL;
+    m_no_servidor = servidor;
+    if (!servidor && origem.canonicalFilePath() == QFileInfo(ficheiro_destino).canonicalFilePath()) {
         m_erro = QStringLiteral("a Base de Dados antiga é a Base de Dados actual");
         return FimTransferenciaBD::MesmaBase;
     }
@@ -269,13 +307,19 @@ FimTransferenciaBD TransferenciaBD::executa(clsBaseDados& destino, const QString
             app::texto_erro(QStringLiteral("TransfereBD"), -1, m_origem + QStringLiteral(": ") + m_erro));
         return FimTransferenciaBD::Ilegivel;
     }
-    m_copia = copia_seguranca(ficheiro_destino, app::agora(), &m_erro);
-    if (m_copia.isEmpty()) {
-        app::regista_log(QStringLiteral("Não foi possível copiar a Base de Dados ") + ficheiro_destino +
-                         QStringLiteral(" antes da transferência: ") + m_erro);
-        return FimTransferenciaBD::SemCopiaSeguranca;
+    if (servidor) {
+        // A server's database is not a file to copy aside: its own backups keep it; each table's
+        // copy is still one transaction.
+        app::regista_log(linha_copia());
+    } else {
+        m_copia = copia_seguranca(ficheiro_destino, app::agora(), &m_erro);
+        if (m_copia.isEmpty()) {
+            app::regista_log(QStringLiteral("Não foi possível copiar a Base de Dados ") + ficheiro_destino +
+                             QStringLiteral(" antes da transferência: ") + m_erro);
+            return FimTransferenciaBD::SemCopiaSeguranca;
+        }
+        app::regista_log(linha_copia());
     }
-    app::regista_log(QStringLiteral("Cópia da Base de Dados antes da transferência: ") + m_copia);
 
     m_destino = &destino;
     InsEmpresas();
@@ -290,6 +334,13 @@ FimTransferenciaBD TransferenciaBD::executa(clsBaseDados& destino, const QString
         app::regista_log(QStringLiteral("Transferência de ") + m_origem + QStringLiteral(": ") +
                          texto_resultado(r));
     return FimTransferenciaBD::Concluida;
+}
+
+// Companies and accounts keep their old numbers: the counter of new ones must pass them.
+void TransferenciaBD::acerta_contador(const QString& tabela, const QString& coluna) {
+    if (m_destino && !acerta_autonumero(*m_destino, tabela, coluna))
+        app::regista_log(QStringLiteral("Não foi possível acertar a numeração de ") + tabela +
+                         QStringLiteral(" depois da transferência"));
 }
 
 int TransferenciaBD::copia_tabela(const QString& palavra, const QString& nome_origem,
@@ -356,21 +407,15 @@ int TransferenciaBD::InsEmpresas() {
             const QVariantList v{codigo, txt(rs, QStringLiteral("DesignacaoEmpr")),
                                  txt(rs, QStringLiteral("Id_Cred")),
                                  na_coluna ? QVariant(fica_activa ? 1 : 0) : QVariant(false)};
-            switch (insere(ins, v, QStringLiteral("empresas"))) {
-            case Insercao::Escrita:
-                ++r.copiados;
-                ha_activa = ha_activa || fica_activa;
-                if (fica_activa)
-                    escolhida = codigo;
-                return true;
-            case Insercao::Recusada:
-                ++r.recusados;
-                return true;
-            case Insercao::Falhou:
-                break;
+            const Insercao i = insere(ins, v, QStringLiteral("empresas"));
+            if (i == Insercao::Escrita && fica_activa) {
+                ha_activa = true;
+                escolhida = codigo;
             }
-            return falha_tabela(r, QStringLiteral("InsEmpresas"), ins);
+            return conta_insercao(i, r) || falha_tabela(r, QStringLiteral("InsEmpresas"), ins);
         });
+    if (resultado == copia_escrita)
+        acerta_contador(QStringLiteral("empresas"), QStringLiteral("CodigoEmpr"));
     // Only once the companies are there for good.
     if (!na_coluna && resultado == copia_escrita && !escolhida.isNull())
         grava_empresa_do_utilizador(escolhida.toLongLong());
@@ -485,7 +530,7 @@ int TransferenciaBD::copia_terceiro(const QString& palavra, const QString& nome_
         // Only a table whose key is still the code alone refuses a new (code, company).
         app::regista_log(QStringLiteral("BD apenas com uma chave primaria"));
         const QVariantList m{empresa, codigo};
-        if (muda.corre(m)) {
+        if (muda.corre_linha(m)) {
             ++r.copiados;
             return true;
         }
@@ -517,7 +562,7 @@ int TransferenciaBD::InsContas() {
     Comando existe(db, QStringLiteral("Select * from contas where id=?"));
     Comando ins(db, QStringLiteral("INSERT INTO contas (Id, banco, balcao, conta, chckd, codigoEmpr) "
                                    "VALUES (?, ?, ?, ?, ?, ?)"));
-    return copia_tabela(
+    const int resultado = copia_tabela(
         QStringLiteral("contas"), QStringLiteral("contas"), [&](Recordset& rs, ResultadoTabela& r) {
             const QVariantList chave{numero_ou_nulo(rs.field(QStringLiteral("Id")), false)};
             bool encontrou = false;
@@ -538,6 +583,9 @@ int TransferenciaBD::InsContas() {
             return conta_insercao(insere(ins, v, QStringLiteral("contas")), r) ||
                    falha_tabela(r, QStringLiteral("InsContas"), ins);
         });
+    if (resultado == copia_escrita)
+        acerta_contador(QStringLiteral("contas"), QStringLiteral("Id"));
+    return resultado;
 }
 
 // RAD files get numbers of this database: an old number may name another file here. A file
@@ -546,41 +594,37 @@ int TransferenciaBD::InsContas() {
 int TransferenciaBD::InsFicheirosRAD() {
     const QSqlDatabase db = m_destino ? m_destino->dbC() : QSqlDatabase();
     Comando existe(db, QStringLiteral("Select codigo from FicheirosRAD where nomefich=? and data=?"));
-    Comando ins(db, QStringLiteral("INSERT INTO FicheirosRAD (nomefich, data) VALUES (?, ?)"));
+    // The server gives the new number back with the row; SQLite keeps the connection's last one.
+    const bool servidor = motor_de(db) == Motor::PostgreSQL;
+    Comando ins(db, QStringLiteral("INSERT INTO FicheirosRAD (nomefich, data) VALUES (?, ?)") +
+                        (servidor ? QStringLiteral(" RETURNING codigo") : QString()));
     m_ficheiros_rad.clear();
-    return copia_tabela(QStringLiteral("FicheirosRAD"), QStringLiteral("FicheirosRAD"),
-                        [&](Recordset& rs, ResultadoTabela& r) {
-                            const QVariant antigo = numero_ou_nulo(rs.field(QStringLiteral("Codigo")), false);
-                            const QVariantList chave{txt(rs, QStringLiteral("nomefich")),
-                                                     txt(rs, QStringLiteral("data"))};
-                            bool encontrou = false;
-                            if (!existe.corre(chave))
-                                return falha_tabela(r, QStringLiteral("InsFicheirosRAD"), existe);
-                            encontrou = existe.q.next();
-                            if (encontrou) {
-                                if (!antigo.isNull())
-                                    m_ficheiros_rad.insert(antigo.toLongLong(), existe.q.value(0).toLongLong());
-                                existe.q.finish();
-                                app::regista_log(QStringLiteral("Existe registo na table FicheirosRAD:<") +
-                                                 texto_comando(existe.sql, chave) + u'>');
-                                ++r.existentes;
-                                return true;
-                            }
-                            existe.q.finish();
-                            switch (insere(ins, chave, QStringLiteral("FicheirosRAD"))) {
-                            case Insercao::Escrita:
-                                if (!antigo.isNull())
-                                    m_ficheiros_rad.insert(antigo.toLongLong(), ins.q.lastInsertId().toLongLong());
-                                ++r.copiados;
-                                return true;
-                            case Insercao::Recusada:
-                                ++r.recusados;
-                                return true;
-                            case Insercao::Falhou:
-                                break;
-                            }
-                            return falha_tabela(r, QStringLiteral("InsFicheirosRAD"), ins);
-                        });
+    return copia_tabela(
+        QStringLiteral("FicheirosRAD"), QStringLiteral("FicheirosRAD"),
+        [&](Recordset& rs, ResultadoTabela& r) {
+            const QVariant antigo = numero_ou_nulo(rs.field(QStringLiteral("Codigo")), false);
+            const QVariantList chave{txt(rs, QStringLiteral("nomefich")), txt(rs, QStringLiteral("data"))};
+            bool encontrou = false;
+            if (!existe.corre(chave))
+                return falha_tabela(r, QStringLiteral("InsFicheirosRAD"), existe);
+            encontrou = existe.q.next();
+            if (encontrou) {
+                if (!antigo.isNull())
+                    m_ficheiros_rad.insert(antigo.toLongLong(), existe.q.value(0).toLongLong());
+                existe.q.finish();
+                app::regista_log(QStringLiteral("Existe registo na table FicheirosRAD:<") +
+                                 texto_comando(existe.sql, chave) + u'>');
+                ++r.existentes;
+                return true;
+            }
+            existe.q.finish();
+            const Insercao i = insere(ins, chave, QStringLiteral("FicheirosRAD"));
+            if (i == Insercao::Escrita && !antigo.isNull())
+                m_ficheiros_rad.insert(antigo.toLongLong(), servidor && ins.q.next()
+                                                                ? ins.q.value(0).toLongLong()
+                                                                : ins.q.lastInsertId().toLongLong());
+            return conta_insercao(i, r) || falha_tabela(r, QStringLiteral("InsFicheirosRAD"), ins);
+        });
 }
 
 int TransferenciaBD::InsRAD() {

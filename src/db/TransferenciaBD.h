@@ -79,6 +79,8 @@ public:
     bool alguma_falhou() const;
     // The copy of the current database made before the first row was written ("" if none).
     const QString& copia() const { return m_copia; }
+    // The summary's first line: where that copy is, or that a database on a server is not copied.
+    QString linha_copia() const;
     // Why the transfer did not run (Ilegivel, SemCopiaSeguranca).
     const QString& erro() const { return m_erro; }
     // Whether the old file is read with the older network's table and column names.
@@ -90,6 +92,7 @@ private:
     int copia_tabela(const QString& palavra, const QString& nome_origem,
                      const std::function<bool(Recordset&, ResultadoTabela&)>& por_linha);
     int copia_terceiro(const QString& palavra, const QString& nome_origem);
+    void acerta_contador(const QString& tabela, const QString& coluna);
 
     QString m_origem;
     EmpresaActiva m_empresa;
@@ -100,6 +103,7 @@ private:
     QHash<QString, Recordset> m_tabelas;
     std::vector<ResultadoTabela> m_resultados;
     QString m_copia;
+    bool m_no_servidor = false;
     QString m_erro;
     Progresso m_progresso;
 };

@@ -18,7 +18,6 @@ namespace {
 
 const QString driver_sqlite = QStringLiteral("QSQLITE");
 
-
 QString nova_ligacao() {
     static std::atomic<quint64> contador{0};
     return QStringLiteral("quorvel_bd_") + QString::number(++contador);
@@ -154,13 +153,24 @@ void clsBaseDados::falha_abertura(int numero, const QString& descricao, const QS
 }
 
 bool clsBaseDados::abre(const QString& caminho) {
+    if (!no_servidor(caminho))
+        return abre_local(caminho);
+    reinicia(caminho);
+    return abre_servidor(ligacao_principal());
+}
+
+void clsBaseDados::reinicia(const QString& caminho) {
     fecha();
     m_ficheiro = caminho;
     m_numero_erro = 0;
     m_ultimo_erro.clear();
     m_motivo.clear();
     m_motor = Motor::SQLite;
-    return no_servidor(caminho) ? abre_servidor(ligacao_principal()) : abre_ficheiro(caminho);
+}
+
+bool clsBaseDados::abre_local(const QString& caminho) {
+    reinicia(caminho);
+    return abre_ficheiro(caminho);
 }
 
 bool clsBaseDados::abre_servidor(const Ligacao& ligacao) {
@@ -270,6 +280,11 @@ bool clsBaseDados::abre_ficheiro(const QString& caminho) {
 
 bool clsBaseDados::AbrirSemAviso(const QString& strBaseDados) {
     blnServidorOK = abre(strBaseDados);
+    return blnServidorOK;
+}
+
+bool clsBaseDados::AbrirFicheiroSemAviso(const QString& ficheiro) {
+    blnServidorOK = abre_local(ficheiro);
     return blnServidorOK;
 }
 

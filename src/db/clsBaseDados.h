@@ -86,6 +86,9 @@ public:
     // or the server cannot be reached, refuses the user or lacks the database.
     // Neither open ever creates, writes or truncates the file.
     bool AbrirSemAviso(const QString& strBaseDados);
+    // The same for a local SQLite file always, even the one the configuration names as the main
+    // database when that lives on a server (the file a transfer moves into the server).
+    bool AbrirFicheiroSemAviso(const QString& ficheiro);
     // How long a statement waits for another connection's lock before failing (for the
     // opens that follow). A few seconds unless changed.
     void defineEspera(int milissegundos) { m_espera_ms = milissegundos; }
@@ -136,6 +139,8 @@ public:
 
 private:
     bool abre(const QString& caminho);
+    bool abre_local(const QString& caminho);
+    void reinicia(const QString& caminho);
     bool abre_ficheiro(const QString& caminho);
     bool abre_servidor(const Ligacao& ligacao);
     int numero(const QSqlError& e) const { return numero_erro(m_motor, e); }

@@ -7,6 +7,7 @@
 #include "db/Gravacao.h"
 #include "db/Motor.h"
 #include "db/Resultados.h"
+#include "db/TransferenciaBD.h"
 #include "parties/Terceiros.h"
 #include "support/Servidor.h"
 
@@ -413,6 +414,105 @@ TEST_F(ServerConnectionFailure, AServiceOfTheServiceFileNamesTheServer) {
         EXPECT_EQ(bd.AbrirSemAviso(app::estado().base_dados_terminal), c.abre)
             << c.ligacao << ": " << bd.ultimoErro().toStdString();
     }
+}
+
+} // namespace
+} // namespace quorvel::testes
+
+namespace quorvel::testes {
+namespace {
+
+using ServerTransfer = BaseServidor;
+
+// The single workstation's own database file moved into the server: the configured file itself
+// is the source there (on a file it would be the current database). Rows keep their numbers and
+// the counters pass them, a refused row is taken back alone, the RAD authorisations follow their
+// files' new numbers, and the company active in the file becomes this user's choice.
+TEST_F(ServerTransfer, TheLocalFileMovesIntoTheServer) {
+    const QString servidor = app::estado().ligacao_base_dados;
+    const QString ficheiro = app::estado().base_dados_terminal;
+    app::estado().ligacao_base_dados.clear();
+    db::manutencaodeBD();
+    {
+        clsBaseDados velha;
+        ASSERT_TRUE(velha.AbrirSemAviso(ficheiro));
+        // An older file kept values today's columns refuse.
+        ASSERT_TRUE(velha.ExecutarCmd(QStringLiteral("PRAGMA ignore_check_constraints = ON")));
+        for (const char* sql :
+             {"insert into empresas values (7, 'Irmãos D''Ávila & C.ª', '654321', 1)",
+              "insert into empresas values (3, 'Beta', '', 0)",
+              "insert into contas (Id, Banco, Balcao, Conta, ChCkd, CodigoEmpr) values (12, '0035', '0001', "
+              "'00000000001', '57', 7)",
+              "insert into FicheirosRAD values (9, '26120101.RAD', '2026-12-01 08:00:00')",
+              "insert into FicheirosRAD values (4, '26110101.RAD', '2026-11-01 08:00:00')",
+              "insert into RAD (HDT, NUM_AUT, NIBDEV, CODOPER, CODIGOFICH) values ('1', '00000000001', "
+              "'003500010000000000157', 1, 9)"})
+            ASSERT_TRUE(velha.ExecutarCmd(QString::fromUtf8(sql))) << sql;
+        const QString cliente = QStringLiteral(
+            "insert into fornecedores (Codigo, nome, cpostal, cpostal2, localidade, banco, balcao, conta, "
+            "chdgt, "
+            "CodigoEmpr) values (?, ?, '4000', '123', 'Porto', '0035', '0001', '00000000001', '57', 7)");
+        ASSERT_TRUE(velha.ExecutarCmd(cliente, {QStringLiteral("F1"), QStringLiteral("Ção, Lda")}));
+        ASSERT_TRUE(
+            velha.ExecutarCmd(cliente, {QStringLiteral("CODIGO-DEMASIADO-LONGO"), QStringLiteral("X")}));
+        ASSERT_TRUE(velha.ExecutarCmd(cliente, {QStringLiteral("F3"), QStringLiteral("Depois da recusa")}));
+    }
+
+    app::estado().ligacao_base_dados = servidor;
+    db::manutencaodeBD();
+    clsBaseDados bd;
+    ASSERT_TRUE(bd.AbrirSemAviso(ficheiro));
+    ASSERT_EQ(bd.motor(), db::Motor::PostgreSQL);
+    ASSERT_EQ(db::InsereEmpresas(bd, QStringLiteral("Já no servidor"), QString()), db::dados_feito);
+    const db::EmpresaActiva destino = db::le_empresa_activa(bd);
+    ASSERT_TRUE(destino.existe);
+    // The user of this workstation has chosen no company yet.
+    ASSERT_TRUE(db::grava_empresa_do_utilizador(0));
+
+    const auto corre = [&] {
+        db::TransferenciaBD t(ficheiro, destino);
+        EXPECT_EQ(t.executa(bd, ficheiro), db::FimTransferenciaBD::Concluida) << t.erro().toStdString();
+        QStringList r{t.linha_copia()};
+        for (const auto& x : t.resultados())
+            r << db::texto_resultado(x);
+        return r;
+    };
+    EXPECT_EQ(corre(),
+              (QStringList{QStringLiteral("Base de Dados no servidor: não é copiada antes da transferência "
+                                          "(cada tabela é copiada numa só transacção)."),
+                           QStringLiteral("empresas: 2 copiados, 0 já existentes, 0 recusados"),
+                           QStringLiteral("clientes: 0 copiados, 0 já existentes, 0 recusados"),
+                           QStringLiteral("pessoal: 0 copiados, 0 já existentes, 0 recusados"),
+                           QStringLiteral("fornecedores: 2 copiados, 0 já existentes, 1 recusados"),
+                           QStringLiteral("contas: 1 copiados, 0 já existentes, 0 recusados"),
+                           QStringLiteral("FicheirosRAD: 2 copiados, 0 já existentes, 0 recusados"),
+                           QStringLiteral("rad: 1 copiados, 0 já existentes, 0 recusados")}));
+    EXPECT_EQ(coluna(QStringLiteral("select codigo || ' ' || nome from fornecedores order by codigo")),
+              (QStringList{QStringLiteral("F1 Ção, Lda"), QStringLiteral("F3 Depois da recusa")}));
+    // The file named 9 in the old database has a number of this one.
+    EXPECT_EQ(
+        coluna(QStringLiteral("select f.nomefich from RAD r join FicheirosRAD f on f.codigo = r.codigofich")),
+        QStringList{QStringLiteral("26120101.RAD")});
+    // The company active in the old file is this user's now, and new rows get free numbers.
+    EXPECT_EQ(db::empresa_do_utilizador(), 7);
+    EXPECT_EQ(db::le_empresa_activa(bd).designacao, QStringLiteral("Irmãos D'Ávila & C.ª"));
+    ASSERT_EQ(db::InsereEmpresas(bd, QStringLiteral("Nova"), QString()), db::dados_feito);
+    EXPECT_EQ(coluna(QStringLiteral("select max(CodigoEmpr) from empresas")),
+              QStringList{QStringLiteral("8")});
+    ASSERT_EQ(
+        db::GRAVA_CONTA(bd, QStringLiteral("INSERIR"), QStringLiteral("7"),
+                        {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}),
+        db::dados_feito);
+    EXPECT_EQ(coluna(QStringLiteral("select max(Id) from contas")), QStringList{QStringLiteral("13")});
+
+    // A second run finds what came before (the RAD rows, which have no key, come again).
+    const QStringList segunda = corre();
+    ASSERT_EQ(segunda.size(), 8);
+    EXPECT_EQ(segunda.mid(4, 3),
+              (QStringList{QStringLiteral("fornecedores: 0 copiados, 2 já existentes, 1 recusados"),
+                           QStringLiteral("contas: 0 copiados, 1 já existentes, 0 recusados"),
+                           QStringLiteral("FicheirosRAD: 0 copiados, 2 já existentes, 0 recusados")}))
+        << segunda.join(u'\n').toStdString();
 }
 
 } // namespace

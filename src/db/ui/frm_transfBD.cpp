@@ -174,7 +174,7 @@ void frm_transfBD::transfere() {
                 ? QStringLiteral("Os dados foram transferidos para a Base de Dados ") + base_actual()
                 : QStringLiteral("Não foram transferidos registos, possivelmente a Base de dados origem está "
                                  "vazia, ou os registos já existem na Base de Dados destino.");
-        QStringList linhas{QStringLiteral("Cópia da Base de Dados antes da transferência: ") + run.copia()};
+        QStringList linhas{run.linha_copia()};
         for (const auto& r : run.resultados())
             linhas << texto_resultado(r);
         m_resumo->setPlainText(linhas.join(u'\n'));
