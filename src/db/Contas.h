@@ -9,7 +9,8 @@ namespace quorvel::db {
 
 class clsBaseDados;
 
-// An ordering account: bank, branch, account and check digits of its NIB, and its Id once read from the database.
+// An ordering account: bank, branch, account and check digits of its NIB, and its Id once read from the
+// database.
 struct Conta {
     QString banco;
     QString balcao;

@@ -11,7 +11,6 @@
 
 namespace quorvel::db {
 
-
 bool abre_terminal(clsBaseDados& bd) {
     const QString ficheiro = app::estado().base_dados_terminal;
     if (bd.AbrirSemAviso(ficheiro))
@@ -53,8 +52,8 @@ QString texto_falha_gravacao(const QString& motivo) {
 }
 
 void avisa_falha_gravacao(const clsBaseDados& bd) {
-    app::mostra_mensagem(0, texto_falha_gravacao(motivo_falha_gravacao(bd.numeroErroComando(), bd.erroComando())),
-                         1);
+    app::mostra_mensagem(
+        0, texto_falha_gravacao(motivo_falha_gravacao(bd.numeroErroComando(), bd.erroComando())), 1);
 }
 
 QString texto_comando(const QString& sql, const QVariantList& valores) {
@@ -79,15 +78,22 @@ QString texto_comando(const QString& sql, const QVariantList& valores) {
 }
 
 bool em_transaccao(clsBaseDados& bd, const std::function<bool()>& passos) {
-    // On SQLite the write lock is taken here: a database another copy holds for writing is met
-    // before any change.
-    if (!bd.ExecutarCmd(sql_inicio_escrita(bd.motor())))
-        return false;
-    if (passos() && bd.ExecutarCmd(QStringLiteral("COMMIT")))
-        return true;
-    // RollbackTrans leaves the failed statement's error as the one to report.
-    bd.RollbackTrans();
-    return false;
+    // The write lock is taken here: a database another copy holds for writing is met before
+    // any change.
+    for (int tentativa = 1;; ++tentativa) {
+        if (!bd.IniciaEscrita())
+            return false;
+        if (passos() && bd.ExecutarCmd(QStringLiteral("COMMIT")))
+            return true;
+        // RollbackTrans leaves the failed statement's error as the one to report.
+        const bool repete = bd.conflitoComando() && tentativa < tentativas_conflito;
+        bd.RollbackTrans();
+        if (!repete)
+            return false;
+        app::regista_log(
+            QStringLiteral("O servidor desfez a transacção por conflito com outra; a repetir (") +
+            QString::number(tentativa + 1) + QStringLiteral("ª tentativa)"));
+    }
 }
 
 } // namespace quorvel::db

@@ -27,10 +27,15 @@ void avisa_falha_gravacao(const clsBaseDados& bd);
 // apostrophes (doubled inside), numbers as written on the screens' "." form, a null as Null.
 QString texto_comando(const QString& sql, const QVariantList& valores);
 
-// Runs passos between the start of a writing transaction (db::sql_inicio_escrita) and COMMIT:
-// true when all of it was saved; false (and everything taken back) when the transaction could
-// not start, passos returned false or the commit failed. The failing statement has been
-// logged by the connection.
+// How many times a transaction the server gave up for another's sake is run in all.
+inline constexpr int tentativas_conflito = 3;
+
+// Runs passos between the start of a writing transaction (clsBaseDados::IniciaEscrita) and
+// COMMIT: true when all of it was saved; false (and everything taken back) when the transaction
+// could not start, passos returned false or the commit failed. The failing statement has been
+// logged by the connection. A transaction the server gave up for another one's sake is run
+// again from the start (at most tentativas_conflito times in all): passos must begin from
+// scratch each time.
 bool em_transaccao(clsBaseDados& bd, const std::function<bool()>& passos);
 
 } // namespace quorvel::db

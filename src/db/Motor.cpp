@@ -192,6 +192,18 @@ QString sql_inicio_escrita(Motor m) {
     return m == Motor::PostgreSQL ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
 }
 
+QString sql_trinco_escrita(Motor m) {
+    // One lock per schema of the database: the program's tables are the schema's.
+    return m == Motor::PostgreSQL
+               ? QStringLiteral(
+                     "SELECT pg_advisory_xact_lock(hashtext('quorvel escrita ' || current_schema()))")
+               : QString();
+}
+
+bool conflito_transaccao(Motor m, const QSqlError& e) {
+    return m == Motor::PostgreSQL && (e.nativeErrorCode() == u"40001" || e.nativeErrorCode() == u"40P01");
+}
+
 QString sql_upsert(const QString& tabela, const QStringList& colunas, const QStringList& chave) {
     QStringList marcas;
     QStringList altera;

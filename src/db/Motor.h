@@ -74,6 +74,14 @@ QString sql_cria_sem_caixa(Motor m);
 // Opens a transaction that writes: on SQLite it takes the write lock at once, so that a
 // database another copy holds is met before any change.
 QString sql_inicio_escrita(Motor m);
+// What a writing transaction runs after sql_inicio_escrita where that takes no lock by itself:
+// the server's lock of the whole database for writing, so that, as on SQLite, one writing
+// transaction runs at a time and each sees everything committed before it ("" on SQLite). Its
+// wait is bounded like any other lock's.
+QString sql_trinco_escrita(Motor m);
+// Whether the failure is the server giving up a transaction that met another one (a
+// serialization failure or a deadlock): the whole transaction may simply be run again.
+bool conflito_transaccao(Motor m, const QSqlError& e);
 // Insert or, when the key is taken, update the other columns: the same text on both engines
 // (ON CONFLICT ... DO UPDATE), one "?" per column in order.
 QString sql_upsert(const QString& tabela, const QStringList& colunas, const QStringList& chave);

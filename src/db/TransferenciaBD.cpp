@@ -74,8 +74,11 @@ struct Comando {
     int numero = 0;
     QString descricao;
 
-    Comando(const QSqlDatabase& base, QString texto)
-        : q(base), sql(std::move(texto)), db(base), motor(motor_de(base)) {}
+    // On the connection of bd (none: every run fails), whose last command's failure each
+    // failure here becomes too.
+    Comando(clsBaseDados* bd, QString texto)
+        : q(bd ? bd->dbC() : QSqlDatabase()), sql(std::move(texto)), db(bd ? bd->dbC() : QSqlDatabase()),
+          motor(motor_de(db)), dono(bd) {}
 
     bool corre(const QVariantList& valores) {
         if (!preparado && !(preparado = q.prepare(sql)))
@@ -132,18 +135,18 @@ struct Comando {
 
 private:
     bool preparado = false;
-    bool falha() {
-        numero = numero_erro(motor, q.lastError());
-        descricao = descricao_erro(motor, q.lastError());
+    clsBaseDados* dono;
+    bool falha() { return falha_de(q.lastError()); }
+    bool falha_de(const QSqlError& e) {
+        numero = numero_erro(motor, e);
+        descricao = descricao_erro(motor, e);
+        if (dono)
+            dono->notaFalhaComando(e);
         return false;
     }
     bool ponto(const QString& comando) {
         QSqlQuery p(db);
-        if (p.exec(comando))
-            return true;
-        numero = numero_erro(motor, p.lastError());
-        descricao = descricao_erro(motor, p.lastError());
-        return false;
+        return p.exec(comando) || falha_de(p.lastError());
     }
 };
 
@@ -344,16 +347,22 @@ void TransferenciaBD::acerta_contador(const QString& tabela, const QString& colu
 }
 
 int TransferenciaBD::copia_tabela(const QString& palavra, const QString& nome_origem,
-                                  const std::function<bool(Recordset&, ResultadoTabela&)>& por_linha) {
+                                  const std::function<bool(Recordset&, ResultadoTabela&)>& por_linha,
+                                  const std::function<void()>& recomeco) {
     ResultadoTabela r;
     r.tabela = palavra;
     Recordset* fonte = tabela(nome_origem);
     if (fonte && fonte->count() > 0 && m_destino) {
         Recordset& linhas = *fonte;
-        linhas.moveFirst();
         const qint64 total = linhas.count();
-        qint64 feitos = 0;
         const bool feita = em_transaccao(*m_destino, [&] {
+            // From the first row each time the transaction is run.
+            linhas.moveFirst();
+            r = ResultadoTabela{};
+            r.tabela = palavra;
+            if (recomeco)
+                recomeco();
+            qint64 feitos = 0;
             for (; !linhas.eof(); linhas.moveNext()) {
                 if (!por_linha(linhas, r))
                     return false;
@@ -384,17 +393,18 @@ int TransferenciaBD::copia_tabela(const QString& palavra, const QString& nome_or
 // each user keeps his own choice, the flag decides nothing and is not copied: a company that was
 // active becomes this user's choice when he has none yet.
 int TransferenciaBD::InsEmpresas() {
-    const QSqlDatabase db = m_destino ? m_destino->dbC() : QSqlDatabase();
     const bool na_coluna = !m_destino || guarda_empresa_activa(*m_destino) == GuardaEmpresa::Coluna;
-    Comando activa(db, QStringLiteral("SELECT 1 FROM empresas WHERE Activa <> 0"));
+    Comando activa(m_destino, QStringLiteral("SELECT 1 FROM empresas WHERE Activa <> 0"));
     Comando ins(
-        db, QStringLiteral(
-                "INSERT INTO empresas (CodigoEmpr, DesignacaoEmpr, Id_Cred, Activa) VALUES (?, ?, ?, ?)"));
+        m_destino,
+        QStringLiteral(
+            "INSERT INTO empresas (CodigoEmpr, DesignacaoEmpr, Id_Cred, Activa) VALUES (?, ?, ?, ?)"));
     bool ha_activa = false;
     bool consultada = false;
     QVariant escolhida;
     const int resultado = copia_tabela(
-        QStringLiteral("empresas"), QStringLiteral("empresas"), [&](Recordset& rs, ResultadoTabela& r) {
+        QStringLiteral("empresas"), QStringLiteral("empresas"),
+        [&](Recordset& rs, ResultadoTabela& r) {
             if (!consultada) {
                 if (!na_coluna)
                     ha_activa = le_empresa_activa(*m_destino).existe;
@@ -413,6 +423,11 @@ int TransferenciaBD::InsEmpresas() {
                 escolhida = codigo;
             }
             return conta_insercao(i, r) || falha_tabela(r, QStringLiteral("InsEmpresas"), ins);
+        },
+        [&] {
+            ha_activa = false;
+            consultada = false;
+            escolhida.clear();
         });
     if (resultado == copia_escrita)
         acerta_contador(QStringLiteral("empresas"), QStringLiteral("CodigoEmpr"));
@@ -436,10 +451,9 @@ int TransferenciaBD::copia_terceiro(const QString& palavra, const QString& nome_
                                  : pessoal ? QStringLiteral("Existe registo na tabela pessoal:<")
                                            : QStringLiteral("Existe registo na tabela  fornecedores:<");
     const qint64 empresa = m_empresa.existe ? m_empresa.numero() : 0;
-    const QSqlDatabase db = m_destino ? m_destino->dbC() : QSqlDatabase();
 
-    Comando existe(db, QStringLiteral("Select * from ") + tabela_destino +
-                           QStringLiteral(" where codigo=? and codigoempr=?"));
+    Comando existe(m_destino, QStringLiteral("Select * from ") + tabela_destino +
+                                  QStringLiteral(" where codigo=? and codigoempr=?"));
     QString sql_insere;
     if (clientes)
         sql_insere = QStringLiteral(
@@ -458,8 +472,8 @@ int TransferenciaBD::copia_terceiro(const QString& palavra, const QString& nome_
             "referencia1, "
             "referencia2, importancia, banco, balcao, conta, chdgt, act_economica, filler, codigoEmpr) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    Comando ins(db, sql_insere);
-    Comando muda(db,
+    Comando ins(m_destino, sql_insere);
+    Comando muda(m_destino,
                  QStringLiteral("update ") + palavra + QStringLiteral(" set CodigoEmpr=? where codigo=?"));
     // The postal code's second part is not taken from the old file, and amounts start at zero.
     const QString cpostal2 = QStringLiteral("000");
@@ -558,10 +572,9 @@ int TransferenciaBD::InsFornecedores() {
 // Accounts keep their old numbers: the existence test looks for that number, so a second
 // transfer finds them.
 int TransferenciaBD::InsContas() {
-    const QSqlDatabase db = m_destino ? m_destino->dbC() : QSqlDatabase();
-    Comando existe(db, QStringLiteral("Select * from contas where id=?"));
-    Comando ins(db, QStringLiteral("INSERT INTO contas (Id, banco, balcao, conta, chckd, codigoEmpr) "
-                                   "VALUES (?, ?, ?, ?, ?, ?)"));
+    Comando existe(m_destino, QStringLiteral("Select * from contas where id=?"));
+    Comando ins(m_destino, QStringLiteral("INSERT INTO contas (Id, banco, balcao, conta, chckd, codigoEmpr) "
+                                          "VALUES (?, ?, ?, ?, ?, ?)"));
     const int resultado = copia_tabela(
         QStringLiteral("contas"), QStringLiteral("contas"), [&](Recordset& rs, ResultadoTabela& r) {
             const QVariantList chave{numero_ou_nulo(rs.field(QStringLiteral("Id")), false)};
@@ -592,12 +605,11 @@ int TransferenciaBD::InsContas() {
 // recorded under the same name at the same moment is the same file (a second transfer); the
 // authorisations are then pointed at the numbers their files have here.
 int TransferenciaBD::InsFicheirosRAD() {
-    const QSqlDatabase db = m_destino ? m_destino->dbC() : QSqlDatabase();
-    Comando existe(db, QStringLiteral("Select codigo from FicheirosRAD where nomefich=? and data=?"));
+    Comando existe(m_destino, QStringLiteral("Select codigo from FicheirosRAD where nomefich=? and data=?"));
     // The server gives the new number back with the row; SQLite keeps the connection's last one.
-    const bool servidor = motor_de(db) == Motor::PostgreSQL;
-    Comando ins(db, QStringLiteral("INSERT INTO FicheirosRAD (nomefich, data) VALUES (?, ?)") +
-                        (servidor ? QStringLiteral(" RETURNING codigo") : QString()));
+    const bool servidor = m_destino && m_destino->motor() == Motor::PostgreSQL;
+    Comando ins(m_destino, QStringLiteral("INSERT INTO FicheirosRAD (nomefich, data) VALUES (?, ?)") +
+                               (servidor ? QStringLiteral(" RETURNING codigo") : QString()));
     m_ficheiros_rad.clear();
     return copia_tabela(
         QStringLiteral("FicheirosRAD"), QStringLiteral("FicheirosRAD"),
@@ -624,7 +636,8 @@ int TransferenciaBD::InsFicheirosRAD() {
                                                                 ? ins.q.value(0).toLongLong()
                                                                 : ins.q.lastInsertId().toLongLong());
             return conta_insercao(i, r) || falha_tabela(r, QStringLiteral("InsFicheirosRAD"), ins);
-        });
+        },
+        [this] { m_ficheiros_rad.clear(); });
 }
 
 int TransferenciaBD::InsRAD() {
@@ -635,10 +648,10 @@ int TransferenciaBD::InsRAD() {
     QStringList nomes_colunas;
     for (const char* c : colunas)
         nomes_colunas << QLatin1String(c);
-    Comando ins(m_destino ? m_destino->dbC() : QSqlDatabase(),
-                QStringLiteral("INSERT INTO RAD (") + nomes_colunas.join(u',') +
-                    QStringLiteral(") VALUES (") + QStringLiteral("?, ").repeated(nomes_colunas.size() - 1) +
-                    QStringLiteral("?)"));
+    Comando ins(m_destino, QStringLiteral("INSERT INTO RAD (") + nomes_colunas.join(u',') +
+                               QStringLiteral(") VALUES (") +
+                               QStringLiteral("?, ").repeated(nomes_colunas.size() - 1) +
+                               QStringLiteral("?)"));
     return copia_tabela(QStringLiteral("rad"), QStringLiteral("RAD"), [&](Recordset& rs, ResultadoTabela& r) {
         QVariantList v;
         for (const QString& c : nomes_colunas) {

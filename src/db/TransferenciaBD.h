@@ -90,7 +90,8 @@ private:
     bool le_origem();
     Recordset* tabela(const QString& nome);
     int copia_tabela(const QString& palavra, const QString& nome_origem,
-                     const std::function<bool(Recordset&, ResultadoTabela&)>& por_linha);
+                     const std::function<bool(Recordset&, ResultadoTabela&)>& por_linha,
+                     const std::function<void()>& recomeco = {});
     int copia_terceiro(const QString& palavra, const QString& nome_origem);
     void acerta_contador(const QString& tabela, const QString& coluna);
 

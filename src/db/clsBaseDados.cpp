@@ -369,9 +369,25 @@ bool clsBaseDados::ExecutarCmd(const QString& strsql, const QVariantList& valore
     QSqlQuery q(dbC());
     if (executa(q, strsql, valores, m_motor))
         return true;
-    m_numero_erro_comando = numero(q.lastError());
-    m_erro_comando = descricao(q.lastError());
+    notaFalhaComando(q.lastError());
     regista_falha_comando(strsql, m_numero_erro_comando, m_erro_comando);
+    return false;
+}
+
+void clsBaseDados::notaFalhaComando(const QSqlError& e) {
+    m_numero_erro_comando = numero(e);
+    m_erro_comando = descricao(e);
+    m_conflito_comando = conflito_transaccao(m_motor, e);
+}
+
+bool clsBaseDados::IniciaEscrita() {
+    m_conflito_comando = false;
+    if (!ExecutarCmd(sql_inicio_escrita(m_motor)))
+        return false;
+    const QString trinco = sql_trinco_escrita(m_motor);
+    if (trinco.isEmpty() || ExecutarCmd(trinco))
+        return true;
+    RollbackTrans();
     return false;
 }
 
@@ -392,8 +408,7 @@ std::optional<qint64> clsBaseDados::InsereComId(const QString& strsql, const QVa
         if (!id.isNull())
             return id.toLongLong();
     }
-    m_numero_erro_comando = numero(q.lastError());
-    m_erro_comando = descricao(q.lastError());
+    notaFalhaComando(q.lastError());
     regista_falha_comando(strsql, m_numero_erro_comando, m_erro_comando);
     return std::nullopt;
 }
@@ -412,6 +427,9 @@ void clsBaseDados::transaccao(const QString& rotina, const QString& sql) {
 
 void clsBaseDados::BeginTrans() {
     transaccao(QStringLiteral("BeginTrans"), QStringLiteral("BEGIN"));
+    const QString trinco = sql_trinco_escrita(m_motor);
+    if (!trinco.isEmpty())
+        transaccao(QStringLiteral("BeginTrans"), trinco);
 }
 
 void clsBaseDados::CommitTrans() {
@@ -521,8 +539,7 @@ bool clsBaseDados::ExecutaPreparado(const QVariantList& valores) {
         q.bindValue(static_cast<int>(i), valores[i]);
     if (q.exec())
         return true;
-    m_numero_erro_comando = numero(q.lastError());
-    m_erro_comando = descricao(q.lastError());
+    notaFalhaComando(q.lastError());
     regista_falha_comando(m_preparado->sql, m_numero_erro_comando, m_erro_comando);
     return false;
 }

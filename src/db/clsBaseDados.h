@@ -103,8 +103,20 @@ public:
     std::optional<qint64> InsereComId(const QString& strsql, const QVariantList& valores,
                                       const QString& coluna_id);
 
+    // Opens a writing transaction with the write lock taken (db::sql_inicio_escrita, then
+    // db::sql_trinco_escrita): false (the statement logged, its error kept as the last command's,
+    // nothing left open) when either failed.
+    bool IniciaEscrita();
+    // Whether the last statement that failed did so because the server gave its transaction up
+    // for another one's sake (db::conflito_transaccao); cleared by IniciaEscrita.
+    bool conflitoComando() const { return m_conflito_comando; }
+    // Records the failure of a statement a routine ran on dbC() with a query of its own, as the
+    // last command's failure of this connection.
+    void notaFalhaComando(const QSqlError& e);
+
     // Transaction brackets on this connection; a failure is logged and nothing else. A
-    // transaction still open when the instance goes is abandoned.
+    // transaction still open when the instance goes is abandoned. On a server BeginTrans takes
+    // the write lock too.
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();
@@ -156,6 +168,7 @@ private:
     int m_espera_ms = 5000;
     Motor m_motor = Motor::SQLite;
     int m_numero_erro_comando = 0;
+    bool m_conflito_comando = false;
     QString m_erro_comando;
     struct Preparado;
     std::unique_ptr<Preparado> m_preparado;

@@ -120,8 +120,7 @@ bool confirma(db::clsBaseDados& bd) {
 }
 
 void regista_falha_gravacao(const QString& sql, const QVariantList& valores) {
-    app::regista_log(QStringLiteral("Erro ao inserir o registo! <") + db::texto_comando(sql, valores) +
-                     u'>');
+    app::regista_log(QStringLiteral("Erro ao inserir o registo! <") + db::texto_comando(sql, valores) + u'>');
 }
 
 } // namespace
@@ -259,8 +258,9 @@ QString normaliza_montante(const QString& texto) {
 QString verifica_entrada(const Tabela& t, const Registo& r) {
     for (const Coluna& c : t.colunas) {
         // The address never reaches a bank file and may be written on two lines.
-        const QString erro = app::verifica_valor_campo(c.legenda, (r.*c.campo).trimmed(), c.limite,
-                                                       c.tipo == TipoCampo::Digitos, c.campo == &Registo::morada);
+        const QString erro =
+            app::verifica_valor_campo(c.legenda, (r.*c.campo).trimmed(), c.limite,
+                                      c.tipo == TipoCampo::Digitos, c.campo == &Registo::morada);
         if (!erro.isEmpty())
             return erro;
     }
@@ -365,8 +365,9 @@ QString chave_codigo(const QString& codigo) {
 QSet<QString> codigos_existentes(db::clsBaseDados& bd, const Tabela& t, qint64 empresa, bool* ok,
                                  QSet<QString>* sem_nome) {
     QSet<QString> codigos;
-    auto rs = bd.AbreRecordSet(
-        QStringLiteral("Select codigo, nome from ") + t.nome + QStringLiteral(" where codigoempr=?"), {empresa});
+    auto rs = bd.AbreRecordSet(QStringLiteral("Select codigo, nome from ") + t.nome +
+                                   QStringLiteral(" where codigoempr=?"),
+                               {empresa});
     if (ok)
         *ok = rs.has_value();
     if (!rs)
@@ -417,28 +418,33 @@ Escrita grava_registos(db::clsBaseDados& bd, const Tabela& t, qint64 empresa,
                        const std::vector<Registo>& registos, const std::vector<bool>& actualiza) {
     Escrita e;
     try {
-        bd.BeginTrans();
-        for (const bool actualizacao : {false, true}) {
-            const QString sql = actualizacao ? sql_actualizacao(t) : sql_insercao(t);
-            bool preparado = false;
-            for (size_t i = 0; i < registos.size(); ++i) {
-                if (actualiza[i] != actualizacao)
-                    continue;
-                const QVariantList valores = actualizacao ? valores_actualizacao(t, empresa, registos[i])
-                                                          : valores_insercao(t, empresa, registos[i]);
-                if (!preparado)
-                    preparado = bd.Prepara(sql);
-                if (preparado && bd.ExecutaPreparado(valores))
-                    continue;
-                regista_falha_gravacao(sql, valores);
-                bd.RollbackTrans();
-                falha_escrita(bd, e);
-                e.registo = static_cast<int>(i);
-                return e;
+        // All the rows or none, run again from the first when the server gives the transaction
+        // up for another one's sake.
+        int falhado = -1;
+        const bool gravado = db::em_transaccao(bd, [&] {
+            falhado = -1;
+            for (const bool actualizacao : {false, true}) {
+                const QString sql = actualizacao ? sql_actualizacao(t) : sql_insercao(t);
+                bool preparado = false;
+                for (size_t i = 0; i < registos.size(); ++i) {
+                    if (actualiza[i] != actualizacao)
+                        continue;
+                    const QVariantList valores = actualizacao ? valores_actualizacao(t, empresa, registos[i])
+                                                              : valores_insercao(t, empresa, registos[i]);
+                    if (!preparado)
+                        preparado = bd.Prepara(sql);
+                    if (preparado && bd.ExecutaPreparado(valores))
+                        continue;
+                    regista_falha_gravacao(sql, valores);
+                    falhado = static_cast<int>(i);
+                    return false;
+                }
             }
-        }
-        if (!confirma(bd)) {
+            return true;
+        });
+        if (!gravado) {
             falha_escrita(bd, e);
+            e.registo = falhado;
         }
         return e;
     } catch (const std::exception& ex) {
@@ -458,7 +464,8 @@ QString motivo_falha_escrita(db::clsBaseDados& bd) {
     case db::sqlite_locked:
         return QStringLiteral("a Base de Dados está a ser utilizada por outro programa.");
     case db::sqlite_ioerr:
-        return QStringLiteral("erro de leitura ou escrita no disco (") + bd.erroComando() + QStringLiteral(").");
+        return QStringLiteral("erro de leitura ou escrita no disco (") + bd.erroComando() +
+               QStringLiteral(").");
     default:
         break;
     }
@@ -613,14 +620,17 @@ QString texto_montante(const QVariant& v) {
 
 bool insere_incompleto(db::clsBaseDados& bd, const Tabela& t, qint64 empresa, const Registo& r,
                        bool com_nome) {
-    const auto texto = [](const QString& v) { return v.trimmed().isEmpty() ? QVariant() : QVariant(v.trimmed()); };
+    const auto texto = [](const QString& v) {
+        return v.trimmed().isEmpty() ? QVariant() : QVariant(v.trimmed());
+    };
     QString colunas = QStringLiteral("codigo,");
     QVariantList valores{r.codigo.trimmed()};
     if (com_nome) {
         colunas += QStringLiteral("nome,");
         valores << texto(r.nome);
     }
-    colunas += t.coluna_montante + QStringLiteral(",banco,balcao,conta,chdgt,referencia1,referencia2,codigoEmpr");
+    colunas +=
+        t.coluna_montante + QStringLiteral(",banco,balcao,conta,chdgt,referencia1,referencia2,codigoEmpr");
     valores << valor_montante(std::max<qint64>(app::centimos_de_texto(r.importancia), 0)) << r.banco
             << r.balcao << r.conta << r.chdgt << texto(r.referencia1) << texto(r.referencia2) << empresa;
     const QString sql = QStringLiteral("insert into ") + t.nome + QStringLiteral(" (") + colunas +

@@ -76,8 +76,11 @@ public:
             return m_ficheiro.lastInsertId();
         return m_ficheiro.next() ? m_ficheiro.value(0) : QVariant();
     }
-    // Opens the run's transaction, on SQLite with the write lock taken at once.
-    bool inicia() { return comando(db::sql_inicio_escrita(m_motor)); }
+    // Opens the run's transaction with the write lock taken at once.
+    bool inicia() {
+        const QString trinco = db::sql_trinco_escrita(m_motor);
+        return comando(db::sql_inicio_escrita(m_motor)) && (trinco.isEmpty() || comando(trinco));
+    }
     bool executa(QSqlQuery& q, const QString& sql, const QVariantList& valores) {
         for (qsizetype i = 0; i < valores.size(); ++i)
             q.bindValue(int(i), valores[i]);

@@ -4,11 +4,13 @@
 
 #include "app/Config.h"
 #include "app/Log.h"
+#include "banking/Nib.h"
 #include "db/EmpresaActiva.h"
 #include "db/Empresas.h"
 #include "db/Motor.h"
 #include "db/Resultados.h"
 #include "db/ui/frm_ManutEmpr.h"
+#include "parties/Terceiros.h"
 
 #include <QFile>
 #include <QProcess>
@@ -302,6 +304,112 @@ TEST_F(ServerWithoutTables, TheCommandSaysToStartTheProgramFirst) {
     db::clsBaseDados bd;
     ASSERT_TRUE(bd.AbrirSemAviso(app::estado().base_dados_terminal));
     EXPECT_EQ(db::existe_tabela(bd, QStringLiteral("empresas")), std::optional<bool>(false));
+}
+
+// Several clerks importing on one server.
+class ServerClerks : public ServerCliCompanies {
+protected:
+    // Starts a clerk's quorvel-cli once his active company is Alfa.
+    std::unique_ptr<QProcess> inicia_como(const char* utilizador, const QStringList& args) {
+        EXPECT_EQ(corre(activar(QStringLiteral("1")), como(utilizador)).codigo, 0);
+        return inicia(args, como(utilizador));
+    }
+    // A suppliers' file of n lines whose codes start with prefixo, each with a right NIB.
+    QString ficheiro(const QString& prefixo, int n) {
+        QByteArray csv = "Codigo;nome;morada;cpostal;cpostal2;localidade;pais;referencia1;referencia2;"
+                         "importancia;banco;balcao;conta;chdgt;act_economica\r\n";
+        for (int i = 1; i <= n; ++i) {
+            const QString conta = QString::number(i).rightJustified(11, u'0');
+            const QString cd = banking::calcula_nib(QStringLiteral("00350001") + conta);
+            csv += (prefixo + QString::number(i).rightJustified(5, u'0') + QStringLiteral(";Fornecedor ") +
+                    QString::number(i) + QStringLiteral(";Rua 1;1100;;Lisboa;Portugal;;;0;0035;0001;") +
+                    conta + u';' + cd + QStringLiteral(";\r\n"))
+                       .toUtf8();
+        }
+        const QString f = app(QStringLiteral("TMP/") + prefixo + QStringLiteral(".csv"));
+        escreve(f, csv);
+        return f;
+    }
+    static QStringList importar(const QString& f) {
+        return {QStringLiteral("fornecedores"), QStringLiteral("importar"), f};
+    }
+    QString contagem(const QString& inicial) {
+        db::clsBaseDados bd;
+        EXPECT_TRUE(bd.AbrirSemAviso(app::estado().base_dados_terminal));
+        const auto rs = bd.AbreRecordSet(
+            QStringLiteral("select count(*) from fornecedores where codigoempr = 1 and left(codigo, 1) = ?"),
+            {inicial});
+        return rs ? rs->field(0).toString() : QString();
+    }
+};
+
+// Two clerks importing into the same company at the same moment: different suppliers both
+// arrive whole; the same file arrives once, and the clerk who comes second is told that
+// nothing of his was saved.
+TEST_F(ServerClerks, ImportingIntoTheSameCompanyAtOnce) {
+    const int n = 3000;
+    {
+        auto ana = inicia_como("ana", importar(ficheiro(QStringLiteral("A"), n)));
+        auto rui = inicia_como("rui", importar(ficheiro(QStringLiteral("B"), n)));
+        const Saida de_ana = termina(*ana);
+        const Saida de_rui = termina(*rui);
+        EXPECT_EQ(de_ana.codigo, 0) << de_ana.err.toStdString();
+        EXPECT_EQ(de_rui.codigo, 0) << de_rui.err.toStdString();
+        EXPECT_EQ(de_ana.out, QByteArray("Inseridos: 3000\nActualizados: 0\n"));
+        EXPECT_EQ(contagem(QStringLiteral("A")), QStringLiteral("3000"));
+        EXPECT_EQ(contagem(QStringLiteral("B")), QStringLiteral("3000"));
+    }
+    const QString mesmo = ficheiro(QStringLiteral("C"), n);
+    auto ana = inicia_como("ana", importar(mesmo));
+    auto rui = inicia_como("rui", importar(mesmo));
+    const Saida de_ana = termina(*ana);
+    const Saida de_rui = termina(*rui);
+    EXPECT_EQ((de_ana.codigo == 0) + (de_rui.codigo == 0), 1)
+        << de_ana.err.toStdString() << de_rui.err.toStdString();
+    const Saida& segundo = de_ana.codigo == 0 ? de_rui : de_ana;
+    EXPECT_EQ(segundo.codigo, 1) << segundo.err.toStdString();
+    EXPECT_TRUE(segundo.err.contains(QStringLiteral("Nada foi gravado"))) << segundo.err.toStdString();
+    EXPECT_EQ(contagem(QStringLiteral("C")), QStringLiteral("3000"));
+}
+
+// A transaction the server gives up for another one's sake is run again, not reported: the
+// server is made to give up the first attempt of each write here.
+TEST_F(ServerClerks, AnAbandonedTransactionIsRunAgain) {
+    db::clsBaseDados bd;
+    ASSERT_TRUE(bd.AbrirSemAviso(app::estado().base_dados_terminal));
+    for (const char* sql :
+         {"CREATE SEQUENCE tentativas_empresas", "CREATE SEQUENCE tentativas_fornecedores",
+          "CREATE FUNCTION desiste() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF nextval(TG_ARGV[0]) = 1 "
+          "THEN RAISE EXCEPTION 'conflito simulado' USING ERRCODE = 'serialization_failure'; END IF; RETURN "
+          "NEW; "
+          "END $$",
+          "CREATE TRIGGER desiste BEFORE INSERT ON fornecedores FOR EACH STATEMENT EXECUTE FUNCTION "
+          "desiste('tentativas_fornecedores')",
+          "CREATE TRIGGER desiste BEFORE INSERT ON empresas FOR EACH STATEMENT EXECUTE FUNCTION "
+          "desiste('tentativas_empresas')"})
+        ASSERT_TRUE(bd.ExecutarCmd(QString::fromUtf8(sql))) << sql;
+
+    ASSERT_EQ(db::InsereEmpresas(bd, QStringLiteral("Beta"), QString()), db::dados_feito);
+    std::vector<parties::Registo> registos(2);
+    registos[0].codigo = QStringLiteral("F1");
+    registos[1].codigo = QStringLiteral("F2");
+    for (auto& r : registos) {
+        r.nome = QStringLiteral("Fornecedor ") + r.codigo;
+        r.banco = QStringLiteral("0035");
+        r.balcao = QStringLiteral("0001");
+        r.conta = QStringLiteral("00000000001");
+        r.chdgt = QStringLiteral("57");
+        r.importancia = QStringLiteral("0");
+    }
+    const parties::Escrita e =
+        parties::grava_registos(bd, parties::tabela_fornecedores(), 1, registos, {false, false});
+    EXPECT_TRUE(e.gravado) << e.motivo.toStdString();
+    const auto rs = bd.AbreRecordSet(QStringLiteral(
+        "select (select count(*) from empresas) || ' ' || (select count(*) from fornecedores)"));
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->field(0).toString(), QStringLiteral("4 2"));
+    EXPECT_TRUE(linhas_log().filter(QStringLiteral("a repetir (2ª tentativa)")).size() >= 2)
+        << linhas_log().join(u'\n').toStdString();
 }
 
 } // namespace
