@@ -35,6 +35,18 @@ constexpr qint64 linhas_entre_relogio = 64;
 
 const QString sql_credor =
     QStringLiteral("Select id_cred from empresas where id_cred=? and designacaoempr=? and CodigoEmpr=?");
+// A line's field as bound: CODOPER's column holds whole numbers. SQLite keeps a field that is
+// not one as it came; the server's column cannot, so it gets no value there instead of the
+// whole transfer failing on it.
+QVariant valor_campo(const QStringList& campos, int i, db::Motor motor) {
+    const QString& campo = campos[i];
+    if (i != campo_rad::codoper || motor != db::Motor::PostgreSQL)
+        return campo;
+    bool numero = false;
+    const qlonglong n = campo.trimmed().toLongLong(&numero);
+    return numero ? QVariant(n) : QVariant(QMetaType(QMetaType::LongLong));
+}
+
 const QString sql_nibs = QStringLiteral("Select nibdev from RAD");
 const QString sql_ficheiro = QStringLiteral("Insert into ficheirosRad (nomefich,data) values(?,?)");
 const QString sql_altera = QStringLiteral(
@@ -265,7 +277,7 @@ FimTransferencia TransferenciaRad::TransfereDados(db::clsBaseDados& bd) {
                 int j = 0;
                 for (int i = 0; i < campos_linha_rad; ++i)
                     if (i != campo_rad::nibdev)
-                        cmd.m_altera.bindValue(j++, campos[i]);
+                        cmd.m_altera.bindValue(j++, valor_campo(campos, i, cmd.m_motor));
                 cmd.m_altera.bindValue(j++, codigo);
                 cmd.m_altera.bindValue(j, nib);
                 if (!cmd.corre(cmd.m_altera, sql_altera))
@@ -273,7 +285,7 @@ FimTransferencia TransferenciaRad::TransfereDados(db::clsBaseDados& bd) {
                 ++m_contadores.alterados;
             } else {
                 for (int i = 0; i < campos_linha_rad; ++i)
-                    cmd.m_insere.bindValue(i, campos[i]);
+                    cmd.m_insere.bindValue(i, valor_campo(campos, i, cmd.m_motor));
                 cmd.m_insere.bindValue(campos_linha_rad, codigo);
                 if (!cmd.corre(cmd.m_insere, sql_insere))
                     return falha_bd();

@@ -278,11 +278,21 @@ TEST_F(ServerRadTransfer, NewLinesThenTheSameFileAgainAltersThem) {
                   QStringList({QString::fromLatin1(nib_a) + u'|' + QString::number(primeiro),
                                QString::fromLatin1(nib_b) + u'|' + QString::number(primeiro + 1)}));
     }
+    // A line whose operation code is not a number still goes in, without it.
+    QByteArray sem_codigo = linha_rad("123456", nib_c);
+    sem_codigo.replace(27, 2, "  ");
+    escreve(app("RAD/R2.txt"), ficheiro_rad({sem_codigo}));
+    TransferenciaRad segunda(app("RAD/R2.txt"), a);
+    ASSERT_EQ(segunda.TransfereDados(bd), FimTransferencia::Concluida);
+    const auto rs = bd.AbreRecordSet(QStringLiteral("select CODOPER from RAD where NIBDEV=?"),
+                                     {QString::fromLatin1(nib_c)});
+    ASSERT_TRUE(rs && !rs->eof());
+    EXPECT_TRUE(rs->isNull(QStringLiteral("CODOPER")));
     TransferenciaRad alheia(app("RAD/R1.txt"), {true, QStringLiteral("1"), QStringLiteral("Empresa A"),
                                                 QStringLiteral("654321")});
     escreve(app("RAD/R1.txt"), ficheiro_rad({linha_rad("654321", nib_c)}));
     EXPECT_EQ(alheia.TransfereDados(bd), FimTransferencia::CredorAlheio);
-    EXPECT_EQ(codigos().size(), 2);
+    EXPECT_EQ(codigos().size(), 3);
 }
 
 } // namespace
