@@ -4,6 +4,7 @@
 #include "app/Mensagens.h"
 #include "db/clsBaseDados.h"
 #include "db/Gravacao.h"
+#include "db/Motor.h"
 #include "db/TransferenciaBD.h"
 
 #include <QCoreApplication>
@@ -85,7 +86,8 @@ frm_transfBD::frm_transfBD(QWidget* principal)
 // The main database as the texts name it: the file itself (terminal.mdb), so the path shown
 // is one the user finds.
 QString frm_transfBD::base_actual() const {
-    return app::estado().base_dados_terminal;
+    // The file, or the server (its password masked) where the main database lives there.
+    return nome_base_principal();
 }
 
 void frm_transfBD::selecciona() {
