@@ -19,7 +19,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace quorvel::sdd {
 
@@ -74,20 +77,13 @@ public:
         : m_credor(bd), m_ficheiro(bd), m_altera(bd), m_insere(bd), m_motor(db::motor_de(bd)), m_bracket(bd) {
     }
 
-    // A server gives the new FicheirosRAD row's number back with the row itself.
     bool prepara() {
-        const bool servidor = m_motor == db::Motor::PostgreSQL;
-        return prepara(m_credor, sql_credor) &&
-               prepara(m_ficheiro,
-                       servidor ? sql_ficheiro + QStringLiteral(" RETURNING codigo") : sql_ficheiro) &&
+        return prepara(m_credor, sql_credor) && prepara(m_ficheiro, sql_ficheiro) &&
                prepara(m_altera, sql_altera) && prepara(m_insere, sql_insere);
     }
-    // The number of the FicheirosRAD row the last run of m_ficheiro wrote.
-    QVariant codigo_ficheiro() {
-        if (m_motor == db::Motor::SQLite)
-            return m_ficheiro.lastInsertId();
-        return m_ficheiro.next() ? m_ficheiro.value(0) : QVariant();
-    }
+    // The number of the FicheirosRAD row the last run of m_ficheiro wrote (a local file: on a
+    // server the lines go in batches, LoteServidor).
+    QVariant codigo_ficheiro() { return m_ficheiro.lastInsertId(); }
     // Opens the run's transaction with the write lock taken at once.
     bool inicia() {
         const QString trinco = db::sql_trinco_escrita(m_motor);
@@ -118,18 +114,19 @@ public:
     // the fault already met.
     void desfaz() { m_bracket.exec(QStringLiteral("ROLLBACK")); }
 
-    QSqlQuery m_credor, m_ficheiro, m_altera, m_insere;
-    const db::Motor m_motor;
-    int numero = 0;
-    QString descricao;
-
-private:
     bool prepara(QSqlQuery& q, const QString& sql) {
         if (q.prepare(sql))
             return true;
         falha(sql, {}, q.lastError());
         return false;
     }
+
+    QSqlQuery m_credor, m_ficheiro, m_altera, m_insere;
+    const db::Motor m_motor;
+    int numero = 0;
+    QString descricao;
+
+private:
     void falha(const QString& sql, const QVariantList& valores, const QSqlError& e) {
         numero = db::numero_erro(m_motor, e);
         descricao = db::descricao_erro(m_motor, e);
@@ -139,6 +136,145 @@ private:
     }
 
     QSqlQuery m_bracket;
+};
+
+// On a server every statement is a round trip: the lines are written there in batches, a
+// few statements for hundreds of lines. Each line still gets a FicheirosRAD row of its own,
+// numbered in the order of the lines, and the lines of a batch write in their order: a NIB
+// already waiting in the batch sends the batch first.
+class LoteServidor final {
+public:
+    LoteServidor(const QSqlDatabase& bd, Comandos& cmd, QString nome, QString momento)
+        : m_bd(bd), m_cmd(cmd), m_nome(std::move(nome)), m_momento(std::move(momento)) {}
+
+    static constexpr int linhas_por_lote = 2000;
+
+    bool tem(const QString& chave) const { return m_chaves.contains(chave); }
+    void junta(const QStringList& campos, const QString& chave, bool altera) {
+        m_linhas.push_back({campos, altera});
+        m_chaves.insert(chave);
+    }
+    bool cheio() const { return m_linhas.size() >= linhas_por_lote; }
+
+    // Writes what waits; false (the statement's failure told to cmd) when the server refused it.
+    // Each column of the batch travels as one array value, so that a batch is a few values
+    // however many lines it holds.
+    bool descarrega() {
+        if (m_linhas.empty())
+            return true;
+        std::vector<qint64> codigos;
+        if (!numera(codigos))
+            return false;
+        for (const bool altera : {false, true}) {
+            std::vector<QStringList> colunas(campos_linha_rad + 1);
+            bool algum = false;
+            for (size_t l = 0; l < m_linhas.size(); ++l) {
+                if (m_linhas[l].altera != altera)
+                    continue;
+                algum = true;
+                for (int i = 0; i < campos_linha_rad; ++i)
+                    colunas[size_t(i)] << elemento(m_linhas[l].campos, i);
+                colunas[campos_linha_rad] << QString::number(codigos[l]);
+            }
+            if (!algum)
+                continue;
+            QVariantList valores;
+            for (const QStringList& c : colunas)
+                valores << literal_array(c);
+            if (!corre(altera ? sql_altera_lote() : sql_insere_lote(), valores))
+                return false;
+        }
+        m_linhas.clear();
+        m_chaves.clear();
+        return true;
+    }
+
+private:
+    struct Linha {
+        QStringList campos;
+        bool altera;
+    };
+
+    // One FicheirosRAD row per waiting line, their numbers in ascending order.
+    bool numera(std::vector<qint64>& codigos) {
+        const QString sql = QStringLiteral("Insert into ficheirosRad (nomefich,data) Select ?, ? From "
+                                           "generate_series(1, ?) Returning codigo");
+        QSqlQuery q(m_bd);
+        if (!m_cmd.prepara(q, sql) || !m_cmd.executa(q, sql, {m_nome, m_momento, qlonglong(m_linhas.size())}))
+            return false;
+        while (q.next())
+            codigos.push_back(q.value(0).toLongLong());
+        std::sort(codigos.begin(), codigos.end());
+        return codigos.size() == m_linhas.size();
+    }
+    bool corre(const QString& sql, const QVariantList& valores) {
+        QSqlQuery q(m_bd);
+        return m_cmd.prepara(q, sql) && m_cmd.executa(q, sql, valores);
+    }
+    // A field as an element of a text array: CODOPER as its number or NULL (valor_campo).
+    static QString elemento(const QStringList& campos, int i) {
+        const QVariant v = valor_campo(campos, i, db::Motor::PostgreSQL);
+        return v.isNull() ? QString() : v.toString();
+    }
+    // The server's array text of the values, each quoted (a null QString is NULL).
+    static QString literal_array(const QStringList& valores) {
+        QString s = QStringLiteral("{");
+        for (qsizetype i = 0; i < valores.size(); ++i) {
+            if (i > 0)
+                s += u',';
+            if (valores[i].isNull()) {
+                s += QStringLiteral("NULL");
+                continue;
+            }
+            s += u'"';
+            for (const QChar c : valores[i]) {
+                if (c == u'"' || c == u'\\')
+                    s += u'\\';
+                s += c;
+            }
+            s += u'"';
+        }
+        return s + u'}';
+    }
+    static QString colunas_unnest() {
+        QStringList c;
+        for (int i = 0; i < campos_linha_rad + 1; ++i)
+            c << (i == campo_rad::codoper || i == campos_linha_rad ? QStringLiteral("?::bigint[]")
+                                                                   : QStringLiteral("?::text[]"));
+        return QStringLiteral("unnest(") + c.join(u',') + u')';
+    }
+    static const QString& nomes_v() {
+        static const QString n =
+            QStringLiteral("v (hdt, tip_act, des_act, orig_act, id_cred, codban, num_aut, seq_act, codoper, "
+                           "mont_max, codmoeda, "
+                           "dt_lim, nibdev, indestr, modenv, dhmsg, codresp, nridresp, codigofich)");
+        return n;
+    }
+    static QString sql_insere_lote() {
+        return QStringLiteral("Insert into RAD (hdt,tip_act,des_act,orig_act,id_cred, codban, "
+                              "num_aut,seq_act,codoper,mont_max, "
+                              "codmoeda, dt_lim, nibdev,indestr,modenv,dhmsg,codresp, nridresp,codigofich) "
+                              "Select * From ") +
+               colunas_unnest() + QStringLiteral(" As ") + nomes_v();
+    }
+    static QString sql_altera_lote() {
+        return QStringLiteral(
+                   "Update RAD set hdt=v.hdt, tip_act=v.tip_act, des_act=v.des_act, orig_act=v.orig_act, "
+                   "id_cred=v.id_cred, codban=v.codban, num_aut=v.num_aut, seq_act=v.seq_act, "
+                   "codoper=v.codoper, "
+                   "mont_max=v.mont_max, codmoeda=v.codmoeda, dt_lim=v.dt_lim, indestr=v.indestr, "
+                   "modenv=v.modenv, "
+                   "dhmsg=v.dhmsg, codresp=v.codresp, nridresp=v.nridresp, codigofich=v.codigofich From ") +
+               colunas_unnest() + QStringLiteral(" As ") + nomes_v() +
+               QStringLiteral(" Where RAD.nibdev = v.nibdev") + db::sql_sem_caixa(db::Motor::PostgreSQL);
+    }
+
+    QSqlDatabase m_bd;
+    Comandos& m_cmd;
+    QString m_nome;
+    QString m_momento;
+    std::vector<Linha> m_linhas;
+    QSet<QString> m_chaves;
 };
 
 } // namespace
@@ -206,16 +342,19 @@ FimTransferencia TransferenciaRad::TransfereDados(db::clsBaseDados& bd) {
     };
     if (!cmd.prepara() || !cmd.inicia())
         return falha_bd();
+    // Every FicheirosRAD row of this run carries the moment the run started.
+    const QString momento = app::agora().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    std::optional<LoteServidor> lote;
+    if (cmd.m_motor == db::Motor::PostgreSQL)
+        lote.emplace(bd.dbC(), cmd, nome, momento);
     const auto conclui = [&](FimTransferencia fim) {
-        if (!cmd.comando(QStringLiteral("COMMIT")))
+        if ((lote && !lote->descarrega()) || !cmd.comando(QStringLiteral("COMMIT")))
             return falha_bd();
         if (m_progresso)
             m_progresso(m_contadores);
         return fim;
     };
 
-    // Every FicheirosRAD row of this run carries the moment the run started.
-    const QString momento = app::agora().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     QHash<QString, bool> credores; // the creditor check of each identification met
     QElapsedTimer relogio;
     relogio.start();
@@ -268,12 +407,20 @@ FimTransferencia TransferenciaRad::TransfereDados(db::clsBaseDados& bd) {
                     1);
                 return fim;
             }
-            if (!cmd.corre(cmd.m_ficheiro, sql_ficheiro))
-                return falha_bd();
-            const QVariant codigo = cmd.codigo_ficheiro();
             const QString& nib = campos[campo_rad::nibdev];
             const QString chave = chave_nib(nib);
-            if (existentes.contains(chave)) {
+            if (lote) {
+                const bool altera = existentes.contains(chave);
+                if (lote->tem(chave) && !lote->descarrega())
+                    return falha_bd();
+                lote->junta(campos, chave, altera);
+                existentes.insert(chave);
+                ++(altera ? m_contadores.alterados : m_contadores.novos);
+                if (lote->cheio() && !lote->descarrega())
+                    return falha_bd();
+            } else if (!cmd.corre(cmd.m_ficheiro, sql_ficheiro)) {
+                return falha_bd();
+            } else if (const QVariant codigo = cmd.codigo_ficheiro(); existentes.contains(chave)) {
                 int j = 0;
                 for (int i = 0; i < campos_linha_rad; ++i)
                     if (i != campo_rad::nibdev)

@@ -253,15 +253,23 @@ TEST_F(RadTransfer, TableListHoldsEveryCompanysRows) {
 
 // The same runs on a server: each row refers to the FicheirosRAD row the server numbered for
 // its line, and a creditor of another company still stops the run.
-class ServerRadTransfer : public testes::BaseServidor {};
-
-TEST_F(ServerRadTransfer, NewLinesThenTheSameFileAgainAltersThem) {
-    db::manutencaodeBD();
+class ServerRadTransfer : public testes::BaseServidor {
+protected:
+    void SetUp() override {
+        BaseServidor::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        db::manutencaodeBD();
+        ASSERT_TRUE(bd.AbrirSemAviso(app::estado().base_dados_terminal));
+        ASSERT_EQ(db::InsereEmpresas(bd, QStringLiteral("Empresa A"), QStringLiteral("123456")),
+                  db::dados_feito);
+    }
     db::clsBaseDados bd;
-    ASSERT_TRUE(bd.AbrirSemAviso(app::estado().base_dados_terminal));
-    ASSERT_EQ(db::InsereEmpresas(bd, QStringLiteral("Empresa A"), QStringLiteral("123456")), db::dados_feito);
     const db::EmpresaActiva a{true, QStringLiteral("1"), QStringLiteral("Empresa A"),
                               QStringLiteral("123456")};
+};
+
+TEST_F(ServerRadTransfer, NewLinesThenTheSameFileAgainAltersThem) {
     escreve(app("RAD/R1.txt"), ficheiro_rad({linha_rad("123456", nib_a), linha_rad("123456", nib_b)}));
     const auto codigos = [&] {
         QStringList out;
@@ -293,6 +301,45 @@ TEST_F(ServerRadTransfer, NewLinesThenTheSameFileAgainAltersThem) {
     escreve(app("RAD/R1.txt"), ficheiro_rad({linha_rad("654321", nib_c)}));
     EXPECT_EQ(alheia.TransfereDados(bd), FimTransferencia::CredorAlheio);
     EXPECT_EQ(codigos().size(), 3);
+}
+
+// On a server the lines go in batches: across batch ends, with a NIB met again in the same
+// batch and in a later one, each line keeps its own FicheirosRAD row, in the order of the
+// lines, and the last line of a NIB is the one that stays.
+TEST_F(ServerRadTransfer, ManyLinesInBatchesKeepTheirOrder) {
+    const auto nib = [](int i) { return QByteArray("0035") + QByteArray::number(i).rightJustified(17, '0'); };
+    QList<QByteArray> linhas;
+    for (int i = 0; i < 4500; ++i) {
+        const bool repetida = i == 4 || i == 2700 || i == 4499;
+        linhas << linha_rad("123456", repetida ? nib(3) : nib(i),
+                            i == 10 ? QByteArray("\"\\,{}NULL'x   ")
+                                    : QByteArray::number(i).rightJustified(14, '0'));
+    }
+    escreve(app("RAD/R1.txt"), ficheiro_rad(linhas));
+    TransferenciaRad run(app("RAD/R1.txt"), a);
+    ASSERT_EQ(run.TransfereDados(bd), FimTransferencia::Concluida);
+    EXPECT_EQ(run.contadores().novos, 4497);
+    EXPECT_EQ(run.contadores().alterados, 3);
+    const auto valor = [&](const QString& sql, const QVariantList& v = {}) {
+        auto rs = bd.AbreRecordSet(sql, v);
+        return rs && !rs->eof() ? rs->field(0).toString() : QStringLiteral("?");
+    };
+    EXPECT_EQ(valor(QStringLiteral(
+                  "select count(*) || ' ' || min(codigo) || ' ' || max(codigo) from FicheirosRAD")),
+              QStringLiteral("4500 1 4500"));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from RAD")), QStringLiteral("4497"));
+    for (const int i : {0, 1999, 2000, 2001, 4498})
+        EXPECT_EQ(valor(QStringLiteral("select codigofich || ' ' || nridresp from RAD where nibdev = ?"),
+                        {QString::fromLatin1(nib(i))}),
+                  QString::number(i + 1) + u' ' + QString::number(i).rightJustified(14, u'0'));
+    // Whatever a field holds arrives as it was.
+    EXPECT_EQ(
+        valor(QStringLiteral("select nridresp from RAD where nibdev = ?"), {QString::fromLatin1(nib(10))}),
+        QStringLiteral("\"\\,{}NULL'x   "));
+    EXPECT_EQ(valor(QStringLiteral(
+                        "select codigofich || ' ' || nridresp || ' ' || codoper from RAD where nibdev = ?"),
+                    {QString::fromLatin1(nib(3))}),
+              QStringLiteral("4500 00000000004499 5"));
 }
 
 } // namespace
