@@ -8,6 +8,9 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
 
 namespace quorvel::db {
 
@@ -228,6 +231,66 @@ std::optional<bool> existe_tabela(clsBaseDados& bd, const QString& tabela) {
 std::optional<bool> existe_coluna(clsBaseDados& bd, const QString& tabela, const QString& coluna) {
     const auto rs = bd.AbreRecordSet(sql_existe_coluna(bd.motor()), {tabela, coluna});
     return rs ? std::optional<bool>(!rs->eof()) : std::nullopt;
+}
+
+QString array_servidor(const QStringList& valores) {
+    QString s = QStringLiteral("{");
+    for (qsizetype i = 0; i < valores.size(); ++i) {
+        if (i > 0)
+            s += u',';
+        if (valores[i].isNull()) {
+            s += QStringLiteral("NULL");
+            continue;
+        }
+        s += u'"';
+        for (const QChar c : valores[i]) {
+            if (c == u'"' || c == u'\\')
+                s += u'\\';
+            s += c;
+        }
+        s += u'"';
+    }
+    return s + u'}';
+}
+
+QString sql_linhas_lote(const QStringList& nomes, const QStringList& tipos) {
+    QStringList arrays;
+    for (const QString& t : tipos)
+        arrays << QStringLiteral("?::") + t + QStringLiteral("[]");
+    return QStringLiteral("unnest(") + arrays.join(u',') + QStringLiteral(") AS v (") + nomes.join(u',') +
+           u')';
+}
+
+bool insere_lote(clsBaseDados& bd, const QString& tabela, const QStringList& nomes, const QStringList& tipos,
+                 const std::vector<QVariantList>& linhas) {
+    return corre_lote(bd,
+                      QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") + nomes.join(u',') +
+                          QStringLiteral(") SELECT * FROM ") + sql_linhas_lote(nomes, tipos),
+                      linhas);
+}
+
+bool corre_lote(clsBaseDados& bd, const QString& sql, const std::vector<QVariantList>& linhas) {
+    const qsizetype n_colunas = linhas.empty() ? 0 : linhas.front().size();
+    for (size_t inicio = 0; inicio < linhas.size(); inicio += linhas_por_lote) {
+        const size_t fim = std::min(linhas.size(), inicio + linhas_por_lote);
+        std::vector<QStringList> colunas(static_cast<size_t>(n_colunas));
+        for (size_t l = inicio; l < fim; ++l)
+            for (qsizetype c = 0; c < n_colunas; ++c) {
+                const QVariant v = linhas[l].value(c);
+                colunas[size_t(c)] << (v.isNull() ? QString() : v.toString());
+            }
+        QSqlQuery q(bd.dbC());
+        bool feito = q.prepare(sql);
+        for (size_t c = 0; feito && c < colunas.size(); ++c)
+            q.bindValue(int(c), array_servidor(colunas[c]));
+        // Known to the connection (a conflict with another transaction is then run again), not
+        // logged: the statement runs to hundreds of lines.
+        if (!feito || !q.exec()) {
+            bd.notaFalhaComando(q.lastError());
+            return false;
+        }
+    }
+    return true;
 }
 
 bool acerta_autonumero(clsBaseDados& bd, const QString& tabela, const QString& coluna) {

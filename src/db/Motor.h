@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <optional>
+#include <vector>
 
 class QSqlDatabase;
 class QSqlError;
@@ -91,6 +93,24 @@ QString sql_upsert(const QString& tabela, const QStringList& colunas, const QStr
 // row gets a free one; never moves it back. SQLite's counter follows by itself: true there
 // without a statement. False (logged by the connection) when the statement failed.
 bool acerta_autonumero(clsBaseDados& bd, const QString& tabela, const QString& coluna);
+
+// Bulk writes on the server, where every statement is a round trip: each column of a batch
+// travels as one array value, so that a batch of any size is one statement with one value per
+// column. The array text of the values (each quoted; a null value is NULL).
+QString array_servidor(const QStringList& valores);
+// "unnest(?::<type>[], ...) AS v (<names>)": the rows of such a batch, the columns named.
+QString sql_linhas_lote(const QStringList& nomes, const QStringList& tipos);
+// Inserts the rows (each a list of values in the order of nomes) in one statement per
+// linhas_por_lote rows; the columns' server types in tipos ("text", "bigint", "double
+// precision"). False when a statement failed: its error is the connection's last command's
+// failure, not logged (the caller takes the transaction back and finds the row that was
+// refused by writing them one at a time).
+bool insere_lote(clsBaseDados& bd, const QString& tabela, const QStringList& nomes, const QStringList& tipos,
+                 const std::vector<QVariantList>& linhas);
+// Runs a statement whose "?" are the columns' arrays (sql_linhas_lote) for the rows, in
+// chunks of linhas_por_lote rows; false, as insere_lote, when one failed.
+bool corre_lote(clsBaseDados& bd, const QString& sql, const std::vector<QVariantList>& linhas);
+inline constexpr int linhas_por_lote = 5000;
 
 // Whether the table, or the column of the table, exists on the open connection (names without
 // regard to case); nullopt when the catalogue could not be read (logged by the connection).

@@ -96,11 +96,19 @@ struct Comando {
         descricao.clear();
         return true;
     }
-    // The same for one row of a copy: on the server inside a savepoint of its own, since there a
-    // refused statement spoils the whole transaction; the refusal is then taken back alone.
+    // The same for one row of a copy. On the server a refused statement spoils the whole
+    // transaction: a copy runs there first without savepoints (each costs the server a
+    // subtransaction), and a refusal asks for the copy to be run again with a savepoint per
+    // row, so that the refused row is taken back alone.
     bool corre_linha(const QVariantList& valores) {
-        if (motor != Motor::PostgreSQL)
+        if (motor != Motor::PostgreSQL || !modo)
             return corre(valores);
+        if (!modo->pontos) {
+            if (corre(valores))
+                return true;
+            modo->pedido = modo->pedido || recusa_de_linha();
+            return false;
+        }
         if (!ponto(QStringLiteral("SAVEPOINT linha")))
             return false;
         if (corre(valores))
@@ -130,8 +138,11 @@ struct Comando {
         return numero == sqlite_constraint_unique || numero == sqlite_constraint_primarykey;
     }
 
+    // The table copy's way of writing rows on the server (none: never a savepoint).
+    bool sem_ponto_recusado() const { return modo && modo->pedido; }
     QSqlDatabase db;
     Motor motor;
+    ModoLinhas* modo = nullptr;
 
 private:
     bool preparado = false;
@@ -153,7 +164,9 @@ private:
 // The table-level failure: logged in the routines' common form, kept for the summary.
 bool falha_tabela(ResultadoTabela& r, const QString& rotina, const Comando& c) {
     r.motivo = c.descricao;
-    app::regista_log(app::texto_erro(rotina, c.numero, c.descricao));
+    // A refusal met without a savepoint is not the table's failure: the copy runs again.
+    if (!c.sem_ponto_recusado())
+        app::regista_log(app::texto_erro(rotina, c.numero, c.descricao));
     return false;
 }
 
@@ -163,6 +176,8 @@ enum class Insercao { Escrita, Recusada, Falhou };
 Insercao insere(Comando& c, const QVariantList& valores, const QString& palavra) {
     if (c.corre_linha(valores))
         return Insercao::Escrita;
+    if (c.sem_ponto_recusado())
+        return Insercao::Falhou;
     app::regista_log(QStringLiteral("Erro na inserção de ") + palavra + QStringLiteral(":<") +
                      texto_comando(c.sql, valores) + u'>');
     return c.recusa_de_linha() ? Insercao::Recusada : Insercao::Falhou;
@@ -355,7 +370,8 @@ int TransferenciaBD::copia_tabela(const QString& palavra, const QString& nome_or
     if (fonte && fonte->count() > 0 && m_destino) {
         Recordset& linhas = *fonte;
         const qint64 total = linhas.count();
-        const bool feita = em_transaccao(*m_destino, [&] {
+        m_modo = {};
+        const auto passos = [&] {
             // From the first row each time the transaction is run.
             linhas.moveFirst();
             r = ResultadoTabela{};
@@ -370,7 +386,12 @@ int TransferenciaBD::copia_tabela(const QString& palavra, const QString& nome_or
                     m_progresso(palavra, feitos, total);
             }
             return true;
-        });
+        };
+        bool feita = em_transaccao(*m_destino, passos);
+        if (!feita && m_modo.pedido) {
+            m_modo = {true, false};
+            feita = em_transaccao(*m_destino, passos);
+        }
         if (!feita) {
             r.falhou = true;
             r.copiados = 0; // taken back with the transaction
@@ -399,6 +420,7 @@ int TransferenciaBD::InsEmpresas() {
         m_destino,
         QStringLiteral(
             "INSERT INTO empresas (CodigoEmpr, DesignacaoEmpr, Id_Cred, Activa) VALUES (?, ?, ?, ?)"));
+    ins.modo = &m_modo;
     bool ha_activa = false;
     bool consultada = false;
     QVariant escolhida;
@@ -473,8 +495,10 @@ int TransferenciaBD::copia_terceiro(const QString& palavra, const QString& nome_
             "referencia2, importancia, banco, balcao, conta, chdgt, act_economica, filler, codigoEmpr) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     Comando ins(m_destino, sql_insere);
+    ins.modo = &m_modo;
     Comando muda(m_destino,
                  QStringLiteral("update ") + palavra + QStringLiteral(" set CodigoEmpr=? where codigo=?"));
+    muda.modo = &m_modo;
     // The postal code's second part is not taken from the old file, and amounts start at zero.
     const QString cpostal2 = QStringLiteral("000");
     const double importancia = 0.0;
@@ -575,6 +599,7 @@ int TransferenciaBD::InsContas() {
     Comando existe(m_destino, QStringLiteral("Select * from contas where id=?"));
     Comando ins(m_destino, QStringLiteral("INSERT INTO contas (Id, banco, balcao, conta, chckd, codigoEmpr) "
                                           "VALUES (?, ?, ?, ?, ?, ?)"));
+    ins.modo = &m_modo;
     const int resultado = copia_tabela(
         QStringLiteral("contas"), QStringLiteral("contas"), [&](Recordset& rs, ResultadoTabela& r) {
             const QVariantList chave{numero_ou_nulo(rs.field(QStringLiteral("Id")), false)};
@@ -610,6 +635,7 @@ int TransferenciaBD::InsFicheirosRAD() {
     const bool servidor = m_destino && m_destino->motor() == Motor::PostgreSQL;
     Comando ins(m_destino, QStringLiteral("INSERT INTO FicheirosRAD (nomefich, data) VALUES (?, ?)") +
                                (servidor ? QStringLiteral(" RETURNING codigo") : QString()));
+    ins.modo = &m_modo;
     m_ficheiros_rad.clear();
     return copia_tabela(
         QStringLiteral("FicheirosRAD"), QStringLiteral("FicheirosRAD"),
@@ -652,6 +678,7 @@ int TransferenciaBD::InsRAD() {
                                QStringLiteral(") VALUES (") +
                                QStringLiteral("?, ").repeated(nomes_colunas.size() - 1) +
                                QStringLiteral("?)"));
+    ins.modo = &m_modo;
     return copia_tabela(QStringLiteral("rad"), QStringLiteral("RAD"), [&](Recordset& rs, ResultadoTabela& r) {
         QVariantList v;
         for (const QString& c : nomes_colunas) {

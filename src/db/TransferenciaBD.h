@@ -47,6 +47,13 @@ enum class FimTransferenciaBD {
     SemCopiaSeguranca // the current database could not be copied aside: nothing was written
 };
 
+// How the rows of a table copy are written on a server: first without a savepoint per row;
+// a row refused then asks for the copy to be run again with them.
+struct ModoLinhas {
+    bool pontos = false;
+    bool pedido = false;
+};
+
 // One transfer of an older database into the current main database: the companies, clients,
 // staff, suppliers, accounts, RAD files and RAD authorisations are added, never replaced;
 // clients, staff and suppliers go to the company given (code 0 when none). The old file is
@@ -105,6 +112,7 @@ private:
     std::vector<ResultadoTabela> m_resultados;
     QString m_copia;
     bool m_no_servidor = false;
+    ModoLinhas m_modo;
     QString m_erro;
     Progresso m_progresso;
 };

@@ -8,6 +8,7 @@
 #include "app/Texto.h"
 #include "banking/Nib.h"
 #include "db/clsBaseDados.h"
+#include "db/Motor.h"
 #include "files/RegistoPS2.h"
 
 #include <cmath>
@@ -414,10 +415,65 @@ void falha_escrita(db::clsBaseDados& bd, Escrita& e) {
 
 } // namespace
 
+namespace {
+
+// The server's type of each value of a row as sql_insercao / sql_actualizacao bind them.
+QStringList tipos_servidor(const Tabela& t, bool actualizacao) {
+    QStringList tipos;
+    for (const Coluna& c : t.colunas)
+        tipos << (c.nome == t.coluna_montante ? QStringLiteral("double precision") : QStringLiteral("text"));
+    tipos << QStringLiteral("text"); // filler
+    if (actualizacao)
+        tipos << QStringLiteral("text"); // the code looked for
+    return tipos << QStringLiteral("bigint");
+}
+
+QStringList nomes_colunas(const Tabela& t) {
+    QStringList nomes;
+    for (const Coluna& c : t.colunas)
+        nomes << c.nome;
+    return nomes << QStringLiteral("filler");
+}
+
+// The whole write in one transaction of a few statements: new rows in batches, then the rows
+// to update in one statement of the same kind. False (everything taken back, nothing told)
+// when the server refused any of it.
+bool grava_em_lote(db::clsBaseDados& bd, const Tabela& t, qint64 empresa,
+                   const std::vector<Registo>& registos, const std::vector<bool>& actualiza) {
+    std::vector<QVariantList> novos, alterados;
+    for (size_t i = 0; i < registos.size(); ++i)
+        (actualiza[i] ? alterados : novos)
+            .push_back(actualiza[i] ? valores_actualizacao(t, empresa, registos[i])
+                                    : valores_insercao(t, empresa, registos[i]));
+    return db::em_transaccao(bd, [&] {
+        if (!novos.empty() && !db::insere_lote(bd, t.nome, nomes_colunas(t) << QStringLiteral("codigoEmpr"),
+                                               tipos_servidor(t, false), novos))
+            return false;
+        if (alterados.empty())
+            return true;
+        QStringList sets;
+        for (const QString& c : nomes_colunas(t))
+            sets << c + QStringLiteral("=v.") + c;
+        const QStringList nomes = nomes_colunas(t) << QStringLiteral("chave") << QStringLiteral("empresa");
+        const QString sql = QStringLiteral("update ") + t.nome + QStringLiteral(" set ") + sets.join(u',') +
+                            QStringLiteral(" from ") + db::sql_linhas_lote(nomes, tipos_servidor(t, true)) +
+                            QStringLiteral(" where ") + t.nome + QStringLiteral(".codigo = v.chave") +
+                            db::sql_sem_caixa(db::Motor::PostgreSQL) + QStringLiteral(" and ") + t.nome +
+                            QStringLiteral(".codigoempr = v.empresa");
+        return db::corre_lote(bd, sql, alterados);
+    });
+}
+
+} // namespace
+
 Escrita grava_registos(db::clsBaseDados& bd, const Tabela& t, qint64 empresa,
                        const std::vector<Registo>& registos, const std::vector<bool>& actualiza) {
     Escrita e;
     try {
+        // On a server the rows go in batches first; when that is refused, the statement-a-row
+        // way below finds which row and why.
+        if (bd.motor() == db::Motor::PostgreSQL && grava_em_lote(bd, t, empresa, registos, actualiza))
+            return e;
         // All the rows or none, run again from the first when the server gives the transaction
         // up for another one's sake.
         int falhado = -1;

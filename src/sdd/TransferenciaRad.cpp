@@ -144,7 +144,7 @@ private:
 // already waiting in the batch sends the batch first.
 class LoteServidor final {
 public:
-    LoteServidor(const QSqlDatabase& bd, Comandos& cmd, QString nome, QString momento)
+    LoteServidor(db::clsBaseDados& bd, Comandos& cmd, QString nome, QString momento)
         : m_bd(bd), m_cmd(cmd), m_nome(std::move(nome)), m_momento(std::move(momento)) {}
 
     static constexpr int linhas_por_lote = 2000;
@@ -157,31 +157,36 @@ public:
     bool cheio() const { return m_linhas.size() >= linhas_por_lote; }
 
     // Writes what waits; false (the statement's failure told to cmd) when the server refused it.
-    // Each column of the batch travels as one array value, so that a batch is a few values
-    // however many lines it holds.
     bool descarrega() {
         if (m_linhas.empty())
             return true;
         std::vector<qint64> codigos;
         if (!numera(codigos))
             return false;
-        for (const bool altera : {false, true}) {
-            std::vector<QStringList> colunas(campos_linha_rad + 1);
-            bool algum = false;
-            for (size_t l = 0; l < m_linhas.size(); ++l) {
-                if (m_linhas[l].altera != altera)
-                    continue;
-                algum = true;
-                for (int i = 0; i < campos_linha_rad; ++i)
-                    colunas[size_t(i)] << elemento(m_linhas[l].campos, i);
-                colunas[campos_linha_rad] << QString::number(codigos[l]);
-            }
-            if (!algum)
+        std::vector<QVariantList> novos;
+        std::vector<QStringList> alterados(campos_linha_rad + 1);
+        for (size_t l = 0; l < m_linhas.size(); ++l) {
+            QVariantList linha;
+            for (int i = 0; i < campos_linha_rad; ++i)
+                linha << valor_campo(m_linhas[l].campos, i, db::Motor::PostgreSQL);
+            linha << codigos[l];
+            if (!m_linhas[l].altera) {
+                novos.push_back(std::move(linha));
                 continue;
+            }
+            for (qsizetype c = 0; c < linha.size(); ++c)
+                alterados[size_t(c)] << (linha[c].isNull() ? QString() : linha[c].toString());
+        }
+        if (!novos.empty() && !db::insere_lote(m_bd, QStringLiteral("RAD"), colunas(), tipos(), novos)) {
+            m_cmd.numero = db::sqlite_error;
+            m_cmd.descricao = QStringLiteral("o servidor recusou as linhas");
+            return false;
+        }
+        if (!alterados.front().isEmpty()) {
             QVariantList valores;
-            for (const QStringList& c : colunas)
-                valores << literal_array(c);
-            if (!corre(altera ? sql_altera_lote() : sql_insere_lote(), valores))
+            for (const QStringList& c : alterados)
+                valores << db::array_servidor(c);
+            if (!corre(sql_altera_lote(), valores))
                 return false;
         }
         m_linhas.clear();
@@ -199,7 +204,7 @@ private:
     bool numera(std::vector<qint64>& codigos) {
         const QString sql = QStringLiteral("Insert into ficheirosRad (nomefich,data) Select ?, ? From "
                                            "generate_series(1, ?) Returning codigo");
-        QSqlQuery q(m_bd);
+        QSqlQuery q(m_bd.dbC());
         if (!m_cmd.prepara(q, sql) || !m_cmd.executa(q, sql, {m_nome, m_momento, qlonglong(m_linhas.size())}))
             return false;
         while (q.next())
@@ -208,68 +213,39 @@ private:
         return codigos.size() == m_linhas.size();
     }
     bool corre(const QString& sql, const QVariantList& valores) {
-        QSqlQuery q(m_bd);
+        QSqlQuery q(m_bd.dbC());
         return m_cmd.prepara(q, sql) && m_cmd.executa(q, sql, valores);
     }
-    // A field as an element of a text array: CODOPER as its number or NULL (valor_campo).
-    static QString elemento(const QStringList& campos, int i) {
-        const QVariant v = valor_campo(campos, i, db::Motor::PostgreSQL);
-        return v.isNull() ? QString() : v.toString();
+    // The table's columns in the order of a line's fields, then the FicheirosRAD number.
+    static const QStringList& colunas() {
+        static const QStringList c =
+            QStringLiteral("hdt,tip_act,des_act,orig_act,id_cred,codban,num_aut,seq_act,codoper,mont_max,"
+                           "codmoeda,dt_lim,nibdev,indestr,modenv,dhmsg,codresp,nridresp,codigofich")
+                .split(u',');
+        return c;
     }
-    // The server's array text of the values, each quoted (a null QString is NULL).
-    static QString literal_array(const QStringList& valores) {
-        QString s = QStringLiteral("{");
-        for (qsizetype i = 0; i < valores.size(); ++i) {
-            if (i > 0)
-                s += u',';
-            if (valores[i].isNull()) {
-                s += QStringLiteral("NULL");
-                continue;
-            }
-            s += u'"';
-            for (const QChar c : valores[i]) {
-                if (c == u'"' || c == u'\\')
-                    s += u'\\';
-                s += c;
-            }
-            s += u'"';
-        }
-        return s + u'}';
-    }
-    static QString colunas_unnest() {
-        QStringList c;
-        for (int i = 0; i < campos_linha_rad + 1; ++i)
-            c << (i == campo_rad::codoper || i == campos_linha_rad ? QStringLiteral("?::bigint[]")
-                                                                   : QStringLiteral("?::text[]"));
-        return QStringLiteral("unnest(") + c.join(u',') + u')';
-    }
-    static const QString& nomes_v() {
-        static const QString n =
-            QStringLiteral("v (hdt, tip_act, des_act, orig_act, id_cred, codban, num_aut, seq_act, codoper, "
-                           "mont_max, codmoeda, "
-                           "dt_lim, nibdev, indestr, modenv, dhmsg, codresp, nridresp, codigofich)");
-        return n;
-    }
-    static QString sql_insere_lote() {
-        return QStringLiteral("Insert into RAD (hdt,tip_act,des_act,orig_act,id_cred, codban, "
-                              "num_aut,seq_act,codoper,mont_max, "
-                              "codmoeda, dt_lim, nibdev,indestr,modenv,dhmsg,codresp, nridresp,codigofich) "
-                              "Select * From ") +
-               colunas_unnest() + QStringLiteral(" As ") + nomes_v();
+    static const QStringList& tipos() {
+        static const QStringList t = [] {
+            QStringList l;
+            for (const QString& c : colunas())
+                l << (c == QLatin1String("codoper") || c == QLatin1String("codigofich")
+                          ? QStringLiteral("bigint")
+                          : QStringLiteral("text"));
+            return l;
+        }();
+        return t;
     }
     static QString sql_altera_lote() {
-        return QStringLiteral(
-                   "Update RAD set hdt=v.hdt, tip_act=v.tip_act, des_act=v.des_act, orig_act=v.orig_act, "
-                   "id_cred=v.id_cred, codban=v.codban, num_aut=v.num_aut, seq_act=v.seq_act, "
-                   "codoper=v.codoper, "
-                   "mont_max=v.mont_max, codmoeda=v.codmoeda, dt_lim=v.dt_lim, indestr=v.indestr, "
-                   "modenv=v.modenv, "
-                   "dhmsg=v.dhmsg, codresp=v.codresp, nridresp=v.nridresp, codigofich=v.codigofich From ") +
-               colunas_unnest() + QStringLiteral(" As ") + nomes_v() +
-               QStringLiteral(" Where RAD.nibdev = v.nibdev") + db::sql_sem_caixa(db::Motor::PostgreSQL);
+        QStringList sets;
+        for (const QString& c : colunas())
+            if (c != QLatin1String("nibdev"))
+                sets << c + QStringLiteral("=v.") + c;
+        return QStringLiteral("Update RAD set ") + sets.join(u',') + QStringLiteral(" From ") +
+               db::sql_linhas_lote(colunas(), tipos()) + QStringLiteral(" Where RAD.nibdev = v.nibdev") +
+               db::sql_sem_caixa(db::Motor::PostgreSQL);
     }
 
-    QSqlDatabase m_bd;
+    db::clsBaseDados& m_bd;
     Comandos& m_cmd;
     QString m_nome;
     QString m_momento;
@@ -346,7 +322,7 @@ FimTransferencia TransferenciaRad::TransfereDados(db::clsBaseDados& bd) {
     const QString momento = app::agora().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     std::optional<LoteServidor> lote;
     if (cmd.m_motor == db::Motor::PostgreSQL)
-        lote.emplace(bd.dbC(), cmd, nome, momento);
+        lote.emplace(bd, cmd, nome, momento);
     const auto conclui = [&](FimTransferencia fim) {
         if ((lote && !lote->descarrega()) || !cmd.comando(QStringLiteral("COMMIT")))
             return falha_bd();

@@ -336,9 +336,9 @@ protected:
     QString contagem(const QString& inicial) {
         db::clsBaseDados bd;
         EXPECT_TRUE(bd.AbrirSemAviso(app::estado().base_dados_terminal));
-        const auto rs = bd.AbreRecordSet(
-            QStringLiteral("select count(*) from fornecedores where codigoempr = 1 and left(codigo, 1) = ?"),
-            {inicial});
+        const auto rs = bd.AbreRecordSet(QStringLiteral("select count(*) from fornecedores where codigoempr "
+                                                        "= 1 and left(codigo, 1) = ? collate \"C\""),
+                                         {inicial});
         return rs ? rs->field(0).toString() : QString();
     }
 };
@@ -370,6 +370,13 @@ TEST_F(ServerClerks, ImportingIntoTheSameCompanyAtOnce) {
     EXPECT_EQ(segundo.codigo, 1) << segundo.err.toStdString();
     EXPECT_TRUE(segundo.err.contains(QStringLiteral("Nada foi gravado"))) << segundo.err.toStdString();
     EXPECT_EQ(contagem(QStringLiteral("C")), QStringLiteral("3000"));
+
+    // The same codes in small letters update those rows, and keep the codes as typed now.
+    const Saida actualiza = termina(
+        *inicia_como("ana", importar(ficheiro(QStringLiteral("c"), n)) << QStringLiteral("--actualizar")));
+    EXPECT_EQ(actualiza.codigo, 0) << actualiza.err.toStdString();
+    EXPECT_EQ(actualiza.out, QByteArray("Inseridos: 0\nActualizados: 3000\n"));
+    EXPECT_EQ(contagem(QStringLiteral("c")), QStringLiteral("3000"));
 }
 
 // A transaction the server gives up for another one's sake is run again, not reported: the
