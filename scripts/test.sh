@@ -2,8 +2,9 @@
 # Installs what is missing, then builds and runs every test twice: with AddressSanitizer and
 # UndefinedBehaviorSanitizer (Debug), and in a Release build. Each build runs the suite
 # through ctest (one process per test) and as one process, since faults can hide in either.
-# Last, the Release suite runs once more beside a throw-away PostgreSQL server, so that the
-# tests that need one (skipped elsewhere) run too.
+# Last, the Release suite runs once more with the main database on a throw-away PostgreSQL
+# server: the tests that need one (skipped elsewhere) run too, and every other test runs
+# against that engine.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 instala_pacotes
 export QT_QPA_PLATFORM=offscreen
@@ -25,6 +26,8 @@ compila build/release-tests -DCMAKE_BUILD_TYPE=Release -DQUORVEL_BENCH=OFF
 corre build/release-tests
 
 # pg_virtualenv (postgresql-common) makes a temporary cluster, sets the PG* variables those
-# tests look for, runs the command and drops the cluster; it works as root too.
-echo "== build/release-tests: one process, with a PostgreSQL server"
-(cd "$ROOT/build/release-tests" && pg_virtualenv ./tests/quorvel_tests --gtest_brief=1)
+# tests look for, runs the command and drops the cluster; -t keeps the cluster in a temporary
+# folder also as root, so that two runs on one machine do not meet. QUORVEL_TESTES_SERVIDOR=1
+# puts every test's main database on that server, so the whole suite runs on both engines.
+echo "== build/release-tests: one process, the main database on a PostgreSQL server"
+(cd "$ROOT/build/release-tests" && QUORVEL_TESTES_SERVIDOR=1 pg_virtualenv -t ./tests/quorvel_tests --gtest_brief=1)

@@ -31,11 +31,15 @@ QString abre_base(const Necessidades& n, Ambiente& a) {
     if (!bd->AbrirSemAviso(ficheiro))
         return QStringLiteral("não foi possível abrir a Base de Dados ") + db::nome_base_principal() +
                QStringLiteral(": ") + bd->motivoAbertura();
-    // A database server's empty database: its tables are made when the program starts.
-    if (const auto tabela = db::existe_tabela(*bd, QStringLiteral("empresas")); tabela && !*tabela)
+    // A database server's empty database: its tables are made when the program starts. Like a
+    // file not made yet, it only stops a command that needs it.
+    if (const auto tabela = db::existe_tabela(*bd, QStringLiteral("empresas")); tabela && !*tabela) {
+        if (!obrigatoria)
+            return {};
         return QStringLiteral("a Base de Dados ") + db::nome_base_principal() +
                QStringLiteral(" ainda não tem tabelas: inicie o programa, que as cria, e crie uma empresa em ") +
                selecao_empresas;
+    }
     a.empresa = db::le_empresa_activa(*bd);
     if (n.empresa && !a.empresa.existe)
         return QStringLiteral("não há empresa activa: escolha uma em ") + selecao_empresas +

@@ -320,7 +320,7 @@ Carregamento carrega_terceiros(db::clsBaseDados& bd, const DescricaoOrdem& d, qi
                             (d.debito_directo ? QStringLiteral(", ") + p + QStringLiteral("referenciaNormalizada")
                                               : QString()) +
                             QStringLiteral(" from ") + t.nome + QStringLiteral(", empresas empr Where empr.codigoempr=") +
-                            p + QStringLiteral("codigoempr and empr.codigoempr=?");
+                            p + QStringLiteral("codigoempr and empr.codigoempr=? order by ") + p + QStringLiteral("codigo");
         auto rs = bd.AbreRecordSet(sql, {empresa});
         if (!rs) {
             r.resultado = 0;

@@ -20,7 +20,7 @@ std::vector<ClienteEAN> clientes_ean(db::clsBaseDados& bd, const db::EmpresaActi
     if (ok)
         *ok = true;
     auto rs = bd.AbreRecordSet(QStringLiteral("Select codigo, nome, referencia1, banco, balcao, conta, chdgt "
-                                              "from clientes where codigoempr=?"),
+                                              "from clientes where codigoempr=? order by codigo"),
                                {empresa.numero()});
     if (!rs) {
         app::regista_log(QStringLiteral("SUB frm_geraean.CarregaGridClientes ( Erro nr.") +

@@ -96,6 +96,7 @@ TEST_F(Tabelas, AbreTabelasGeralLoadsTheDeliveredTables) {
 }
 
 TEST_F(Tabelas, AbreTabelasGeralWithoutDatabaseOnlyLogs) {
+    SO_FICHEIRO("a missing database file");
     EXPECT_EQ(abre_tabelas_geral(), 1);
     EXPECT_TRUE(ui.mensagens.empty());
     EXPECT_TRUE(estado().tabela_bancos.isEmpty());

@@ -23,7 +23,8 @@ protected:
     void SetUp() override {
         TerceirosTest::SetUp();
         m_ambiente = QProcessEnvironment::systemEnvironment();
-        m_config = "[Config]\nRede=VRZ\n";
+        // On a server the active company is the user's choice, kept in the same file.
+        m_config = em_servidor() ? "[Config]\nRede=VRZ\nEmpresa=1\n" : "[Config]\nRede=VRZ\n";
     }
     struct Saida {
         int codigo;
@@ -78,6 +79,7 @@ TEST_F(CliAmbiente, EveryCommandToldTheSameFaultTheSameWay) {
         std::function<void()> estraga;
         const char* motivo;
         QStringList comandos;
+        bool so_ficheiro = false; // a fault only a local database file can have
     };
     const QString fornecedores = QStringLiteral("fornecedores"), ordem = QStringLiteral("ordem"),
                   imprimir = QStringLiteral("imprimir");
@@ -93,7 +95,8 @@ TEST_F(CliAmbiente, EveryCommandToldTheSameFaultTheSameWay) {
         {"database not a database",
          [&] { escreve(bd("terminal.mdb"), QByteArray(4096, 'x')); },
          "quorvel-cli: não foi possível abrir a Base de Dados ",
-         {fornecedores, ordem}},
+         {fornecedores, ordem},
+         true},
         // Nothing listens on port 1; the password in the setting is never printed.
         {"database server unreachable",
          [&] {
@@ -106,12 +109,14 @@ TEST_F(CliAmbiente, EveryCommandToldTheSameFaultTheSameWay) {
         {"database not created yet",
          [&] { ASSERT_TRUE(QFile::remove(bd("terminal.mdb"))); },
          " ainda não existe: inicie o programa e crie uma empresa em \"Selecção de Empresas\"\n",
-         {fornecedores}},
+         {fornecedores},
+         true},
         {"no active company",
          [&] {
              db::clsBaseDados b;
              ASSERT_TRUE(abre(b));
              ASSERT_TRUE(b.ExecutarCmd(QStringLiteral("update empresas set Activa = FALSE")));
+             m_config = "[Config]\nRede=VRZ\n";
          },
          "quorvel-cli: não há empresa activa: escolha uma em \"Selecção de Empresas\" ou com quorvel-cli "
          "empresas activar CODIGO\n",
@@ -135,6 +140,8 @@ TEST_F(CliAmbiente, EveryCommandToldTheSameFaultTheSameWay) {
     };
     for (const Caso& c : casos)
         for (const QString& comando : c.comandos) {
+            if (c.so_ficheiro && em_servidor())
+                continue;
             SCOPED_TRACE(std::string(c.nome) + ": " + comando.toStdString());
             TearDown();
             SetUp();
@@ -153,6 +160,7 @@ TEST_F(CliAmbiente, EveryCommandToldTheSameFaultTheSameWay) {
 
 // A database another program holds locked is named as such, with the wait the program gives it.
 TEST_F(CliAmbiente, ADatabaseLockedByAnotherProgramIsNamed) {
+    SO_FICHEIRO("the lock is taken on the file");
     testes::BloqueioEscrita bloqueio(bd("terminal.mdb"), "BEGIN EXCLUSIVE");
     ASSERT_TRUE(bloqueio.activo());
     const Saida s = corre(argumentos(QStringLiteral("fornecedores")));

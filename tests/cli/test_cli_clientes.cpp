@@ -1,3 +1,4 @@
+#include "app/Config.h"
 #include "parties/TerceirosTeste.h"
 
 #include <QProcess>
@@ -20,7 +21,7 @@ protected:
         QString err;
     };
     Saida corre(const QStringList& args) {
-        escreve(m_raiz->path() + QStringLiteral("/config/Quorvel/Quorvel.conf"), "[Config]\nRede=VRZ\n");
+        EXPECT_TRUE(quorvel::app::grava_rede_utilizador(QStringLiteral("VRZ")));
         QProcess p;
         p.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
         p.start(QStringLiteral(QUORVEL_CLI_PATH), QStringList{QStringLiteral("clientes")} + args);
@@ -62,8 +63,8 @@ TEST_F(CliClientes, ImportComputesTheNormalisedReferenceAndRoundTrips) {
                      linha("C3", "Sem Referência", ""));
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
     EXPECT_EQ(s.out, QByteArray("Inseridos: 3\nActualizados: 0\n"));
-    EXPECT_EQ(clientes(), (QStringList{QStringLiteral("C1|1|D'Almeida|123|00000012348|R'2"),
-                                       QStringLiteral("C'2|1|Conceicao|5|00000000514|R'2"),
+    EXPECT_EQ(clientes(), (QStringList{QStringLiteral("C'2|1|Conceicao|5|00000000514|R'2"),
+                                       QStringLiteral("C1|1|D'Almeida|123|00000012348|R'2"),
                                        QStringLiteral("C3|1|Sem Referência|||R'2")}));
     {
         db::clsBaseDados bd;

@@ -84,6 +84,7 @@ TEST_F(CliCompanies, ListsByCodeWithTheActiveOneAsTableAndCsv) {
 }
 
 TEST_F(CliCompanies, ActivatingMovesTheFlagToThatCompanyOnly) {
+    SO_FICHEIRO("the Activa flags are the active company only on a local file");
     Saida s = corre(activar(QStringLiteral("1")));
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
     EXPECT_EQ(s.out, QByteArray("Empresa activa: 1 Alfa (identificação do credor 123456)\n"));
@@ -96,6 +97,7 @@ TEST_F(CliCompanies, ActivatingMovesTheFlagToThatCompanyOnly) {
 }
 
 TEST_F(CliCompanies, RefusalsLeaveTheActiveCompany) {
+    SO_FICHEIRO("the Activa flags are the active company only on a local file");
     struct Caso {
         QStringList args;
         int codigo;
@@ -144,6 +146,7 @@ QStringList ticadas(QWidget* w) {
 }
 
 TEST_F(CliCompanies, TheScreensTickAndTheCommandDoTheSame) {
+    SO_FICHEIRO("the Activa flags are the active company only on a local file");
     const auto tica = [](QWidget* w, int linha) {
         auto* lista = filho<QTreeWidget>(w, "lst_empresas");
         const QRect r = lista->visualItemRect(lista->topLevelItem(linha));

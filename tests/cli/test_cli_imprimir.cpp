@@ -1,3 +1,4 @@
+#include "app/Config.h"
 #include "app/Estado.h"
 #include "db/Esquema.h"
 #include "support/FicheirosTeste.h"
@@ -24,7 +25,7 @@ protected:
         QString out, err;
     };
     Saida corre(const QStringList& args) {
-        escreve(m_raiz->path() + QStringLiteral("/config/Quorvel/Quorvel.conf"), "[Config]\nRede=VRZ\n");
+        EXPECT_TRUE(quorvel::app::grava_rede_utilizador(QStringLiteral("VRZ")));
         QProcess p;
         p.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
         p.start(QStringLiteral(QUORVEL_CLI_PATH), QStringList{QStringLiteral("imprimir")} + args);

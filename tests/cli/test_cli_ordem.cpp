@@ -1,3 +1,4 @@
+#include "app/Config.h"
 #include "parties/TerceirosTeste.h"
 
 #include "app/ContextoValidacao.h"
@@ -50,7 +51,7 @@ protected:
         QString err;
     };
     Saida corre(QStringList args) {
-        escreve(m_raiz->path() + QStringLiteral("/config/Quorvel/Quorvel.conf"), "[Config]\nRede=VRZ\n");
+        EXPECT_TRUE(quorvel::app::grava_rede_utilizador(QStringLiteral("VRZ")));
         args.prepend(QStringLiteral("ordem"));
         QProcess p;
         p.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
@@ -288,6 +289,7 @@ TEST_F(CliOrdem, CollectionsAskTheAuthorisationQuestionsOnStandardError) {
 namespace {
 
 TEST_F(CliOrdem, AHomeWithoutDatabaseIsToldWhatToDo) {
+    SO_FICHEIRO("a missing database file");
     const QString entrada = csv(QByteArray(cabecalho) + linha("F1", "1"));
     ASSERT_TRUE(QFile::remove(app::estado().base_dados_terminal));
     const Saida s = corre(fornecedores(entrada));

@@ -1,3 +1,4 @@
+#include "app/Config.h"
 #include "parties/TerceirosTeste.h"
 #include "support/FicheirosTeste.h"
 
@@ -33,7 +34,7 @@ protected:
         QString err;
     };
     Saida corre(QStringList args) {
-        escreve(m_raiz->path() + QStringLiteral("/config/Quorvel/Quorvel.conf"), "[Config]\nRede=VRZ\n");
+        EXPECT_TRUE(quorvel::app::grava_rede_utilizador(QStringLiteral("VRZ")));
         args.prepend(QStringLiteral("sepa"));
         QProcess p;
         p.setProcessEnvironment(QProcessEnvironment::systemEnvironment());

@@ -1,3 +1,4 @@
+#include "app/Config.h"
 #include "parties/TerceirosTeste.h"
 
 #include "app/Encoding.h"
@@ -22,7 +23,7 @@ protected:
         QString err;
     };
     Saida corre(const QStringList& args) {
-        escreve(m_raiz->path() + QStringLiteral("/config/Quorvel/Quorvel.conf"), "[Config]\nRede=VRZ\n");
+        EXPECT_TRUE(quorvel::app::grava_rede_utilizador(QStringLiteral("VRZ")));
         QProcess p;
         p.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
         p.start(QStringLiteral(QUORVEL_CLI_PATH), args);
@@ -53,8 +54,8 @@ TEST_F(CliTerceiros, ImportListAndRoundTripByteForByte) {
     EXPECT_EQ(s.out, QByteArray("Inseridos: 2\nActualizados: 0\n"));
     EXPECT_EQ(linhas(QStringLiteral("fornecedores"),
                      QStringLiteral("nome || '|' || cpostal2 || '|' || importancia")),
-              (QStringList{QStringLiteral("F1|1|D'Almeida; Filhos \"Lda\"|000|12.5"),
-                           QStringLiteral("007|1|Conceicao|000|0.0")}));
+              (QStringList{QStringLiteral("007|1|Conceicao|000|0.0"),
+                           QStringLiteral("F1|1|D'Almeida; Filhos \"Lda\"|000|12.5")}));
 
     s = corre({QStringLiteral("fornecedores"), QStringLiteral("listar")});
     EXPECT_EQ(s.codigo, 0);
@@ -144,7 +145,7 @@ TEST_F(CliTerceiros, AnIncompleteSupplierMakesTheRoundTrip) {
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
     EXPECT_EQ(s.out, QByteArray("Inseridos: 0\nActualizados: 2\n"));
     EXPECT_EQ(linhas(QStringLiteral("fornecedores"), QStringLiteral("codigo || '|' || coalesce(nome, '')")),
-              (QStringList{QStringLiteral("INC1|1|INC1|"), QStringLiteral("C1|1|C1|D'Almeida & Filhos")}));
+              (QStringList{QStringLiteral("C1|1|C1|D'Almeida & Filhos"), QStringLiteral("INC1|1|INC1|")}));
     // A complete record keeps needing its name, and so does a new code.
     QByteArray sem_nomes = exportado.out;
     sem_nomes.replace("D'Almeida & Filhos", "");
@@ -274,6 +275,7 @@ TEST_F(CliTerceiros, ArgumentsAndEnvironmentFaults) {
         db::clsBaseDados bd;
         ASSERT_TRUE(abre(bd));
         ASSERT_TRUE(bd.ExecutarCmd(QStringLiteral("update empresas set Activa = FALSE")));
+        escolhe_empresa(0);
     }
     const auto s = corre({QStringLiteral("fornecedores"), QStringLiteral("listar")});
     EXPECT_EQ(s.codigo, 4);

@@ -1,3 +1,4 @@
+#include "app/Config.h"
 #include "support/FicheirosTeste.h"
 #include "support/Fixture.h"
 
@@ -29,7 +30,7 @@ protected:
     };
     // A quorvel-cli run with the fixture's QUORVEL_HOME, QUORVEL_DBPATH and XDG folders.
     std::unique_ptr<QProcess> inicia(const QStringList& args, const QString& saida = QString()) {
-        escreve(m_raiz->path() + QStringLiteral("/config/Quorvel/Quorvel.conf"), "[Config]\nRede=VRZ\n");
+        EXPECT_TRUE(quorvel::app::grava_rede_utilizador(QStringLiteral("VRZ")));
         auto p = std::make_unique<QProcess>();
         p->setProcessEnvironment(m_ambiente);
         if (!saida.isEmpty())

@@ -7,6 +7,9 @@
 #include "db/clsBaseDados.h"
 #include "db/Esquema.h"
 
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
 
@@ -31,6 +34,20 @@ protected:
         ASSERT_TRUE(bd.ExecutarCmd(sql, valores)) << sql.toStdString();
     }
 
+    // Makes the database refuse, with the message "recusado", every row the statement of that
+    // kind ("INSERT", "DELETE") touches on the table where the condition on NEW or OLD holds.
+    void recusa(const QString& operacao, const QString& tabela, const QString& condicao = QStringLiteral("TRUE")) {
+        if (!em_servidor()) {
+            executa(QStringLiteral("CREATE TRIGGER recusa BEFORE ") + operacao + QStringLiteral(" ON ") + tabela +
+                    QStringLiteral(" WHEN ") + condicao + QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
+            return;
+        }
+        executa(QStringLiteral("CREATE FUNCTION recusa() RETURNS trigger LANGUAGE plpgsql AS "
+                               "$$BEGIN RAISE EXCEPTION 'recusado'; END$$"));
+        executa(QStringLiteral("CREATE TRIGGER recusa BEFORE ") + operacao + QStringLiteral(" ON ") + tabela +
+                QStringLiteral(" FOR EACH ROW WHEN (") + condicao + QStringLiteral(") EXECUTE FUNCTION recusa()"));
+    }
+
     // Inserts a company and returns its code.
     QString empresa(const QString& designacao, const QVariant& id_cred, bool activa) {
         db::clsBaseDados bd;
@@ -39,7 +56,10 @@ protected:
             QStringLiteral("insert into empresas (DesignacaoEmpr, Id_Cred, Activa) values (?, ?, ?)"),
             {designacao, id_cred, activa}));
         const auto rs = bd.AbreRecordSet(QStringLiteral("select max(CodigoEmpr) as c from empresas"));
-        return rs ? rs->texto(QStringLiteral("c")) : QString();
+        const QString codigo = rs ? rs->texto(QStringLiteral("c")) : QString();
+        if (activa)
+            escolhe_empresa(codigo.toLongLong());
+        return codigo;
     }
 
     // One text per row of a query, its columns joined by "|".
@@ -61,11 +81,21 @@ protected:
     }
 
     // Another copy of the program holding the database for writing: every change of ours
-    // waits for it and is refused after the short wait the test gives.
+    // waits for it and is refused after the short wait the test gives. On a server, a
+    // transaction that holds every table of the main database (readers still read).
     void bloqueia() {
         m_bloqueio = std::make_unique<db::clsBaseDados>();
         ASSERT_TRUE(m_bloqueio->AbrirSemAviso(app::estado().base_dados_terminal));
-        ASSERT_TRUE(m_bloqueio->ExecutarCmd(QStringLiteral("BEGIN IMMEDIATE")));
+        if (m_bloqueio->motor() == db::Motor::SQLite) {
+            ASSERT_TRUE(m_bloqueio->ExecutarCmd(QStringLiteral("BEGIN IMMEDIATE")));
+            return;
+        }
+        QSqlDatabase db = m_bloqueio->dbC();
+        ASSERT_TRUE(db.transaction());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "LOCK TABLE empresas, clientes, fornecedores, pessoal, RAD, FicheirosRAD, contas IN EXCLUSIVE MODE")))
+            << q.lastError().text().toStdString();
     }
     void liberta() { m_bloqueio.reset(); }
 

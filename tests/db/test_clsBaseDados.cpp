@@ -75,6 +75,7 @@ protected:
 };
 
 TEST_F(Database, OpensQuietlyOnAnyPath) {
+    SO_FICHEIRO("copies of the database file");
     clsBaseDados base;
     EXPECT_TRUE(abre(base, terminal()));
     EXPECT_TRUE(base.blnServidorOK);
@@ -98,6 +99,7 @@ TEST_F(Database, OpensQuietlyOnAnyPath) {
 
 // The open only tells and fails: ending the program is the start-up's, its caller.
 TEST_F(Database, OpenFailureWarnsAndLogsWithoutTouchingTheFile) {
+    SO_FICHEIRO("database files that cannot be opened");
     const QString inexistente = bd(QStringLiteral("inexistente.mdb"));
     const QString texto = bd(QStringLiteral("texto.mdb"));
     QByteArray bytes;
@@ -162,6 +164,7 @@ TEST_F(Database, OpenFailureWarnsAndLogsWithoutTouchingTheFile) {
 }
 
 TEST_F(Database, SecondCopyWaitsForTheLock) {
+    SO_FICHEIRO("the lock is taken on the file");
     // The other copy holds the file for a moment on its own thread and then lets it go.
     std::promise<void> bloqueado;
     std::thread outra([&] {
@@ -231,6 +234,7 @@ TEST_F(Database, ApostrophesAndCaseInsensitiveComparison) {
 }
 
 TEST_F(Database, FailedQueryLogsOneLineAndTheConnectionGoesOn) {
+    SO_FICHEIRO("SQLite's own error numbers and texts");
     clsBaseDados bd;
     ASSERT_TRUE(abre(bd, terminal()));
     const QString sql = QStringLiteral("select * from inexistente where nome = ?");
@@ -246,6 +250,7 @@ TEST_F(Database, FailedQueryLogsOneLineAndTheConnectionGoesOn) {
 }
 
 TEST_F(Database, StatementsWithoutAffectedRowsAndFailedStatements) {
+    SO_FICHEIRO("SQLite's own error numbers and texts");
     clsBaseDados bd;
     ASSERT_TRUE(abre(bd, terminal()));
     EXPECT_TRUE(

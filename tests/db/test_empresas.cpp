@@ -42,6 +42,7 @@ TEST(CompanyCheck, DesignationAndCreditorIdentification) {
 }
 
 TEST_F(Companies, InsertingMakesTheNewCompanyTheOnlyActiveOne) {
+    SO_FICHEIRO("the Activa flags are the active company only on a local file");
     empresa(QStringLiteral("Antiga"), QStringLiteral("111111"), true);
     auto bd = ligacao();
     EXPECT_EQ(
@@ -77,6 +78,7 @@ TEST_F(Companies, ChangingKeepsTheCodeAndStoresNullForAnEmptyIdentification) {
 }
 
 TEST_F(Companies, ActivationMakesOneActiveByCode) {
+    SO_FICHEIRO("the Activa flags are the active company only on a local file");
     const QString a = empresa(QStringLiteral("Mesma"), QStringLiteral("Null"), true);
     const QString b = empresa(QStringLiteral("Mesma"), QStringLiteral("222222"), false);
     auto bd = ligacao();
@@ -126,8 +128,7 @@ TEST_F(Companies, DeletionFailingMidwayLeavesEverything) {
     executa(QStringLiteral("insert into pessoal (Codigo, nome, CodigoEmpr) values ('P1', 'Emp', ?)"),
             {a.toInt()});
     // The third of the four deletions is refused.
-    executa(QStringLiteral(
-        "create trigger recusa before delete on pessoal begin select raise(abort, 'recusado'); end"));
+    recusa(QStringLiteral("DELETE"), QStringLiteral("pessoal"));
     auto bd = ligacao();
     EXPECT_EQ(db::EliminarEmpresas(*bd, a), db::dados_falha);
     for (const char* t : {"empresas", "clientes", "fornecedores", "pessoal"})
@@ -143,6 +144,7 @@ TEST_F(Companies, DeletionFailingMidwayLeavesEverything) {
 }
 
 TEST_F(Companies, LockedDatabaseRefusesEveryChangeAndSaysWhy) {
+    SO_FICHEIRO("the Activa flags are the active company only on a local file");
     const QString a = empresa(QStringLiteral("Uma"), QStringLiteral("Null"), true);
     const QString b = empresa(QStringLiteral("Outra"), QStringLiteral("Null"), false);
     bloqueia();

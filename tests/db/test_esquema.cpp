@@ -107,6 +107,7 @@ protected:
 };
 
 TEST_F(Schema, MissingFolderCreatesFilesTablesAndColumns) {
+    SO_FICHEIRO("reads the database file's own catalogue");
     const QString nova = bd(QStringLiteral("nova/sub"));
     muda_directoria(nova + u'/');
     const QStringList ligacoes = QSqlDatabase::connectionNames();
@@ -180,6 +181,7 @@ TEST_F(Schema, MissingFolderCreatesFilesTablesAndColumns) {
 }
 
 TEST_F(Schema, SecondStartChangesNothingAndLogsTheUsualFailures) {
+    SO_FICHEIRO("reads the database file's own catalogue");
     db::manutencaodeBD();
     {
         clsBaseDados bd;
@@ -202,6 +204,7 @@ TEST_F(Schema, SecondStartChangesNothingAndLogsTheUsualFailures) {
 }
 
 TEST_F(Schema, CreatesTheFileOnlyWhenMissing) {
+    SO_FICHEIRO("reads the database file's own catalogue");
     EXPECT_EQ(db::CreateDataBaseTerminal(), 1);
     EXPECT_EQ(db::CreateDataBaseTerminal(), -1);
     EXPECT_EQ(db::CreateDataBaseReport(), 1);
@@ -219,6 +222,7 @@ TEST_F(Schema, CreatesTheFileOnlyWhenMissing) {
 
 // The program opens the files CONFIG.INI names, so those are the ones made and kept up to date.
 TEST_F(Schema, FilesNamedInConfigIni) {
+    SO_FICHEIRO("reads the database file's own catalogue");
     escreve(app("CONFIG.INI"), "[Base Dados Access]\r\nNomeT=dados/outro.mdb\r\nNomeR=listagens.db\r\n");
     app::LeConfig();
 
@@ -246,6 +250,7 @@ TEST_F(Schema, FilesNamedInConfigIni) {
 }
 
 TEST_F(Schema, NoNameInConfigIniCreatesNothing) {
+    SO_FICHEIRO("reads the database file's own catalogue");
     escreve(app("CONFIG.INI"), "[Base Dados Access]\r\nNomeT=\r\n");
     app::LeConfig();
 
@@ -263,6 +268,7 @@ TEST_F(Schema, NoNameInConfigIniCreatesNothing) {
 }
 
 TEST_F(Schema, FileThatIsNotADatabaseStaysIntact) {
+    SO_FICHEIRO("reads the database file's own catalogue");
     QByteArray lixo;
     for (int i = 0; i < 40; ++i)
         lixo += "1PS2 linha de ordem que nao e uma base de dados\r\n";
@@ -284,6 +290,7 @@ TEST_F(Schema, FileThatIsNotADatabaseStaysIntact) {
 }
 
 TEST_F(Schema, FolderThatCannotBeCreatedOnlyLogs) {
+    SO_FICHEIRO("reads the database file's own catalogue");
     escreve(bd(QStringLiteral("ficheiro")), "conteudo");
     muda_directoria(bd(QStringLiteral("ficheiro/sub/")));
 
@@ -315,6 +322,7 @@ TEST_F(Schema, FolderThatCannotBeCreatedOnlyLogs) {
 }
 
 TEST_F(Schema, OldTablesGainColumnsAndKeysWithoutLosingRows) {
+    SO_FICHEIRO("reads the database file's own catalogue");
     // The previous version: no referenciaNormalizada / importancia, no keys.
     const auto s = [](const char* texto) { return QString::fromUtf8(texto); };
     cria_base_antiga(
@@ -408,6 +416,7 @@ TEST_F(Schema, OldTablesGainColumnsAndKeysWithoutLosingRows) {
 }
 
 TEST_F(Schema, ColumnRules) {
+    SO_FICHEIRO("reads the database file's own catalogue");
     db::manutencaodeBD();
     const QString cinquenta_c = QString(50, u'ç');
     const QString insere_cliente =

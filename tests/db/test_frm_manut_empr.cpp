@@ -88,6 +88,7 @@ TEST_F(CompaniesScreen, EmptyListDisablesChangeAndDelete) {
 }
 
 TEST_F(CompaniesScreen, ClickingALineActivatesItAtOnce) {
+    SO_FICHEIRO("the Activa flags are the active company only on a local file");
     const QString a = empresa(QStringLiteral("Alfa"), QStringLiteral("Null"), true);
     const QString b = empresa(QStringLiteral("Beta"), QStringLiteral("Null"), false);
     auto w = abre();
@@ -188,6 +189,7 @@ TEST_F(CompaniesScreen, DeleteAsksAndLeavingWithoutCompanyKeepsTheScreen) {
 }
 
 TEST_F(CompaniesScreen, LockedDatabaseTellsAndShowsTheRealState) {
+    SO_FICHEIRO("the Activa flags are the active company only on a local file");
     empresa(QStringLiteral("Alfa"), QStringLiteral("Null"), true);
     empresa(QStringLiteral("Beta"), QStringLiteral("Null"), false);
     auto w = abre();

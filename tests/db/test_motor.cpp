@@ -150,6 +150,8 @@ protected:
 };
 
 TEST_F(ConnectionChoice, TheEnvironmentComesBeforeConfigIni) {
+    qunsetenv("QUORVEL_BASE_DADOS"); // set when the suite runs on a server
+    app::LeConfig();
     EXPECT_EQ(db::ligacao_principal().motor, Motor::SQLite) << "the delivered CONFIG.INI names no server";
 
     ini("[BaseDados]\r\nLigacao=postgresql:service=quorvel\r\n");

@@ -119,6 +119,7 @@ TEST(ReadOnlyReason, FromTheProbeOutcome) {
 
 // What the user is told, from a probe answer given here (the same for root and everyone else).
 TEST_F(ReadOnlyDatabase, OneMessageNamesEveryFileThatCannotBeWritten) {
+    SO_FICHEIRO("a database file that can only be read");
     const QString report = app::estado().base_dados_report;
     const db::SondaEscrita cheio{13, QStringLiteral("database or disk is full")};
     EXPECT_TRUE(db::avisa_so_leitura({{terminal(), cheio}, {report, {}}, {report, cheio}}));

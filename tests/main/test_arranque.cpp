@@ -162,6 +162,7 @@ protected:
 };
 
 TEST_F(StartUpInProcess, ChosenNetworkOpensTheMainWindowAndTheProgramGoesOn) {
+    SO_FICHEIRO("checks the database file the start makes");
     arranque::Arranque a;
     ASSERT_EQ(a.inicia(), std::nullopt);
     ASSERT_TRUE(a.redes().isVisible());
@@ -222,6 +223,7 @@ TEST_F(StartUpInProcess, WithoutApplicationDirectoryTheProgramEndsAfterTheMessag
 // A database that cannot be opened ends the program through its event loop (or before it
 // starts): the message is shown, the windows close and every connection is let go.
 TEST_F(StartUpInProcess, UnusableDatabaseEndsTheProgramWithFailure) {
+    SO_FICHEIRO("a database file that is not a database");
     for (const bool rede_guardada : {true, false}) {
         SCOPED_TRACE(rede_guardada ? "stored network" : "network chosen on the screen");
         QFile::remove(app::ficheiro_config_utilizador());
@@ -253,6 +255,7 @@ TEST_F(StartUpInProcess, UnusableDatabaseEndsTheProgramWithFailure) {
 }
 
 TEST_F(StartUpInProcess, DatabaseNamedInTheConfigurationIsCreatedAndOpened) {
+    SO_FICHEIRO("checks the database file the start makes");
     escreve(app("CONFIG.INI"), "[Base Dados Access]\r\nNomeT=outro.mdb\r\nNomeR=outro_report.mdb\r\n");
     ASSERT_TRUE(app::grava_rede_utilizador(QStringLiteral("VRZ")));
     Caixas caixas;

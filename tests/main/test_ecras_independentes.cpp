@@ -171,6 +171,7 @@ protected:
 // then an account changed (and the change cancelled) on the accounts screen: "&Ok" inserts
 // the new company and leaves the active one as it was.
 TEST_F(IndependentScreens, ACompanyInsertedWhileTheAccountsScreenChangesAnAccount) {
+    SO_FICHEIRO("the Activa flags are the active company only on a local file");
     const QString alfa = empresa(QStringLiteral("Alfa Comércio Lda"), QStringLiteral("123456"), true);
     conta(alfa, QStringLiteral("00012345678"));
     menu("mnu_manut_empresas");
@@ -291,6 +292,7 @@ TEST_F(IndependentScreens, APendingInsertionAndALineChangeKeepTheirOwnActions) {
 // nothing: it holds no unsaved lines); opened again it shows the new company's suppliers, and
 // "&Eliminar" deletes that company's supplier, not the other one's of the same code.
 TEST_F(IndependentScreens, TickingAnotherCompanyClosesTheSuppliersScreenFirst) {
+    SO_FICHEIRO("the Activa flags are the active company only on a local file");
     const QString alfa = empresa(QStringLiteral("Alfa"), QStringLiteral("Null"), true);
     const QString beta = empresa(QStringLiteral("Beta"), QStringLiteral("Null"), false);
     fornecedor(alfa, QStringLiteral("X1"), QStringLiteral("De Alfa"));
@@ -329,6 +331,7 @@ TEST_F(IndependentScreens, TickingAnotherCompanyClosesTheSuppliersScreenFirst) {
 // record it, as the active company's) and the company stays; "Não" drops it and the change
 // goes ahead.
 TEST_F(IndependentScreens, AnOrderWithLinesIsRecordedOrDroppedBeforeTheCompanyChanges) {
+    SO_FICHEIRO("the Activa flags are the active company only on a local file");
     struct Caso {
         const char* nome;
         bool elimina;
@@ -519,6 +522,7 @@ TEST_F(IndependentScreens, ADataScreenWorksForTheCompanyItWasOpenedFor) {
 // The database gone from under an open suppliers screen: the screen says so and closes, and
 // opening it again says so and opens nothing; the program goes on.
 TEST_F(IndependentScreens, ASuppliersScreenWithoutItsDatabaseSaysSoAndCloses) {
+    SO_FICHEIRO("the database file taken away");
     empresa(QStringLiteral("Alfa"), QStringLiteral("Null"), true);
     menu("mnu_fornecedores");
     QPointer<parties::EcraTerceiros> f = fornecedores();

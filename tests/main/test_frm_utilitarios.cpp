@@ -41,9 +41,11 @@ protected:
     void empresa(const QString& nome, const QVariant& id_cred) {
         db::clsBaseDados bd;
         ASSERT_TRUE(bd.AbrirSemAviso(app::estado().base_dados_terminal));
-        ASSERT_TRUE(bd.ExecutarCmd(QStringLiteral("Insert into empresas (DesignacaoEmpr, Id_Cred, Activa) "
-                                                  "values (?, ?, TRUE)"),
-                                   {nome, id_cred}));
+        const auto codigo = bd.InsereComId(QStringLiteral("Insert into empresas (DesignacaoEmpr, Id_Cred, Activa) "
+                                                          "values (?, ?, TRUE)"),
+                                           {nome, id_cred}, QStringLiteral("CodigoEmpr"));
+        ASSERT_TRUE(codigo.has_value());
+        escolhe_empresa(*codigo);
     }
     // Which of the function groups can be used.
     QStringList disponiveis(QWidget* w) {
@@ -62,6 +64,7 @@ protected:
 };
 
 TEST_F(FrmUtilitarios, FirstStartWithoutCompany) {
+    SO_FICHEIRO("checks the database file the first start makes");
     auto w = abre();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Quorvel "));
     EXPECT_TRUE(QFileInfo::exists(bd("terminal.mdb")));
@@ -176,6 +179,7 @@ TEST_F(FrmUtilitarios, MissingWallpaperEndsTheStart) {
 }
 
 TEST_F(FrmUtilitarios, DatabaseThatIsNotADatabaseEndsTheProgramUntouched) {
+    SO_FICHEIRO("a database file that is not a database");
     const QByteArray lixo = QByteArray("isto não é uma base de dados ").repeated(200);
     escreve(bd("terminal.mdb"), lixo);
     arranque::frm_Utilitarios w;
@@ -306,6 +310,7 @@ TEST_F(MainWindowScreens, EveryScreenOpensFromItsEntryAndCloses) {
                                                   "values (?, ?, TRUE)"),
                                    {QStringLiteral("Empresa D'Almeida"), QStringLiteral("123456")}));
     }
+    escolhe_empresa(1);
     arranque::frm_Utilitarios w;
     ASSERT_TRUE(w.carrega());
     w.show();

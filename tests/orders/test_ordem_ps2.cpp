@@ -435,7 +435,7 @@ TEST_F(OrderWriting, WriteBackAsksOnlyWhenTheLineDiffersAndKeepsTheRestOfTheReco
     l.codigo = QStringLiteral("F2");
     EXPECT_FALSE(devolve_linha(bd, d, 1, l, PerguntaDevolucao::Alterar, QStringLiteral("F9")));
     EXPECT_EQ(linhas(QStringLiteral("fornecedores"), QStringLiteral("importancia")),
-              L({"F9|1|21.0", "F2|1|12.5"}));
+              L({"F2|1|12.5", "F9|1|21.0"}));
 
     // A new code on insertion: a row with only the line's values, the name without one.
     LinhaOrdem n = linha(QStringLiteral("N1"), QStringLiteral("5,00"));

@@ -62,6 +62,7 @@ protected:
         ASSERT_TRUE(abre(bd));
         ASSERT_TRUE(
             bd.ExecutarCmd(QStringLiteral("update empresas set Activa = (CodigoEmpr = ?)"), {codigo}));
+        escolhe_empresa(codigo);
         auto& e = app::estado();
         e.codigo_empresa = QString::number(codigo);
         e.designacao_empresa = codigo == 1 ? QStringLiteral("Alfa") : QStringLiteral("Beta");
@@ -86,7 +87,8 @@ protected:
         return r;
     }
 
-    // Rows of a table for every company: code, company code and the other columns asked for.
+    // Rows of a table for every company, by company and code: code, company code and the other
+    // columns asked for.
     static QStringList linhas(const QString& tabela, const QString& colunas = QStringLiteral("nome")) {
         db::clsBaseDados bd;
         QStringList out;
@@ -94,7 +96,7 @@ protected:
             return out;
         auto rs =
             bd.AbreRecordSet(QStringLiteral("select codigo || '|' || codigoempr || '|' || ") + colunas +
-                             QStringLiteral(" as l from ") + tabela + QStringLiteral(" order by rowid"));
+                             QStringLiteral(" as l from ") + tabela + QStringLiteral(" order by codigoempr, codigo"));
         for (; rs && !rs->eof(); rs->moveNext())
             out << rs->texto(QStringLiteral("l"));
         return out;

@@ -233,6 +233,7 @@ TEST_F(PartiesScreens, StaffDateSalaryAndUnsortedBanks) {
 // Another copy of the program holds the database: the user is told, and the list shows what
 // the database really holds.
 TEST_F(PartiesScreens, LockedDatabaseIsToldAndTheListReloaded) {
+    SO_FICHEIRO("the lock is taken on the file");
     auto w = abre_ecra<parties::frm_manforn>();
     w->define_espera(50);
     clica(w.get(), "cmd_inserir_manforn");

@@ -202,6 +202,7 @@ TEST_F(PartiesCore, SameCodeUnderTwoCompanies) {
 // A database another copy of the program holds locked: nothing is written, the reason is
 // given, the statement logged with its values.
 TEST_F(PartiesCore, LockedDatabaseIsReported) {
+    SO_FICHEIRO("the lock is taken on the file");
     db::clsBaseDados bd;
     bd.defineEspera(50);
     ASSERT_TRUE(abre(bd));

@@ -168,8 +168,8 @@ TEST_F(RadTransfer, MissingFileDoesNothing) {
 TEST_F(RadTransfer, DatabaseFailureTakesBackTheWholeRun) {
     // The database refuses the third line: nothing of the run stays, and the user is told it
     // was the database, not the file.
-    executa(QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON RAD WHEN NEW.NIBDEV = '") +
-            QString::fromLatin1(nib_c) + QStringLiteral("' BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
+    recusa(QStringLiteral("INSERT"), QStringLiteral("RAD"),
+           QStringLiteral("NEW.NIBDEV = '") + QString::fromLatin1(nib_c) + u'\'');
     EXPECT_EQ(transfere(QStringLiteral("R.txt"),
                         ficheiro_rad({linha_rad("123456", nib_a), linha_rad("123456", nib_b),
                                       linha_rad("123456", nib_c)})),

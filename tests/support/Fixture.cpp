@@ -3,6 +3,7 @@
 #include "app/Config.h"
 #include "app/Estado.h"
 #include "app/Log.h"
+#include "db/EmpresaActiva.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,8 +22,14 @@ void QuorvelTest::SetUp() {
     qputenv("XDG_CONFIG_HOME", (m_raiz->path() + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_CONFIG_DIRS", (m_raiz->path() + QStringLiteral("/etc")).toUtf8());
     qputenv("XDG_DATA_HOME", (m_raiz->path() + QStringLiteral("/share")).toUtf8());
-    // Every test starts on local files; those that need a server say so themselves.
+    // Every test starts on local files, unless the whole suite runs on the server; those that
+    // need a server otherwise say so themselves.
     qunsetenv("QUORVEL_BASE_DADOS");
+    if (modo_servidor()) {
+        m_esquema = std::make_unique<EsquemaServidor>();
+        ASSERT_TRUE(m_esquema->criado()) << m_esquema->erro().toStdString();
+        qputenv("QUORVEL_BASE_DADOS", m_esquema->ligacao().toUtf8());
+    }
     app::reinicia_estado();
     app::estado().agora_fixo = QDateTime(QDate(2026, 12, 10), QTime(10, 30, 0));
     app::LeConfig();
@@ -31,7 +38,14 @@ void QuorvelTest::SetUp() {
 
 void QuorvelTest::TearDown() {
     app::reinicia_estado();
+    qunsetenv("QUORVEL_BASE_DADOS");
+    m_esquema.reset();
     m_raiz.reset();
+}
+
+void QuorvelTest::escolhe_empresa(qint64 codigo) const {
+    if (em_servidor())
+        EXPECT_TRUE(db::grava_empresa_do_utilizador(codigo, false));
 }
 
 QString QuorvelTest::app(const QString& relativo) const {

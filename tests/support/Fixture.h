@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/EsquemaServidor.h"
 #include "support/ScriptedUi.h"
 
 #include <QString>
@@ -28,7 +29,10 @@ inline QString primeiro_de(const QStringList& l) { return l.isEmpty() ? QString(
 namespace quorvel::testes {
 
 // A fresh application directory copied from data/, an empty database directory, a clean
-// program state with the configuration read, a fixed clock and scripted messages.
+// program state with the configuration read, a fixed clock and scripted messages. With
+// QUORVEL_TESTES_SERVIDOR=1 and a server given (modo_servidor) the main database is a schema of
+// the test's own on the server instead of a file in that directory (QUORVEL_BASE_DADOS names
+// it, so that a configuration read again and the programs a test starts find it too).
 class QuorvelTest : public ::testing::Test {
 public:
     // Writes bytes to a file (creating folders).
@@ -50,8 +54,24 @@ protected:
     // Lines of today's log (without CR LF), each without its "date;user;" prefix.
     QStringList linhas_log() const;
 
+    // Whether this test's main database is on the server.
+    bool em_servidor() const { return m_esquema != nullptr; }
+    // On a server the active company is the user's own choice, not the Activa flags a test
+    // writes: makes that choice the company of this code (0: none). Nothing on a local file.
+    void escolhe_empresa(qint64 codigo) const;
+
     std::unique_ptr<QTemporaryDir> m_raiz;
     ScriptedUi ui;
+    std::unique_ptr<EsquemaServidor> m_esquema;
 };
 
 } // namespace quorvel::testes
+
+// The first statement of a test about what only a local database file has (its mode, a damaged
+// or missing file, its copies, its locks, the file opened directly): skipped, with the reason,
+// when the suite runs on a server.
+#define SO_FICHEIRO(motivo)                                                                             \
+    do {                                                                                                \
+        if (::quorvel::testes::modo_servidor())                                                         \
+            GTEST_SKIP() << "only with a local database file: " << (motivo);                            \
+    } while (false)
