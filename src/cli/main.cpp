@@ -12,6 +12,7 @@
 #include "cli/Terceiros.h"
 #include "cli/Transferir.h"
 #include "cli/Validar.h"
+#include "db/Motor.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -198,6 +199,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app(imprimir ? new QGuiApplication(argc, argv)
                                                    : new QCoreApplication(argc, argv));
+    quorvel::db::cala_aviso_libertacao();
     const int r = executa(QCoreApplication::arguments().mid(1));
     // Output that did not reach its destination is a failure, whatever the command found.
     return termina_saida() ? r : saida_escrita;

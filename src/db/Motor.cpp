@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace quorvel::db {
 
@@ -63,6 +64,9 @@ int numero_sqlstate(const QString& s) {
         return constraint_foreignkey;
     if (s.startsWith(u"23"))
         return sqlite_constraint;
+    // A rule of the database's own (a trigger's RAISE) refused the data.
+    if (s == u"P0001")
+        return sqlite_constraint | (7 << 8);
     // Serialization failure, deadlock, lock not available, a wait cut short: another
     // connection holds what this one needs.
     if (s == u"40001" || s == u"40P01" || s == u"55P03" || s == u"57014")
@@ -157,6 +161,27 @@ QString sem_password(QString texto, const QString& parametros) {
     return texto;
 }
 
+namespace {
+QtMessageHandler tratador_anterior = nullptr;
+
+void filtra_avisos(QtMsgType tipo, const QMessageLogContext& contexto, const QString& mensagem) {
+    if (tipo == QtWarningMsg && mensagem.startsWith(QLatin1String("Unable to free statement")))
+        return;
+    if (tratador_anterior)
+        tratador_anterior(tipo, contexto, mensagem);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(tipo, contexto, mensagem)));
+}
+} // namespace
+
+void cala_aviso_libertacao() {
+    static const bool instalado = [] {
+        tratador_anterior = qInstallMessageHandler(filtra_avisos);
+        return true;
+    }();
+    Q_UNUSED(instalado);
+}
+
 Motor motor_de(const QSqlDatabase& db) {
     return db.driverName() == u"QPSQL" ? Motor::PostgreSQL : Motor::SQLite;
 }
@@ -205,6 +230,10 @@ QString sql_trinco_escrita(Motor m) {
 
 bool conflito_transaccao(Motor m, const QSqlError& e) {
     return m == Motor::PostgreSQL && (e.nativeErrorCode() == u"40001" || e.nativeErrorCode() == u"40P01");
+}
+
+QString sql_ordem_chegada(Motor m, const QString& tabela) {
+    return tabela + (m == Motor::PostgreSQL ? QStringLiteral(".ctid") : QStringLiteral(".rowid"));
 }
 
 QString sql_upsert(const QString& tabela, const QStringList& colunas, const QStringList& chave) {
@@ -314,9 +343,18 @@ int numero_erro(Motor m, const QSqlError& e) {
 }
 
 QString descricao_erro(Motor m, const QSqlError& e) {
-    const QString texto = e.databaseText().isEmpty() ? e.driverText() : e.databaseText();
-    // The server's message runs over several lines (ERROR, DETAIL, HINT): one line in the log.
-    return m == Motor::PostgreSQL ? texto.simplified() : texto;
+    QString texto = e.databaseText().isEmpty() ? e.driverText() : e.databaseText();
+    if (m != Motor::PostgreSQL)
+        return texto;
+    // The server's message runs over several lines (ERROR, DETAIL, HINT, CONTEXT): one line,
+    // without the severity word and without the CONTEXT, which names the server's own routines.
+    const qsizetype contexto = texto.indexOf(QStringLiteral("CONTEXT:"));
+    if (contexto >= 0)
+        texto.truncate(contexto);
+    texto = texto.simplified();
+    if (texto.startsWith(QStringLiteral("ERROR:")))
+        texto = texto.mid(6).trimmed();
+    return texto;
 }
 
 FalhaLigacao classifica_falha_ligacao(const QString& m) {

@@ -62,6 +62,11 @@ QString sem_password(QString texto, const QString& parametros);
 // The engine of an open connection.
 Motor motor_de(const QSqlDatabase& db);
 
+// Qt's server driver warns on the standard error, in English, when it cannot free a statement
+// of a transaction the server has already given up; the failure itself has been logged and told
+// in the user's words. Drops that warning; every other message goes where it went.
+void cala_aviso_libertacao();
+
 // SQL words that differ between the engines.
 // Column type of an auto-numbered key.
 QString sql_autonumero(Motor m);
@@ -84,6 +89,9 @@ QString sql_trinco_escrita(Motor m);
 // Whether the failure is the server giving up a transaction that met another one (a
 // serialization failure or a deadlock): the whole transaction may simply be run again.
 bool conflito_transaccao(Motor m, const QSqlError& e);
+// The order in which a table's rows arrived, for a table without a key of its own (RAD): the
+// row number on SQLite, the row's place on the server (a row changed since goes last there).
+QString sql_ordem_chegada(Motor m, const QString& tabela);
 // Insert or, when the key is taken, update the other columns: the same text on both engines
 // (ON CONFLICT ... DO UPDATE), one "?" per column in order.
 QString sql_upsert(const QString& tabela, const QStringList& colunas, const QStringList& chave);

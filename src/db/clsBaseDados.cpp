@@ -82,6 +82,14 @@ void avisa_falha_servidor(const QString& motivo) {
         app::Mensagem{QStringLiteral("Quorvel"), texto, app::Icone::Critico, app::Botoes::Ok});
 }
 
+// A value read from the server as the local file gives it: a moment is the text the file
+// keeps ("aaaa-mm-dd hh:mm:ss"), not the driver's date and time.
+QVariant como_ficheiro(const QVariant& v) {
+    if (v.metaType().id() == QMetaType::QDateTime && !v.isNull())
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    return v;
+}
+
 void regista_falha_transaccao(const QString& rotina, int n, const QString& d) {
     app::regista_log(QStringLiteral("SUB ") + rotina + QStringLiteral(" ( Erro nr.") + QString::number(n) +
                      QStringLiteral(" - ") + d + u')');
@@ -332,6 +340,7 @@ std::optional<Recordset> clsBaseDados::AbreRecordSet(const QString& SqlStr, cons
     if (!m_nome_ligacao.isEmpty()) {
         QSqlQuery q(dbC());
         q.setForwardOnly(true);
+        const bool servidor = m_motor == Motor::PostgreSQL;
         if (executa(q, SqlStr, valores, m_motor)) {
             const QSqlRecord registo = q.record();
             QStringList colunas;
@@ -342,7 +351,7 @@ std::optional<Recordset> clsBaseDados::AbreRecordSet(const QString& SqlStr, cons
                 std::vector<QVariant> linha;
                 linha.reserve(static_cast<size_t>(colunas.size()));
                 for (int i = 0; i < colunas.size(); ++i)
-                    linha.push_back(q.value(i));
+                    linha.push_back(servidor ? como_ficheiro(q.value(i)) : q.value(i));
                 linhas.push_back(std::move(linha));
             }
             // A read that stops half-way (a lock, a damaged page) must not pass as a short list.

@@ -1,3 +1,4 @@
+#include "db/Motor.h"
 #include "main/Arranque.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication app(argc, argv);
+    quorvel::db::cala_aviso_libertacao();
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
     // Used by the start-up benchmark: report the time to the main window and leave.

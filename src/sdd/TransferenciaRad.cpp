@@ -120,6 +120,12 @@ public:
         falha(sql, {}, q.lastError());
         return false;
     }
+    // A batch of lines the server refused (the statement named, not its values).
+    void falha_lote(const QString& comando, int n, const QString& d) {
+        numero = n;
+        descricao = d;
+        regista(comando);
+    }
 
     QSqlQuery m_credor, m_ficheiro, m_altera, m_insere;
     const db::Motor m_motor;
@@ -130,7 +136,10 @@ private:
     void falha(const QString& sql, const QVariantList& valores, const QSqlError& e) {
         numero = db::numero_erro(m_motor, e);
         descricao = db::descricao_erro(m_motor, e);
-        app::regista_log(QStringLiteral("Erro na inserção de: <") + db::texto_comando(sql, valores) + u'>');
+        regista(db::texto_comando(sql, valores));
+    }
+    void regista(const QString& comando) {
+        app::regista_log(QStringLiteral("Erro na inserção de: <") + comando + u'>');
         app::regista_log(QStringLiteral("FUNÇÃO TransfereDados ( Erro nr.") + QString::number(numero) +
                          QStringLiteral(" - ") + descricao + u')');
     }
@@ -178,8 +187,10 @@ public:
                 alterados[size_t(c)] << (linha[c].isNull() ? QString() : linha[c].toString());
         }
         if (!novos.empty() && !db::insere_lote(m_bd, QStringLiteral("RAD"), colunas(), tipos(), novos)) {
-            m_cmd.numero = db::sqlite_error;
-            m_cmd.descricao = QStringLiteral("o servidor recusou as linhas");
+            m_cmd.falha_lote(QStringLiteral("Insert into RAD (") + colunas().join(u',') +
+                                 QStringLiteral(") de ") + QString::number(novos.size()) +
+                                 QStringLiteral(" linhas"),
+                             m_bd.numeroErroComando(), m_bd.erroComando());
             return false;
         }
         if (!alterados.front().isEmpty()) {

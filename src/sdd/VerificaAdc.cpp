@@ -3,6 +3,7 @@
 #include "app/Mensagens.h"
 #include "app/Texto.h"
 #include "db/clsBaseDados.h"
+#include "db/Motor.h"
 
 namespace quorvel::sdd {
 
@@ -93,10 +94,11 @@ ConsultaRad consulta_rad(db::clsBaseDados& bd, const QString& id_cred, const QSt
     ConsultaRad c;
     const QString id = id_cred.trimmed();
     // The debtor's rows come through the NIBDEV index, in the order they were received.
-    auto rs =
-        bd.AbreRecordSet(QStringLiteral("select TIP_ACT, MONT_MAX, DT_LIM, NUM_AUT from RAD where NIBDEV=? "
-                                        "and trim(ID_CRED)=? limit 1"),
-                         {nib, id});
+    auto rs = bd.AbreRecordSet(
+        QStringLiteral("select TIP_ACT, MONT_MAX, DT_LIM, NUM_AUT from RAD where NIBDEV=? "
+                       "and trim(ID_CRED)=? order by ") +
+            db::sql_ordem_chegada(bd.motor(), QStringLiteral("RAD")) + QStringLiteral(" limit 1"),
+        {nib, id});
     if (!rs) {
         c.falhou = true;
         return c;
@@ -118,7 +120,9 @@ ConsultaRad consulta_rad(db::clsBaseDados& bd, const QString& id_cred, const QSt
 bool AutorizacoesRad::le(db::clsBaseDados& bd, const QString& id_cred) {
     m_por_nib.clear();
     auto rs = bd.AbreRecordSet(
-        QStringLiteral("select NIBDEV, TIP_ACT, MONT_MAX, DT_LIM, NUM_AUT from RAD where trim(ID_CRED)=?"),
+        QStringLiteral(
+            "select NIBDEV, TIP_ACT, MONT_MAX, DT_LIM, NUM_AUT from RAD where trim(ID_CRED)=? order by ") +
+            db::sql_ordem_chegada(bd.motor(), QStringLiteral("RAD")),
         {id_cred.trimmed()});
     if (!rs)
         return false;

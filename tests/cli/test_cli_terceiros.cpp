@@ -104,7 +104,8 @@ TEST_F(CliTerceiros, LineBreaksInAFieldSurviveTheRoundTrip) {
     }
     QStringList colunas;
     for (const parties::Coluna& c : parties::tabela_fornecedores().colunas)
-        colunas << QStringLiteral("quote(") + c.nome + u')';
+        colunas << (em_servidor() ? QStringLiteral("quote_nullable(") : QStringLiteral("quote(")) + c.nome +
+                       u')';
     const QStringList antes =
         linhas(QStringLiteral("fornecedores"), colunas.join(QStringLiteral(" || '|' || ")));
     ASSERT_EQ(antes.size(), 2);
@@ -132,10 +133,11 @@ TEST_F(CliTerceiros, AnIncompleteSupplierMakesTheRoundTrip) {
         r.nome.clear();
         ASSERT_TRUE(parties::insere_incompleto(bd, parties::tabela_fornecedores(), 1, r, false));
         parties::Registo completo = registo(QStringLiteral("C1"));
-        ASSERT_TRUE(parties::verifica(parties::tabela_fornecedores(), completo, parties::op_inserir, QString(),
-                                      nullptr)
+        ASSERT_TRUE(parties::verifica(parties::tabela_fornecedores(), completo, parties::op_inserir,
+                                      QString(), nullptr)
                         .ok());
-        ASSERT_TRUE(parties::grava_registo(bd, parties::tabela_fornecedores(), 1, completo, QString()).gravado);
+        ASSERT_TRUE(
+            parties::grava_registo(bd, parties::tabela_fornecedores(), 1, completo, QString()).gravado);
     }
     const auto exportado =
         corre({QStringLiteral("fornecedores"), QStringLiteral("listar"), QStringLiteral("--csv")});

@@ -43,7 +43,9 @@ protected:
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
                 QString::fromUtf8(p.readAllStandardError())};
     }
-    Saida corre(const QStringList& args) { return termina(*inicia(QStringList{QStringLiteral("validar")} + args)); }
+    Saida corre(const QStringList& args) {
+        return termina(*inicia(QStringList{QStringLiteral("validar")} + args));
+    }
     // The one JSON object a --json run writes: a single line of UTF-8.
     static QJsonObject json_de(const Saida& s) {
         EXPECT_TRUE(s.out.endsWith(u'\n') && s.out.count(u'\n') == 1) << s.out.toStdString();
@@ -97,7 +99,8 @@ TEST_F(CliValidar, RefusalsAndUsage) {
     for (const QString& f : {app("TRANSFER/lixo.txt"), app("TRANSFER/nao-existe"), app("TRANSFER")}) {
         const auto s = corre({f});
         EXPECT_EQ(s.codigo, 3) << f.toStdString();
-        EXPECT_TRUE(s.err.contains(QStringLiteral("O ficheiro seleccionado tem um formato que não pode ser validado")));
+        EXPECT_TRUE(s.err.contains(
+            QStringLiteral("O ficheiro seleccionado tem um formato que não pode ser validado")));
     }
 }
 
@@ -117,9 +120,12 @@ TEST_F(CliValidar, ArgumentFaultsAreNamed) {
         {{f, QStringLiteral("x")}, 64, "quorvel-cli: argumento a mais: x\n"},
         {{f, QStringLiteral("--xpto")}, 64, "quorvel-cli: opção desconhecida: --xpto\n"},
         {{f, credor}, 64, "quorvel-cli: a opção --credor precisa de um valor (--credor ID)\n"},
-        {{f, credor, QStringLiteral("--gravar-reparado")}, 64,
+        {{f, credor, QStringLiteral("--gravar-reparado")},
+         64,
          "quorvel-cli: a opção --credor precisa de um valor (--credor ID)\n"},
-        {{f, QStringLiteral("--gravar-reparado=sim")}, 64, "quorvel-cli: a opção --gravar-reparado não leva valor\n"},
+        {{f, QStringLiteral("--gravar-reparado=sim")},
+         64,
+         "quorvel-cli: a opção --gravar-reparado não leva valor\n"},
         {{f, QStringLiteral("--json=sim")}, 64, "quorvel-cli: a opção --json não leva valor\n"},
         {{QStringLiteral("-x.for")}, 64, "quorvel-cli: opção desconhecida: -x.for\n"},
         {{QStringLiteral("--"), f, QStringLiteral("x")}, 64, "quorvel-cli: argumento a mais: x\n"},
@@ -166,7 +172,8 @@ TEST_F(CliValidar, OutputThatCannotBeWrittenGives74) {
         SCOPED_TRACE(args.join(u' ').toStdString());
         const auto s = termina(*inicia(args, QStringLiteral("/dev/full")));
         EXPECT_EQ(s.codigo, 74);
-        EXPECT_TRUE(s.err.contains(QStringLiteral("não foi possível escrever a saída"))) << s.err.toStdString();
+        EXPECT_TRUE(s.err.contains(QStringLiteral("não foi possível escrever a saída")))
+            << s.err.toStdString();
     }
 }
 
@@ -196,6 +203,9 @@ TEST_F(CliValidar, EnvironmentFaultsAreNotVerdicts) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
+        // Only a local database file can be something else than a database.
+        if (em_servidor() && QByteArray(c.nome) == "database not a database")
+            continue;
         TearDown();
         SetUp();
         escreve(f, quorvel::testes::ficheiro_ps2(1));
@@ -239,12 +249,12 @@ TEST_F(CliValidar, ConcurrentRepairsKeepEachFileItsOwn) {
     }
 
     // EAN files validated over and over while a PS2 file is repaired.
-    escreve(app("TRANSFER/aut.ean"),
-            "11234560035000112345678901480000007772600000000000000000000T\r\n");
+    escreve(app("TRANSFER/aut.ean"), "11234560035000112345678901480000007772600000000000000000000T\r\n");
     auto pa = inicia(gravar + QStringList{a});
     int ean = 0;
     do {
-        EXPECT_LE(corre({QStringLiteral("--credor"), QStringLiteral("123456"), app("TRANSFER/aut.ean")}).codigo, 1);
+        EXPECT_LE(
+            corre({QStringLiteral("--credor"), QStringLiteral("123456"), app("TRANSFER/aut.ean")}).codigo, 1);
         ++ean;
     } while (pa->state() != QProcess::NotRunning && ean < 50);
     EXPECT_EQ(termina(*pa).codigo, 2);
@@ -298,11 +308,13 @@ TEST_F(CliValidar, OutputsMatchTheCommittedOnes) {
         const auto s = corre(c.opcoes + QStringList{f});
         EXPECT_EQ(s.codigo, c.codigo);
         // The file's place differs from run to run.
-        const auto sem_caminho = [&f](QString t) { return t.replace(f, QStringLiteral("FICHEIRO")).toUtf8(); };
+        const auto sem_caminho = [&f](QString t) {
+            return t.replace(f, QStringLiteral("FICHEIRO")).toUtf8();
+        };
         quorvel::testes::compara_com_esperado(QStringLiteral("validar/") + nome + QStringLiteral(".saida"),
                                               sem_caminho(s.out));
-        quorvel::testes::compara_com_esperado(QStringLiteral("validar/") + nome + QStringLiteral(".mensagens"),
-                                              sem_caminho(s.err));
+        quorvel::testes::compara_com_esperado(
+            QStringLiteral("validar/") + nome + QStringLiteral(".mensagens"), sem_caminho(s.err));
         quorvel::testes::compara_com_esperado(QStringLiteral("validar/") + nome + QStringLiteral(".copia"),
                                               le(app("TMP/PS2.DAT")));
         if (c.reparado)
@@ -341,8 +353,23 @@ TEST_F(CliValidar, JsonOfPS2Files) {
     const Caso casos[] = {
         {{json, ok}, 0, ok, 4, 0, 2468, 2468, 1, {}},
         {{ok, QStringLiteral("--credor=123456"), json}, 0, ok, 4, 0, 2468, 2468, 1, {}},
-        {{conta, json}, 1, conta, 3, 1, 2468, 2468, 1, {erro(2, QStringLiteral("Conta com caracteres"), "conta")}},
-        {{json, QStringLiteral("--"), total}, 2, total, 3, 1, 2468, 2469, 9,
+        {{conta, json},
+         1,
+         conta,
+         3,
+         1,
+         2468,
+         2468,
+         1,
+         {erro(2, QStringLiteral("Conta com caracteres"), "conta")}},
+        {{json, QStringLiteral("--"), total},
+         2,
+         total,
+         3,
+         1,
+         2468,
+         2469,
+         9,
          {erro(4, QStringLiteral("A importancia total é diferente da calculada."), "total")}},
     };
     for (const Caso& c : casos) {

@@ -19,6 +19,12 @@ inline QString jet(const char* nome) {
 // A database to transfer into, and old files copied into a folder of the test.
 class TransferenciaTest : public BaseEmpresas {
 protected:
+    // These check the copy of the database file made before a transfer and read back the local
+    // file's own column types; ServerTransfer runs a transfer into a server.
+    void SetUp() override {
+        SO_FICHEIRO("the transfer's copy of the database file");
+        BaseEmpresas::SetUp();
+    }
     // Copies a file into the test's folder under the name given; returns the copy's path.
     QString copia(const QString& origem, const QString& nome, qint64 tamanho = -1) {
         QByteArray bytes = le(origem);

@@ -21,6 +21,8 @@ class TransferScreen : public TransferenciaTest {
 protected:
     void SetUp() override {
         TransferenciaTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         m_codigo = empresa(QStringLiteral("Sapataria D'Almeida"), QStringLiteral("Null"), true);
         db::aplica_empresa_activa({true, m_codigo, QStringLiteral("Sapataria D'Almeida"), QString()});
     }

@@ -10,9 +10,9 @@
 #include "app/ui/GrelhaMarcavel.h"
 #include "app/ui/Servicos.h"
 #include "banking/Nib.h"
+#include "banking/ui/frm_ManutConta.h"
 #include "db/Contas.h"
 #include "db/EmpresaActiva.h"
-#include "banking/ui/frm_ManutConta.h"
 #include "db/ui/frm_ManutEmpr.h"
 #include "files/RegistoPS2.h"
 #include "main/frm_Utilitarios.h"
@@ -513,9 +513,10 @@ TEST_F(IndependentScreens, ADataScreenWorksForTheCompanyItWasOpenedFor) {
     clica(&f, "cmd_inserir_manforn");
     preenche(&f, registo(QStringLiteral("N1"), QStringLiteral("Novo"), QStringLiteral("5")));
     clica(&f, "cmd_ok_inser_manforn");
-    EXPECT_EQ(linhas(QStringLiteral("select codigo, codigoempr, nome from fornecedores order by rowid")),
-              (QStringList{QStringLiteral("X1|") + beta + QStringLiteral("|De Beta"),
-                           QStringLiteral("N1|") + alfa + QStringLiteral("|Novo")}));
+    EXPECT_EQ(
+        linhas(QStringLiteral("select codigo, codigoempr, nome from fornecedores order by codigo desc")),
+        (QStringList{QStringLiteral("X1|") + beta + QStringLiteral("|De Beta"),
+                     QStringLiteral("N1|") + alfa + QStringLiteral("|Novo")}));
     EXPECT_EQ(coluna(lista, 1), QStringList{QStringLiteral("N1")});
 }
 

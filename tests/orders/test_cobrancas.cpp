@@ -249,7 +249,7 @@ TEST_F(CollectionOrders, ClientSynchronisationKeepsTheNormalisedReference) {
     ASSERT_TRUE(devolve_linha(bd, ordem_cobrancas(), 1, l, PerguntaDevolucao::Novo, QString()));
     EXPECT_EQ(linhas(QStringLiteral("clientes"),
                      QStringLiteral(
-                         "ifnull(nome,'-') || '|' || referencia1 || '|' || referenciaNormalizada || '|' || "
+                         "coalesce(nome,'-') || '|' || referencia1 || '|' || referenciaNormalizada || '|' || "
                          "referencia2 || '|' || importancia")),
               QStringList{QStringLiteral("NOVO|1|-|4321|") + l.referencia_normalizada +
                           QStringLiteral("|D'Ávila|5.0")});

@@ -19,7 +19,8 @@ using quorvel::testes::TerceirosTest;
 
 namespace {
 
-LinhaOrdem linha(const QString& codigo, const QString& importancia, const QString& ref1 = QStringLiteral("FACT 1"),
+LinhaOrdem linha(const QString& codigo, const QString& importancia,
+                 const QString& ref1 = QStringLiteral("FACT 1"),
                  const QString& ref2 = QStringLiteral("JAN")) {
     LinhaOrdem l;
     l.codigo = codigo;
@@ -94,9 +95,20 @@ TEST_F(OrderLines, AmountTextsInCents) {
         const char* texto;
         qint64 centimos;
     } casos[] = {
-        {"12,5", 1250}, {"12.5", 1250},     {" 3 ", 300},         {",5", 50},        {"0,005", 1},
-        {"0,004", 0},   {"1.234,56", -1},   {"1 234,56", 123456}, {"-5", -1},        {"abc", -1},
-        {"", -1},       {"12,3,4", -1},     {"99999999999,99", 9999999999999},       {"1e5", -1},
+        {"12,5", 1250},
+        {"12.5", 1250},
+        {" 3 ", 300},
+        {",5", 50},
+        {"0,005", 1},
+        {"0,004", 0},
+        {"1.234,56", -1},
+        {"1 234,56", 123456},
+        {"-5", -1},
+        {"abc", -1},
+        {"", -1},
+        {"12,3,4", -1},
+        {"99999999999,99", 9999999999999},
+        {"1e5", -1},
     };
     for (const auto& c : casos)
         EXPECT_EQ(app::centimos_de_texto(QString::fromUtf8(c.texto)), c.centimos) << c.texto;
@@ -136,7 +148,8 @@ TEST_F(OrderWriting, SupplierOrderIsWrittenInTheRecommendedFolderAndValidates) {
     l.insere(linha(QStringLiteral("F3"), QStringLiteral("1000000,01"), QStringLiteral("PAGAMENTO PS2 JAN")));
     l.elimina(1);
 
-    const GravacaoOrdem g = grava_ordem_ps2(ordem_fornecedores(), cabecalho(), l, pasta_recomendada(TipoOrdem::Fornecedores));
+    const GravacaoOrdem g =
+        grava_ordem_ps2(ordem_fornecedores(), cabecalho(), l, pasta_recomendada(TipoOrdem::Fornecedores));
     ASSERT_EQ(g.resultado, 1) << g.mensagem.toStdString();
     EXPECT_EQ(QFileInfo(g.destino).fileName(), QStringLiteral("26121001.for"));
     EXPECT_TRUE(g.copia.isEmpty());
@@ -147,7 +160,8 @@ TEST_F(OrderWriting, SupplierOrderIsWrittenInTheRecommendedFolderAndValidates) {
     valida(g.destino);
 
     // The next order of the day takes the next number.
-    const GravacaoOrdem g2 = grava_ordem_ps2(ordem_fornecedores(), cabecalho(), l, pasta_recomendada(TipoOrdem::Fornecedores));
+    const GravacaoOrdem g2 =
+        grava_ordem_ps2(ordem_fornecedores(), cabecalho(), l, pasta_recomendada(TipoOrdem::Fornecedores));
     EXPECT_EQ(QFileInfo(g2.destino).fileName(), QStringLiteral("26121002.for"));
 }
 
@@ -229,7 +243,8 @@ TEST_F(OrderWriting, AmountsThatDoNotFitAreRefusedWithoutWrappingTheTotal) {
     fora.insere(linha(QStringLiteral("F2"), QStringLiteral("9999999999999")));
     GravacaoOrdem g = grava_ordem_ps2(ordem_fornecedores(), cabecalho(), fora, outra);
     EXPECT_EQ(g.resultado, 0);
-    EXPECT_EQ(g.mensagem, QStringLiteral("linha 002: Importância superior ao máximo permitido (99 999 999 999,99)."));
+    EXPECT_EQ(g.mensagem,
+              QStringLiteral("linha 002: Importância superior ao máximo permitido (99 999 999 999,99)."));
 
     ListaOrdem muitas;
     for (int i = 0; i < 9300; ++i)
@@ -248,7 +263,8 @@ TEST_F(OrderWriting, AFolderThatCannotBeWrittenIsNamedAndNothingIsLeft) {
     l.insere(linha(QStringLiteral("F1"), QStringLiteral("1")));
     const GravacaoOrdem g = grava_ordem_ps2(ordem_fornecedores(), cabecalho(), l, app("ficheiro/sub/"));
     EXPECT_EQ(g.resultado, 0);
-    EXPECT_TRUE(g.mensagem.startsWith(QStringLiteral("Não foi possível gravar o ficheiro: pasta inexistente")))
+    EXPECT_TRUE(
+        g.mensagem.startsWith(QStringLiteral("Não foi possível gravar o ficheiro: pasta inexistente")))
         << g.mensagem.toStdString();
     EXPECT_TRUE(ficheiros(pasta_recomendada(TipoOrdem::Fornecedores)).isEmpty());
 }
@@ -314,7 +330,8 @@ TEST_F(OrderWriting, OrderingPanelChecksForSuppliersAndSalaries) {
         {false, [](CabecalhoOrdem& c) { c.chdgt = QStringLiteral("00"); }, "NIB incorrecto."},
         {false, [](CabecalhoOrdem& c) { c.nome = QStringLiteral("  "); }, "Especifique o nome do ordenante."},
         {false, [](CabecalhoOrdem& c) { c.data.clear(); }, "A data de processamento não pode ser vazia!"},
-        {true, [](CabecalhoOrdem& c) { c.banco = QStringLiteral("0000"); }, "Especifique um código de banco."},
+        {true, [](CabecalhoOrdem& c) { c.banco = QStringLiteral("0000"); },
+         "Especifique um código de banco."},
         {true, [](CabecalhoOrdem& c) { c.conta.clear(); }, "Especifique a conta."},
         {true, [](CabecalhoOrdem& c) { c.nome.clear(); }, "Especifique nome de ordenante."},
         // Salaries check the ordering NIB only when its check digits are left, on the screen.
@@ -323,7 +340,8 @@ TEST_F(OrderWriting, OrderingPanelChecksForSuppliersAndSalaries) {
     for (const auto& c : casos) {
         CabecalhoOrdem cab = cabecalho();
         c.muda(cab);
-        const VerificacaoOrdem v = verifica_ordenante(c.salarios ? ordem_salarios() : ordem_fornecedores(), cab);
+        const VerificacaoOrdem v =
+            verifica_ordenante(c.salarios ? ordem_salarios() : ordem_fornecedores(), cab);
         EXPECT_EQ(v.mensagem, QString::fromUtf8(c.mensagem));
         if (v.ok) {
             EXPECT_EQ(cab.codope, QStringLiteral("08"));
@@ -341,7 +359,8 @@ TEST_F(OrderWriting, OrderingPanelChecksForSuppliersAndSalaries) {
     const VerificacaoOrdem v = verifica_ordenante(ordem_fornecedores(), cab);
     EXPECT_FALSE(v.ok);
     EXPECT_EQ(v.foco, FocoOrdem::Data);
-    EXPECT_TRUE(ultimo_de(ui.textos()).endsWith(QStringLiteral("A data de processamento não pode ser posterior a 2027-01-26.")))
+    EXPECT_TRUE(ultimo_de(ui.textos())
+                    .endsWith(QStringLiteral("A data de processamento não pode ser posterior a 2027-01-26.")))
         << ultimo_de(ui.textos()).toStdString();
 }
 
@@ -391,7 +410,8 @@ TEST_F(OrderWriting, MoreSuppliersThanTheListHoldsAreCountedNotListed) {
     EXPECT_EQ(l.tamanho(), max_linhas_ordem);
 
     // The whole list is written and validates.
-    const GravacaoOrdem g = grava_ordem_ps2(ordem_fornecedores(), cabecalho(), l, pasta_recomendada(TipoOrdem::Fornecedores));
+    const GravacaoOrdem g =
+        grava_ordem_ps2(ordem_fornecedores(), cabecalho(), l, pasta_recomendada(TipoOrdem::Fornecedores));
     ASSERT_EQ(g.resultado, 1);
     EXPECT_EQ(g.detalhes, max_linhas_ordem);
     valida(g.destino);
@@ -418,7 +438,8 @@ TEST_F(OrderWriting, WriteBackAsksOnlyWhenTheLineDiffersAndKeepsTheRestOfTheReco
     ASSERT_EQ(pergunta_devolucao(bd, d, 1, l, parties::op_alterar, QStringLiteral("F1")),
               PerguntaDevolucao::Alterar);
     ASSERT_TRUE(devolve_linha(bd, d, 1, l, PerguntaDevolucao::Alterar, QStringLiteral("F1")));
-    EXPECT_EQ(linhas(QStringLiteral("fornecedores"), QStringLiteral("nome || '|' || importancia || '|' || referencia1")),
+    EXPECT_EQ(linhas(QStringLiteral("fornecedores"),
+                     QStringLiteral("nome || '|' || importancia || '|' || referencia1")),
               L({"F1|1|D'Almeida & Filhos|20.0|Nova ref'"}));
 
     // A change of code moves the record; the old row goes only once the new one is in.
@@ -442,7 +463,9 @@ TEST_F(OrderWriting, WriteBackAsksOnlyWhenTheLineDiffersAndKeepsTheRestOfTheReco
     ASSERT_EQ(pergunta_devolucao(bd, d, 1, n, parties::op_inserir, QString()), PerguntaDevolucao::Novo);
     ASSERT_TRUE(devolve_linha(bd, d, 1, n, PerguntaDevolucao::Novo, QString()))
         << linhas_log().join(u'\n').toStdString();
-    EXPECT_EQ(ultimo_de(linhas(QStringLiteral("fornecedores"), QStringLiteral("ifnull(nome, 'sem nome') || '|' || importancia || '|' || referencia1"))),
+    EXPECT_EQ(ultimo_de(linhas(
+                  QStringLiteral("fornecedores"),
+                  QStringLiteral("coalesce(nome, 'sem nome') || '|' || importancia || '|' || referencia1"))),
               QStringLiteral("N1|1|sem nome|5.0|FACT 1"));
 }
 
@@ -485,7 +508,8 @@ TEST_F(OrderWriting, OperationCodesAndFieldsComeFromTheKind) {
         {&ordem_salarios(), "08", true},      {&ordem_salarios(), "01", false},
     };
     for (const auto& c : codigos)
-        EXPECT_EQ(codope_permitido(*c.d, QLatin1String(c.codope)), c.permitido) << c.d->nome_comando.toStdString() << c.codope;
+        EXPECT_EQ(codope_permitido(*c.d, QLatin1String(c.codope)), c.permitido)
+            << c.d->nome_comando.toStdString() << c.codope;
     // The selection list shows no row past the 499th of those it offers.
     QStringList muitos;
     for (int i = 0; i < 600; ++i)
@@ -501,9 +525,9 @@ TEST_F(OrderWriting, OperationCodesAndFieldsComeFromTheKind) {
     } campos[] = {
         {"codigo", QStringLiteral("1234567890"), "Código: no máximo 9 caracteres."},
         {"banco", QStringLiteral("00a5"), "Banco: só são aceites algarismos."},
-        {"referencia1", QStringLiteral("A\tB"),
-         "Referência 1: não são aceites caracteres de controlo."},
-        {"referencia2", QStringLiteral("A") + QChar(0x7f), "Referência 2: não são aceites caracteres de controlo."},
+        {"referencia1", QStringLiteral("A\tB"), "Referência 1: não são aceites caracteres de controlo."},
+        {"referencia2", QStringLiteral("A") + QChar(0x7f),
+         "Referência 2: não são aceites caracteres de controlo."},
         {"referencia1", QStringLiteral("A") + QChar(0) + QStringLiteral("B"),
          "Referência 1: não são aceites caracteres de controlo."},
         {"referencia1", QStringLiteral("Conceição D'Ávila"), ""},

@@ -2,6 +2,8 @@
 
 #include "support/Fixture.h"
 
+#include <QRegularExpression>
+
 #include "app/Estado.h"
 #include "banking/Nib.h"
 #include "banking/Tabelas.h"
@@ -94,9 +96,15 @@ protected:
         QStringList out;
         if (!abre(bd))
             return out;
-        auto rs =
-            bd.AbreRecordSet(QStringLiteral("select codigo || '|' || codigoempr || '|' || ") + colunas +
-                             QStringLiteral(" as l from ") + tabela + QStringLiteral(" order by codigoempr, codigo"));
+        // The amounts as the local file's text gives them ("5.0", "12.5") on the server too.
+        QString expressao = colunas;
+        if (modo_servidor())
+            expressao.replace(QRegularExpression(QStringLiteral("\\b(importancia|vencimento)\\b")),
+                              QStringLiteral("(case when \\1 = trunc(\\1) then \\1::numeric(20,1)::text else "
+                                             "\\1::text end)"));
+        auto rs = bd.AbreRecordSet(QStringLiteral("select codigo || '|' || codigoempr || '|' || ") +
+                                   expressao + QStringLiteral(" as l from ") + tabela +
+                                   QStringLiteral(" order by codigoempr, codigo"));
         for (; rs && !rs->eof(); rs->moveNext())
             out << rs->texto(QStringLiteral("l"));
         return out;

@@ -57,7 +57,8 @@ TEST_F(PartiesCore, ChecksInOrderWithTheirMessages) {
          CampoFoco::Importancia},
         {"amount beyond the bank file's field", false,
          [](Registo& r) { r.importancia = QStringLiteral("100000000000"); },
-         QStringLiteral("Importância superior ao máximo permitido (99 999 999 999,99)."), CampoFoco::Importancia},
+         QStringLiteral("Importância superior ao máximo permitido (99 999 999 999,99)."),
+         CampoFoco::Importancia},
         {"letters in the salary", true, [](Registo& r) { r.importancia = QStringLiteral("12a"); }, montante,
          CampoFoco::Importancia},
         {"no bank", false, [](Registo& r) { r.banco.clear(); }, QStringLiteral("Introduza código do banco"),
@@ -241,7 +242,9 @@ TEST_F(PartiesCore, AFailedWriteSaysItsOwnCause) {
     EXPECT_EQ(e.motivo, QStringLiteral("Código já existente, atribua um código novo."));
     EXPECT_EQ(linhas(t.nome).size(), 1);
 
-    // No room for another page: SQLite's own "full" answer.
+    // No room for another page: SQLite's own "full" answer (a local file only).
+    if (em_servidor())
+        return;
     for (int i = 0; i < 400; ++i) {
         registos.push_back(registo(QStringLiteral("C%1").arg(i)));
         registos.back().morada = QString(50, u'x');
@@ -250,7 +253,8 @@ TEST_F(PartiesCore, AFailedWriteSaysItsOwnCause) {
     registos.erase(registos.begin(), registos.begin() + 3);
     auto rs = bd.AbreRecordSet(QStringLiteral("PRAGMA page_count"), {});
     ASSERT_TRUE(rs && !rs->eof());
-    ASSERT_TRUE(bd.ExecutarCmd(QStringLiteral("PRAGMA max_page_count = ") + rs->texto(QStringLiteral("page_count")), {}));
+    ASSERT_TRUE(bd.ExecutarCmd(
+        QStringLiteral("PRAGMA max_page_count = ") + rs->texto(QStringLiteral("page_count")), {}));
     e = parties::grava_registos(bd, t, 1, registos, std::vector<bool>(registos.size(), false));
     EXPECT_FALSE(e.gravado);
     EXPECT_FALSE(e.recusado);
@@ -260,7 +264,7 @@ TEST_F(PartiesCore, AFailedWriteSaysItsOwnCause) {
 
 TEST_F(PartiesCore, StatementsInTheLogCarryTheirValues) {
     EXPECT_EQ(db::texto_comando(QStringLiteral("insert into t (a,b,c) Values (?,?,?)"),
-                                           {QStringLiteral("D'Almeida"), 12.5, qint64(3)}),
+                                {QStringLiteral("D'Almeida"), 12.5, qint64(3)}),
               QStringLiteral("insert into t (a,b,c) Values ('D''Almeida',12.5,3)"));
 }
 

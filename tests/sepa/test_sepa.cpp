@@ -70,7 +70,8 @@ protected:
         TerceirosTest::SetUp();
         db::clsBaseDados bd;
         ASSERT_TRUE(abre(bd));
-        ASSERT_TRUE(bd.ExecutarCmd(QStringLiteral("update empresas set Id_Cred = ? where CodigoEmpr = 1"), {credor}));
+        ASSERT_TRUE(
+            bd.ExecutarCmd(QStringLiteral("update empresas set Id_Cred = ? where CodigoEmpr = 1"), {credor}));
     }
     // A party of company 1 with the fixtures' account 0035 0001 12345678901.
     void terceiro(const parties::Tabela& t, const QString& codigo, const QString& nome) {
@@ -104,7 +105,8 @@ TEST_F(Sepa, EachKindOfOrderFileBecomesItsCommittedMessage) {
     for (const auto& [ps2, xml, tipo, transaccoes, soma] :
          {std::tuple{"ordens/fornecedores.for", "sepa/fornecedores.xml", sepa::TipoMensagem::Transferencia, 2,
                      "1000012.51"},
-          std::tuple{"ordens/salarios.sal", "sepa/salarios.xml", sepa::TipoMensagem::Transferencia, 1, "950.00"},
+          std::tuple{"ordens/salarios.sal", "sepa/salarios.xml", sepa::TipoMensagem::Transferencia, 1,
+                     "950.00"},
           std::tuple{"ordens/cobrancas.cob", "sepa/cobrancas.xml", sepa::TipoMensagem::Debito, 2, "12.25"}}) {
         SCOPED_TRACE(ps2);
         const sepa::ConversaoSepa c = converte(dados_teste(QLatin1String(ps2)), o);
@@ -134,13 +136,16 @@ TEST_F(Sepa, ReportNamesEveryChangeAndAssumption) {
     const sepa::ConversaoSepa c = converte(ficheiro, o);
     ASSERT_TRUE(c.ok()) << c.erro.toStdString();
     const QStringList esperado{
-        QStringLiteral("Data de execução: 2026-12-16, a indicada (a data de processamento do ficheiro é 2026-12-14)"),
+        QStringLiteral(
+            "Data de execução: 2026-12-16, a indicada (a data de processamento do ficheiro é 2026-12-14)"),
         QStringLiteral("Sem BIC: o banco da empresa é identificado só pelo IBAN (NOTPROVIDED)"),
         QStringLiteral("Registo 1, nome do ordenante: «&» passou a espaço"),
         QStringLiteral("Registo 2, nome: «ç» passou a «c»; «ã» passou a «a»; «€» passou a espaço"),
-        QStringLiteral("Registo 2: o NIB 003500011234567890148 é de 2 fornecedores; usado o nome do fornecedor F1"),
-        QStringLiteral("Registo 3: o NIB 003500019876543210132 não é de nenhum fornecedor da empresa; nome assumido "
-                       "«NOTPROVIDED»"),
+        QStringLiteral(
+            "Registo 2: o NIB 003500011234567890148 é de 2 fornecedores; usado o nome do fornecedor F1"),
+        QStringLiteral(
+            "Registo 3: o NIB 003500019876543210132 não é de nenhum fornecedor da empresa; nome assumido "
+            "«NOTPROVIDED»"),
     };
     EXPECT_EQ(c.relatorio, esperado) << c.relatorio.join(u'\n').toStdString();
     EXPECT_EQ(c.documento.transacoes[0].nome, QStringLiteral("Conceicao   Irma"));
@@ -148,8 +153,9 @@ TEST_F(Sepa, ReportNamesEveryChangeAndAssumption) {
 
     // A date before today (the test clock's 2026-12-10) is kept, and told.
     o.data_execucao = QDate(2026, 12, 9);
-    EXPECT_TRUE(converte(ficheiro, o).relatorio.contains(
-        QStringLiteral("A data de execução 2026-12-09 já passou: o banco pode recusar a mensagem")));
+    EXPECT_TRUE(converte(ficheiro, o)
+                    .relatorio.contains(QStringLiteral(
+                        "A data de execução 2026-12-09 já passou: o banco pode recusar a mensagem")));
 }
 
 // Nothing is made of a file the bank would refuse or that cannot become a message, and the
@@ -182,20 +188,22 @@ TEST_F(Sepa, RefusesWhatCannotBecomeAGoodMessage) {
         {"NIB errado", nib_errado, opcoes(), credor, sepa::Recusa::Conteudo, "não passa a validação PS2"},
         {"total errado", total_errado, opcoes(), credor, sepa::Recusa::Conteudo, "não passa a validação PS2"},
         {"vazio", QByteArray(), opcoes(), credor, sepa::Recusa::Conteudo, "não passa a validação PS2"},
-        {"dólares", dolares, opcoes(), credor, sepa::Recusa::Conteudo, "Registo 1: a moeda do ficheiro é USD"},
+        {"dólares", dolares, opcoes(), credor, sepa::Recusa::Conteudo,
+         "Registo 1: a moeda do ficheiro é USD"},
         {"escudos", pte, opcoes(), credor, sepa::Recusa::Conteudo, "Registo 1: a moeda do ficheiro é PTE"},
         {"importância zero", com_totais(com_detalhe(fornecedores, 1, "0000000000000")), opcoes(), credor,
          sepa::Recusa::Conteudo, "Registo 2: a importância 0,00 não cabe numa mensagem SEPA"},
-        {"importância acima do máximo SEPA", com_totais(com_detalhe(fornecedores, 2, "0100000000000")), opcoes(),
-         credor, sepa::Recusa::Conteudo, "Registo 3: a importância 1000000000,00 não cabe"},
+        {"importância acima do máximo SEPA", com_totais(com_detalhe(fornecedores, 2, "0100000000000")),
+         opcoes(), credor, sepa::Recusa::Conteudo, "Registo 3: a importância 1000000000,00 não cabe"},
         {"cobrança sem identificação de credor", cobrancas, com_data, QString(), sepa::Recusa::Empresa,
          "não tem identificação de credor"},
         {"cobrança sem data de assinatura", cobrancas, opcoes(), credor, sepa::Recusa::Opcoes,
          "Indique a data de assinatura"},
         {"assinatura depois da cobrança", cobrancas, assinatura_tardia, credor, sepa::Recusa::Opcoes,
          "é posterior à data de cobrança"},
-        {"referência interna em vez da normalizada", com_detalhe(cobrancas, 1, "0000000000500", "12345"), com_data,
-         credor, sepa::Recusa::Conteudo, "Registo 2: a referência «12345» não é uma referência normalizada"},
+        {"referência interna em vez da normalizada", com_detalhe(cobrancas, 1, "0000000000500", "12345"),
+         com_data, credor, sepa::Recusa::Conteudo,
+         "Registo 2: a referência «12345» não é uma referência normalizada"},
         {"referência de outro credor", cobrancas, com_data, QStringLiteral("654321"), sepa::Recusa::Conteudo,
          "Registo 2: a referência «00001234548»"},
     };
@@ -223,7 +231,9 @@ TEST_F(Sepa, AnyTextAndAmountGivesAMessageThatPassesTheSchema) {
             else if (tipo < 8)
                 t += app::caracter_cp1252(uchar(0x80 + aleatorio.bounded(0x80)));
             else if (tipo < 9)
-                t += QChar(char16_t(aleatorio.bounded(0x0a))); // control characters (no line end)
+                // Control characters (no line end); a server's text cannot hold U+0000.
+                t +=
+                    QChar(char16_t((em_servidor() ? 1 : 0) + aleatorio.bounded(em_servidor() ? 0x09 : 0x0a)));
             else
                 t += QStringLiteral("€😀");
         }
@@ -241,9 +251,10 @@ TEST_F(Sepa, AnyTextAndAmountGivesAMessageThatPassesTheSchema) {
         // Names as an older database may hold them, past the screen's rules; some NIBs are
         // of no supplier.
         if (i % 7 != 0) {
-            ASSERT_TRUE(bd.ExecutarCmd(QStringLiteral("insert into fornecedores (Codigo, nome, banco, balcao, conta, "
-                                                      "chdgt, CodigoEmpr) values (?, ?, '0035', '0001', ?, ?, 1)"),
-                                       {QStringLiteral("F%1").arg(i), texto(1 + int(aleatorio.bounded(25))), conta, cd}));
+            ASSERT_TRUE(bd.ExecutarCmd(
+                QStringLiteral("insert into fornecedores (Codigo, nome, banco, balcao, conta, "
+                               "chdgt, CodigoEmpr) values (?, ?, '0035', '0001', ?, ?, 1)"),
+                {QStringLiteral("F%1").arg(i), texto(1 + int(aleatorio.bounded(25))), conta, cd}));
         }
         const qint64 importancia = i == 0 ? 99999999999LL : 1 + qint64(aleatorio.bounded(1000000000));
         QByteArray d = "PS2204000" + QByteArray("00350001") + conta.toLatin1() + cd.toLatin1() +
@@ -276,9 +287,9 @@ TEST_F(Sepa, SchemaCheckFindsBrokenMessages) {
     sem_devedor.replace(QByteArrayLiteral("<ReqdExctnDt>"), QByteArrayLiteral("<ReqdExctnDtX>"));
     sepa::DocumentoSepa longo = c.documento;
     longo.id_mensagem = QString(36, u'A');
-    for (const auto& [nome, xml] : {std::pair{"elemento trocado", sem_devedor},
-                                    std::pair{"mal formado", bom.left(bom.size() / 2)},
-                                    std::pair{"id longo", sepa::xml_sepa(longo)}}) {
+    for (const auto& [nome, xml] :
+         {std::pair{"elemento trocado", sem_devedor}, std::pair{"mal formado", bom.left(bom.size() / 2)},
+          std::pair{"id longo", sepa::xml_sepa(longo)}}) {
         SCOPED_TRACE(nome);
         const sepa::ValidacaoEsquema v = sepa::valida_esquema(xml, sepa::TipoMensagem::Transferencia);
         EXPECT_FALSE(v.valido);
