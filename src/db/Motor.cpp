@@ -262,6 +262,8 @@ std::optional<bool> existe_coluna(clsBaseDados& bd, const QString& tabela, const
     return rs ? std::optional<bool>(!rs->eof()) : std::nullopt;
 }
 
+namespace {
+// The array text of the values (each quoted; a null value is NULL).
 QString array_servidor(const QStringList& valores) {
     QString s = QStringLiteral("{");
     for (qsizetype i = 0; i < valores.size(); ++i) {
@@ -281,6 +283,7 @@ QString array_servidor(const QStringList& valores) {
     }
     return s + u'}';
 }
+} // namespace
 
 QString sql_linhas_lote(const QStringList& nomes, const QStringList& tipos) {
     QStringList arrays;

@@ -104,8 +104,7 @@ bool acerta_autonumero(clsBaseDados& bd, const QString& tabela, const QString& c
 
 // Bulk writes on the server, where every statement is a round trip: each column of a batch
 // travels as one array value, so that a batch of any size is one statement with one value per
-// column. The array text of the values (each quoted; a null value is NULL).
-QString array_servidor(const QStringList& valores);
+// column.
 // "unnest(?::<type>[], ...) AS v (<names>)": the rows of such a batch, the columns named.
 QString sql_linhas_lote(const QStringList& nomes, const QStringList& tipos);
 // Inserts the rows (each a list of values in the order of nomes) in one statement per

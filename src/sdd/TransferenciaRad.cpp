@@ -172,34 +172,18 @@ public:
         std::vector<qint64> codigos;
         if (!numera(codigos))
             return false;
-        std::vector<QVariantList> novos;
-        std::vector<QStringList> alterados(campos_linha_rad + 1);
+        std::vector<QVariantList> novos, alterados;
         for (size_t l = 0; l < m_linhas.size(); ++l) {
             QVariantList linha;
             for (int i = 0; i < campos_linha_rad; ++i)
                 linha << valor_campo(m_linhas[l].campos, i, db::Motor::PostgreSQL);
             linha << codigos[l];
-            if (!m_linhas[l].altera) {
-                novos.push_back(std::move(linha));
-                continue;
-            }
-            for (qsizetype c = 0; c < linha.size(); ++c)
-                alterados[size_t(c)] << (linha[c].isNull() ? QString() : linha[c].toString());
+            (m_linhas[l].altera ? alterados : novos).push_back(std::move(linha));
         }
-        if (!novos.empty() && !db::insere_lote(m_bd, QStringLiteral("RAD"), colunas(), tipos(), novos)) {
-            m_cmd.falha_lote(QStringLiteral("Insert into RAD (") + colunas().join(u',') +
-                                 QStringLiteral(") de ") + QString::number(novos.size()) +
-                                 QStringLiteral(" linhas"),
-                             m_bd.numeroErroComando(), m_bd.erroComando());
-            return false;
-        }
-        if (!alterados.front().isEmpty()) {
-            QVariantList valores;
-            for (const QStringList& c : alterados)
-                valores << db::array_servidor(c);
-            if (!corre(sql_altera_lote(), valores))
-                return false;
-        }
+        if (!novos.empty() && !db::insere_lote(m_bd, QStringLiteral("RAD"), colunas(), tipos(), novos))
+            return falha(QStringLiteral("Insert into RAD"), novos.size());
+        if (!alterados.empty() && !db::corre_lote(m_bd, sql_altera_lote(), alterados))
+            return falha(QStringLiteral("Update RAD"), alterados.size());
         m_linhas.clear();
         m_chaves.clear();
         return true;
@@ -223,9 +207,12 @@ private:
         std::sort(codigos.begin(), codigos.end());
         return codigos.size() == m_linhas.size();
     }
-    bool corre(const QString& sql, const QVariantList& valores) {
-        QSqlQuery q(m_bd.dbC());
-        return m_cmd.prepara(q, sql) && m_cmd.executa(q, sql, valores);
+    // A batch the server refused: its statement named, not its values.
+    bool falha(const QString& comando, size_t linhas) {
+        m_cmd.falha_lote(comando + QStringLiteral(" (") + colunas().join(u',') + QStringLiteral(") de ") +
+                             QString::number(linhas) + QStringLiteral(" linhas"),
+                         m_bd.numeroErroComando(), m_bd.erroComando());
+        return false;
     }
     // The table's columns in the order of a line's fields, then the FicheirosRAD number.
     static const QStringList& colunas() {

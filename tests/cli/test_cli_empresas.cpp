@@ -172,19 +172,16 @@ TEST_F(CliCompanies, TheScreensTickAndTheCommandDoTheSame) {
 }
 
 // Two clerks on one server, each with his own Quorvel.conf.
-class ServerCliCompanies : public BaseServidor {
+class ServerCliCompanies : public BaseServidorPreparada {
 protected:
     void SetUp() override {
-        BaseServidor::SetUp();
+        BaseServidorPreparada::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        db::manutencaodeBD();
-        db::clsBaseDados bd;
-        ASSERT_TRUE(bd.AbrirSemAviso(app::estado().base_dados_terminal));
         for (const char* nome : {"Alfa", "Beta", "Gama"})
-            ASSERT_EQ(db::InsereEmpresas(bd, QString::fromUtf8(nome), QString()), db::dados_feito);
+            ASSERT_EQ(db::InsereEmpresas(m_bd, QString::fromUtf8(nome), QString()), db::dados_feito);
         // Flags that would say otherwise: they are not what decides on a server.
-        ASSERT_TRUE(bd.ExecutarCmd(QStringLiteral("update empresas set activa=(codigoempr=?)"), {3}));
+        ASSERT_TRUE(m_bd.ExecutarCmd(QStringLiteral("update empresas set activa=(codigoempr=?)"), {3}));
     }
     QString config(const char* utilizador) const { return m_raiz->path() + u'/' + QLatin1String(utilizador); }
     QHash<QString, QString> como(const char* utilizador) const {
@@ -385,8 +382,6 @@ TEST_F(ServerClerks, ImportingIntoTheSameCompanyAtOnce) {
 // A transaction the server gives up for another one's sake is run again, not reported: the
 // server is made to give up the first attempt of each write here.
 TEST_F(ServerClerks, AnAbandonedTransactionIsRunAgain) {
-    db::clsBaseDados bd;
-    ASSERT_TRUE(bd.AbrirSemAviso(app::estado().base_dados_terminal));
     for (const char* sql :
          {"CREATE SEQUENCE tentativas_empresas", "CREATE SEQUENCE tentativas_fornecedores",
           "CREATE FUNCTION desiste() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF nextval(TG_ARGV[0]) = 1 "
@@ -397,9 +392,9 @@ TEST_F(ServerClerks, AnAbandonedTransactionIsRunAgain) {
           "desiste('tentativas_fornecedores')",
           "CREATE TRIGGER desiste BEFORE INSERT ON empresas FOR EACH STATEMENT EXECUTE FUNCTION "
           "desiste('tentativas_empresas')"})
-        ASSERT_TRUE(bd.ExecutarCmd(QString::fromUtf8(sql))) << sql;
+        ASSERT_TRUE(m_bd.ExecutarCmd(QString::fromUtf8(sql))) << sql;
 
-    ASSERT_EQ(db::InsereEmpresas(bd, QStringLiteral("Beta"), QString()), db::dados_feito);
+    ASSERT_EQ(db::InsereEmpresas(m_bd, QStringLiteral("Beta"), QString()), db::dados_feito);
     std::vector<parties::Registo> registos(2);
     registos[0].codigo = QStringLiteral("F1");
     registos[1].codigo = QStringLiteral("F2");
@@ -412,9 +407,9 @@ TEST_F(ServerClerks, AnAbandonedTransactionIsRunAgain) {
         r.importancia = QStringLiteral("0");
     }
     const parties::Escrita e =
-        parties::grava_registos(bd, parties::tabela_fornecedores(), 1, registos, {false, false});
+        parties::grava_registos(m_bd, parties::tabela_fornecedores(), 1, registos, {false, false});
     EXPECT_TRUE(e.gravado) << e.motivo.toStdString();
-    const auto rs = bd.AbreRecordSet(QStringLiteral(
+    const auto rs = m_bd.AbreRecordSet(QStringLiteral(
         "select (select count(*) from empresas) || ' ' || (select count(*) from fornecedores)"));
     ASSERT_TRUE(rs);
     EXPECT_EQ(rs->field(0).toString(), QStringLiteral("4 2"));

@@ -45,34 +45,26 @@ QString conta_ordenante() {
 
 class CliOrdem : public TerceirosTest {
 protected:
-    struct Saida {
-        int codigo;
-        QString out;
-        QString err;
-    };
-    Saida corre(QStringList args) {
-        EXPECT_TRUE(quorvel::app::grava_rede_utilizador(QStringLiteral("VRZ")));
-        args.prepend(QStringLiteral("ordem"));
-        QProcess p;
-        p.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-        p.start(QStringLiteral(QUORVEL_CLI_PATH), args);
-        EXPECT_TRUE(p.waitForFinished(120000));
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
+    static Saida corre(const QStringList& args) { return corre_cli(QStringLiteral("ordem"), args); }
     QString csv(const QByteArray& bytes) {
         const QString f = app(QStringLiteral("TMP/linhas%1.csv").arg(++m_ficheiros));
         escreve(f, bytes);
         return f;
     }
     static QByteArray linha(const QByteArray& codigo, const QByteArray& importancia,
-                            const QByteArray& ref1 = "Fact. Conceição", const QByteArray& conta = "12345678901") {
+                            const QByteArray& ref1 = "Fact. Conceição",
+                            const QByteArray& conta = "12345678901") {
         return codigo + ";" + ref1 + ";D'Ávila;" + importancia + ";0035;0001;" + conta + ";" +
                cd("0035", "0001", conta) + "\r\n";
     }
     static QStringList fornecedores(const QString& ficheiro, const QStringList& mais = {}) {
-        return QStringList{QStringLiteral("fornecedores"), ficheiro, QStringLiteral("--conta"), conta_ordenante(),
-                           QStringLiteral("--data"), dia_util(), QStringLiteral("--codigo-operacao"),
+        return QStringList{QStringLiteral("fornecedores"),
+                           ficheiro,
+                           QStringLiteral("--conta"),
+                           conta_ordenante(),
+                           QStringLiteral("--data"),
+                           dia_util(),
+                           QStringLiteral("--codigo-operacao"),
                            QStringLiteral("4")} +
                mais;
     }
@@ -85,15 +77,18 @@ protected:
         EXPECT_EQ(ctx.registos_errados, 0) << ctx.erros.join(u'\n').toStdString();
     }
     int m_ficheiros = 0;
-    static constexpr const char* cabecalho = "codigo;referencia1;referencia2;importancia;banco;balcao;conta;chdgt\r\n";
+    static constexpr const char* cabecalho =
+        "codigo;referencia1;referencia2;importancia;banco;balcao;conta;chdgt\r\n";
 };
 
 TEST_F(CliOrdem, WritesTheSupplierOrderTheScreenWouldWriteAndPrintsItsName) {
-    const QString entrada = csv(QByteArray(cabecalho) + linha("F1", "12,5") + linha("\"F;2\"", "1000") + "\r\n");
+    const QString entrada =
+        csv(QByteArray(cabecalho) + linha("F1", "12,5") + linha("\"F;2\"", "1000") + "\r\n");
     const Saida s = corre(fornecedores(entrada));
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
     const QString destino = s.out.trimmed();
-    EXPECT_EQ(QFileInfo(destino).absolutePath() + u'/', orders::pasta_recomendada(orders::TipoOrdem::Fornecedores));
+    EXPECT_EQ(QFileInfo(destino).absolutePath() + u'/',
+              orders::pasta_recomendada(orders::TipoOrdem::Fornecedores));
     EXPECT_TRUE(QFileInfo(destino).fileName().endsWith(QStringLiteral("01.for")));
     const QByteArray bytes = le(destino);
     ASSERT_EQ(bytes.size(), 4 * 82);
@@ -107,10 +102,9 @@ TEST_F(CliOrdem, WritesTheSupplierOrderTheScreenWouldWriteAndPrintsItsName) {
 TEST_F(CliOrdem, SalariesToAnotherFolderWithTheLetterAndListing) {
     const QString outra = app(QStringLiteral("Envios/"));
     ASSERT_TRUE(QDir().mkpath(outra));
-    const QString entrada =
-        csv("codigo;nome;referencia1;referencia2;importancia;banco;balcao;conta;chdgt\r\n"
-            "7;João D'Almeida;Salário;DEZ;950,00;0035;0001;12345678901;" +
-            cd("0035", "0001", "12345678901") + "\r\n");
+    const QString entrada = csv("codigo;nome;referencia1;referencia2;importancia;banco;balcao;conta;chdgt\r\n"
+                                "7;João D'Almeida;Salário;DEZ;950,00;0035;0001;12345678901;" +
+                                cd("0035", "0001", "12345678901") + "\r\n");
     const QString pdf = app(QStringLiteral("TMP/ordem.pdf"));
     const Saida s = corre({QStringLiteral("salarios"), entrada, QStringLiteral("--conta"), conta_ordenante(),
                            QStringLiteral("--data"), dia_util(), QStringLiteral("--nome"),
@@ -132,8 +126,8 @@ TEST_F(CliOrdem, SalariesToAnotherFolderWithTheLetterAndListing) {
 
 TEST_F(CliOrdem, RefusedLinesAreNamedAndNothingIsWritten) {
     const QByteArray mau_nib = "F3;R;;5;0035;0001;12345678901;00\r\n";
-    const QString entrada = csv(QByteArray(cabecalho) + linha("F1", "1.234,56") + linha("F2", "-5") + mau_nib +
-                                linha("F4", "abc") + linha("", "1") + linha("F6", "7") +
+    const QString entrada = csv(QByteArray(cabecalho) + linha("F1", "1.234,56") + linha("F2", "-5") +
+                                mau_nib + linha("F4", "abc") + linha("", "1") + linha("F6", "7") +
                                 linha("F7", "1", "Uma referência longa demais"));
     const Saida s = corre(fornecedores(entrada));
     EXPECT_EQ(s.codigo, 1);
@@ -161,13 +155,15 @@ TEST_F(CliOrdem, OrdersTheScreenWouldRefuse) {
     } casos[] = {
         {fornecedores(boa, {QStringLiteral("--codigo-operacao"), QStringLiteral("51")}), 64,
          "código de operação 51 não existe"},
-        {{QStringLiteral("fornecedores"), boa, QStringLiteral("--conta"), conta_ordenante(), QStringLiteral("--data"),
-          dia_util()},
-         64, "ordem fornecedores precisa de --codigo-operacao"},
+        {{QStringLiteral("fornecedores"), boa, QStringLiteral("--conta"), conta_ordenante(),
+          QStringLiteral("--data"), dia_util()},
+         64,
+         "ordem fornecedores precisa de --codigo-operacao"},
         {fornecedores(boa, {QStringLiteral("--conta"), QStringLiteral("0035.0002.98765432109.00")}), 64,
          "--conta: NIB incorrecto."},
-        {fornecedores(boa, {QStringLiteral("--data"), QDate::currentDate().addDays(60).toString(Qt::ISODate)}), 64,
-         "A data de processamento não pode ser posterior a "},
+        {fornecedores(boa,
+                      {QStringLiteral("--data"), QDate::currentDate().addDays(60).toString(Qt::ISODate)}),
+         64, "A data de processamento não pode ser posterior a "},
         {fornecedores(boa, {QStringLiteral("--pasta"), app(QStringLiteral("nao-existe"))}), 4,
          "Não é possível gravar o ficheiro, local escolhido inexistente!"},
         {fornecedores(csv(QByteArray(cabecalho) + linha("F1", "0"))), 1, "O valor total dos registos é 0€."},
@@ -216,23 +212,28 @@ TEST_F(CliOrdem, NineThousandNineHundredNinetyEightLinesAndOneMore) {
 // Collections of a company without a creditor identification: the internal reference as
 // typed (apostrophe kept) and no authorisation question; the operation code above 50.
 TEST_F(CliOrdem, CollectionsWithoutCreditorIdentification) {
-    const QString entrada = csv(QByteArray(cabecalho) + linha("C1", "5", "Ref D'Ávila") + linha("C2", "1", "Outra"));
-    QStringList args{QStringLiteral("cobrancas"), entrada, QStringLiteral("--conta"), conta_ordenante(),
-                     QStringLiteral("--data"), dia_util()};
+    const QString entrada =
+        csv(QByteArray(cabecalho) + linha("C1", "5", "Ref D'Ávila") + linha("C2", "1", "Outra"));
+    QStringList args{QStringLiteral("cobrancas"), entrada,   QStringLiteral("--conta"), conta_ordenante(),
+                     QStringLiteral("--data"),    dia_util()};
     const Saida sem_codigo = corre(args);
     EXPECT_EQ(sem_codigo.codigo, 64);
-    EXPECT_TRUE(sem_codigo.err.contains(QStringLiteral("ordem cobrancas precisa de --codigo-operacao NN (um código acima de 50)")))
+    EXPECT_TRUE(sem_codigo.err.contains(
+        QStringLiteral("ordem cobrancas precisa de --codigo-operacao NN (um código acima de 50)")))
         << sem_codigo.err.toStdString();
-    const Saida pagamento = corre(args + QStringList{QStringLiteral("--codigo-operacao"), QStringLiteral("04")});
+    const Saida pagamento =
+        corre(args + QStringList{QStringLiteral("--codigo-operacao"), QStringLiteral("04")});
     EXPECT_EQ(pagamento.codigo, 64);
-    EXPECT_TRUE(pagamento.err.contains(QStringLiteral("não existe na tabela de códigos de cobrança (acima de 50)")));
+    EXPECT_TRUE(
+        pagamento.err.contains(QStringLiteral("não existe na tabela de códigos de cobrança (acima de 50)")));
 
     const Saida s = corre(args + QStringList{QStringLiteral("--codigo-operacao"), QStringLiteral("51")});
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
     EXPECT_EQ(s.err, QString());
     const QString destino = s.out.trimmed();
     EXPECT_TRUE(destino.endsWith(QStringLiteral(".cob")));
-    EXPECT_EQ(QFileInfo(destino).absolutePath() + u'/', orders::pasta_recomendada(orders::TipoOrdem::Cobrancas));
+    EXPECT_EQ(QFileInfo(destino).absolutePath() + u'/',
+              orders::pasta_recomendada(orders::TipoOrdem::Cobrancas));
     const QByteArray bytes = le(destino);
     EXPECT_EQ(bytes.left(6), "PS2151");
     EXPECT_EQ(bytes.mid(82 + 30, 33), "0000000000500Ref D'Avila         ");
@@ -247,31 +248,41 @@ TEST_F(CliOrdem, CollectionsAskTheAuthorisationQuestionsOnStandardError) {
     {
         db::clsBaseDados bd;
         ASSERT_TRUE(abre(bd));
-        ASSERT_TRUE(bd.ExecutarCmd(QStringLiteral("update empresas set Id_Cred = ? where CodigoEmpr = 1"), {credor}));
-        for (const auto& [conta, mont_max] : {std::pair{"00000000001", "0"}, std::pair{"00000000002", "0000000000200"}})
+        ASSERT_TRUE(
+            bd.ExecutarCmd(QStringLiteral("update empresas set Id_Cred = ? where CodigoEmpr = 1"), {credor}));
+        for (const auto& [conta, mont_max] :
+             {std::pair{"00000000001", "0"}, std::pair{"00000000002", "0000000000200"}})
             ASSERT_TRUE(bd.ExecutarCmd(
-                QStringLiteral("insert into RAD (ID_CRED, NIBDEV, TIP_ACT, MONT_MAX, DT_LIM) values (?,?,?,?,?)"),
-                {credor, QStringLiteral("00350001") + QLatin1String(conta) + QString::fromLatin1(cd("0035", "0001", conta)),
+                QStringLiteral(
+                    "insert into RAD (ID_CRED, NIBDEV, TIP_ACT, MONT_MAX, DT_LIM) values (?,?,?,?,?)"),
+                {credor,
+                 QStringLiteral("00350001") + QLatin1String(conta) +
+                     QString::fromLatin1(cd("0035", "0001", conta)),
                  QStringLiteral("A"), QLatin1String(mont_max), QStringLiteral("000000")}));
     }
     const QString entrada = csv(QByteArray(cabecalho) + linha("C1", "500", "111", "00000000001") +
                                 linha("C2", "2,01", "222", "00000000002"));
-    const QStringList args{QStringLiteral("cobrancas"), entrada, QStringLiteral("--conta"), conta_ordenante(),
-                           QStringLiteral("--data"), dia_util(), QStringLiteral("--codigo-operacao"), QStringLiteral("51")};
-    const QString pergunta = QStringLiteral("linha 3: ATENÇÃO: Foi ultrapassado o limite da ADC do devedor com a "
-                                            "referência 222. Deseja continuar? Atenção - se continuar esta cobrança "
-                                            "poderá não ser bem sucedida. -> ");
+    const QStringList args{
+        QStringLiteral("cobrancas"), entrada,    QStringLiteral("--conta"),           conta_ordenante(),
+        QStringLiteral("--data"),    dia_util(), QStringLiteral("--codigo-operacao"), QStringLiteral("51")};
+    const QString pergunta =
+        QStringLiteral("linha 3: ATENÇÃO: Foi ultrapassado o limite da ADC do devedor com a "
+                       "referência 222. Deseja continuar? Atenção - se continuar esta cobrança "
+                       "poderá não ser bem sucedida. -> ");
     const Saida nao = corre(args);
     EXPECT_EQ(nao.codigo, 1);
     EXPECT_EQ(nao.err.split(u'\n').mid(0, 3),
-              (QStringList{pergunta + QStringLiteral("Não"), QStringLiteral("linha 3: O registo não vai ser inserido."),
+              (QStringList{pergunta + QStringLiteral("Não"),
+                           QStringLiteral("linha 3: O registo não vai ser inserido."),
                            QStringLiteral("quorvel-cli: nada foi gravado.")}));
     EXPECT_TRUE(conteudo(orders::pasta_recomendada(orders::TipoOrdem::Cobrancas)).isEmpty());
 
     // A reference that cannot be the debtor's under an identification is refused as well.
-    const Saida letras = corre(QStringList(args).replaceInStrings(entrada, csv(QByteArray(cabecalho) + linha("C1", "1", "A1"))));
+    const Saida letras = corre(
+        QStringList(args).replaceInStrings(entrada, csv(QByteArray(cabecalho) + linha("C1", "1", "A1"))));
     EXPECT_EQ(letras.codigo, 1);
-    EXPECT_TRUE(letras.err.startsWith(QStringLiteral("linha 2: Referência Interna: no máximo 11 algarismos.")))
+    EXPECT_TRUE(
+        letras.err.startsWith(QStringLiteral("linha 2: Referência Interna: no máximo 11 algarismos.")))
         << letras.err.toStdString();
 
     const Saida sim = corre(args + QStringList{QStringLiteral("--aceitar-avisos")});

@@ -21,37 +21,20 @@ QByteArray fixture(const QString& relativo) {
 QByteArray sem_identificadores(QByteArray xml) {
     for (const char* e : {"MsgId", "PmtInfId", "CreDtTm"}) {
         const QString padrao = QStringLiteral("<%1>[^<]*</%1>").arg(QLatin1String(e));
-        xml = QString::fromUtf8(xml).replace(QRegularExpression(padrao), QStringLiteral("<%1/>").arg(QLatin1String(e))).toUtf8();
+        xml = QString::fromUtf8(xml)
+                  .replace(QRegularExpression(padrao), QStringLiteral("<%1/>").arg(QLatin1String(e)))
+                  .toUtf8();
     }
     return xml;
 }
 
 class CliSepa : public TerceirosTest {
 protected:
-    struct Saida {
-        int codigo;
-        QString out;
-        QString err;
-    };
-    Saida corre(QStringList args) {
-        EXPECT_TRUE(quorvel::app::grava_rede_utilizador(QStringLiteral("VRZ")));
-        args.prepend(QStringLiteral("sepa"));
-        QProcess p;
-        p.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-        p.start(QStringLiteral(QUORVEL_CLI_PATH), args);
-        EXPECT_TRUE(p.waitForFinished(120000));
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
+    static Saida corre(const QStringList& args) { return corre_cli(QStringLiteral("sepa"), args); }
     QString copia(const char* fixture_relativo, const QString& destino) {
         const QString f = app(destino);
         escreve(f, fixture(QLatin1String(fixture_relativo)));
         return f;
-    }
-    void credor(const QVariant& id_cred) {
-        db::clsBaseDados bd;
-        ASSERT_TRUE(abre(bd));
-        ASSERT_TRUE(bd.ExecutarCmd(QStringLiteral("update empresas set Id_Cred = ? where CodigoEmpr = 1"), {id_cred}));
     }
 };
 
@@ -61,15 +44,16 @@ TEST_F(CliSepa, WritesTheMessageBesideTheFileAndPrintsTheReport) {
     {
         db::clsBaseDados bd;
         ASSERT_TRUE(abre(bd));
-        ASSERT_TRUE(parties::grava_registo(bd, parties::tabela_fornecedores(), 1,
-                                           registo(QStringLiteral("F1"), QStringLiteral("Conceição & Irmã, Lda")),
-                                           QString())
+        ASSERT_TRUE(parties::grava_registo(
+                        bd, parties::tabela_fornecedores(), 1,
+                        registo(QStringLiteral("F1"), QStringLiteral("Conceição & Irmã, Lda")), QString())
                         .gravado);
     }
     const QString ps2 = copia("ordens/fornecedores.for", QStringLiteral("TRANSFER/FORNECED/261214001.for"));
     const Saida s = corre({ps2, QStringLiteral("--bic"), QStringLiteral("bankptpl")});
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
-    EXPECT_TRUE(s.out.contains(QStringLiteral("  Registo 2, nome: «ç» passou a «c»; «ã» passou a «a»; «&» passou a espaço\n")))
+    EXPECT_TRUE(s.out.contains(
+        QStringLiteral("  Registo 2, nome: «ç» passou a «c»; «ã» passou a «a»; «&» passou a espaço\n")))
         << s.out.toStdString();
     EXPECT_TRUE(s.out.endsWith(QStringLiteral("Mensagem: pain.001.001.03\nTransacções: 2\nTotal: 1000012,51\n"
                                               "Ficheiro SEPA: ") +
@@ -103,7 +87,9 @@ TEST_F(CliSepa, StatusesAndRefusals) {
         {"opção desconhecida", {cob, QStringLiteral("--nada")}, 64, "opção desconhecida em sepa: --nada"},
         {"BIC inválido", {cob, QStringLiteral("--bic"), QStringLiteral("X1")}, 64, "BIC inválido: X1"},
         {"sequência inválida", {cob, QStringLiteral("--sequencia=ABCD")}, 64, "--sequencia deve ser"},
-        {"data inválida", {cob, QStringLiteral("--data-execucao"), QStringLiteral("2026-02-30")}, 64,
+        {"data inválida",
+         {cob, QStringLiteral("--data-execucao"), QStringLiteral("2026-02-30")},
+         64,
          "--data-execucao precisa de uma data"},
         {"dois ficheiros", {cob, mau}, 64, "sepa precisa de um FICHEIRO PS2"},
     };
@@ -114,7 +100,7 @@ TEST_F(CliSepa, StatusesAndRefusals) {
         EXPECT_TRUE(s.err.contains(QString::fromUtf8(c.erro))) << s.err.toStdString();
         EXPECT_TRUE(s.out.isEmpty()) << s.out.toStdString();
     }
-    credor(QStringLiteral("123456"));
+    define_id_cred(QStringLiteral("123456"));
     const Saida sem_data = corre({cob});
     EXPECT_EQ(sem_data.codigo, 64);
     EXPECT_TRUE(sem_data.err.contains(QStringLiteral("Indique a data de assinatura dos mandatos")));
@@ -126,7 +112,8 @@ TEST_F(CliSepa, StatusesAndRefusals) {
 
     const QString saida = app(QStringLiteral("saida/cobrancas.xml"));
     QDir().mkpath(app(QStringLiteral("saida")));
-    const Saida s = corre({QStringLiteral("--sequencia"), QStringLiteral("frst"), cob, data, QStringLiteral("--saida"), saida});
+    const Saida s = corre(
+        {QStringLiteral("--sequencia"), QStringLiteral("frst"), cob, data, QStringLiteral("--saida"), saida});
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
     const QByteArray xml = le(saida);
     EXPECT_TRUE(xml.contains("<SeqTp>FRST</SeqTp>"));

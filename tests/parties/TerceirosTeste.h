@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include "app/Config.h"
 #include "app/Estado.h"
 #include "banking/Nib.h"
 #include "banking/Tabelas.h"
@@ -11,6 +12,8 @@
 #include "db/Esquema.h"
 #include "parties/Terceiros.h"
 
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -71,6 +74,31 @@ protected:
         e.empresa_activa = true;
     }
     static bool abre(db::clsBaseDados& bd) { return bd.AbrirSemAviso(app::estado().base_dados_terminal); }
+    // Gives company 1 that creditor identification (a null value: none).
+    static void define_id_cred(const QVariant& id_cred) {
+        db::clsBaseDados bd;
+        ASSERT_TRUE(abre(bd));
+        ASSERT_TRUE(bd.ExecutarCmd(QStringLiteral("update empresas set Id_Cred = ? where CodigoEmpr = 1"),
+                                   {id_cred}));
+    }
+
+    // What a run of quorvel-cli gave.
+    struct Saida {
+        int codigo;
+        QString out;
+        QString err;
+    };
+    // Runs quorvel-cli COMANDO ARGS with the test's environment, the network already chosen.
+    static Saida corre_cli(const QString& comando, QStringList args) {
+        EXPECT_TRUE(app::grava_rede_utilizador(QStringLiteral("VRZ")));
+        args.prepend(comando);
+        QProcess p;
+        p.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        p.start(QStringLiteral(QUORVEL_CLI_PATH), args);
+        EXPECT_TRUE(p.waitForFinished(120000));
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
 
     // A record that passes every check: bank 0035, right check digits.
     static parties::Registo registo(const QString& codigo,

@@ -253,18 +253,15 @@ TEST_F(RadTransfer, TableListHoldsEveryCompanysRows) {
 
 // The same runs on a server: each row refers to the FicheirosRAD row the server numbered for
 // its line, and a creditor of another company still stops the run.
-class ServerRadTransfer : public testes::BaseServidor {
+class ServerRadTransfer : public testes::BaseServidorPreparada {
 protected:
     void SetUp() override {
-        BaseServidor::SetUp();
+        BaseServidorPreparada::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        db::manutencaodeBD();
-        ASSERT_TRUE(bd.AbrirSemAviso(app::estado().base_dados_terminal));
-        ASSERT_EQ(db::InsereEmpresas(bd, QStringLiteral("Empresa A"), QStringLiteral("123456")),
+        ASSERT_EQ(db::InsereEmpresas(m_bd, QStringLiteral("Empresa A"), QStringLiteral("123456")),
                   db::dados_feito);
     }
-    db::clsBaseDados bd;
     const db::EmpresaActiva a{true, QStringLiteral("1"), QStringLiteral("Empresa A"),
                               QStringLiteral("123456")};
 };
@@ -273,14 +270,14 @@ TEST_F(ServerRadTransfer, NewLinesThenTheSameFileAgainAltersThem) {
     escreve(app("RAD/R1.txt"), ficheiro_rad({linha_rad("123456", nib_a), linha_rad("123456", nib_b)}));
     const auto codigos = [&] {
         QStringList out;
-        auto rs = bd.AbreRecordSet(QStringLiteral("select NIBDEV, CODIGOFICH from RAD order by NIBDEV"));
+        auto rs = m_bd.AbreRecordSet(QStringLiteral("select NIBDEV, CODIGOFICH from RAD order by NIBDEV"));
         for (; rs && !rs->eof(); rs->moveNext())
             out << rs->texto(QStringLiteral("NIBDEV")) + u'|' + rs->texto(QStringLiteral("CODIGOFICH"));
         return out;
     };
     for (const char* esperado : {"1", "3"}) {
         TransferenciaRad run(app("RAD/R1.txt"), a);
-        ASSERT_EQ(run.TransfereDados(bd), FimTransferencia::Concluida);
+        ASSERT_EQ(run.TransfereDados(m_bd), FimTransferencia::Concluida);
         const qint64 primeiro = QByteArray(esperado).toLongLong();
         EXPECT_EQ(codigos(),
                   QStringList({QString::fromLatin1(nib_a) + u'|' + QString::number(primeiro),
@@ -291,15 +288,15 @@ TEST_F(ServerRadTransfer, NewLinesThenTheSameFileAgainAltersThem) {
     sem_codigo.replace(27, 2, "  ");
     escreve(app("RAD/R2.txt"), ficheiro_rad({sem_codigo}));
     TransferenciaRad segunda(app("RAD/R2.txt"), a);
-    ASSERT_EQ(segunda.TransfereDados(bd), FimTransferencia::Concluida);
-    const auto rs = bd.AbreRecordSet(QStringLiteral("select CODOPER from RAD where NIBDEV=?"),
-                                     {QString::fromLatin1(nib_c)});
+    ASSERT_EQ(segunda.TransfereDados(m_bd), FimTransferencia::Concluida);
+    const auto rs = m_bd.AbreRecordSet(QStringLiteral("select CODOPER from RAD where NIBDEV=?"),
+                                       {QString::fromLatin1(nib_c)});
     ASSERT_TRUE(rs && !rs->eof());
     EXPECT_TRUE(rs->isNull(QStringLiteral("CODOPER")));
     TransferenciaRad alheia(app("RAD/R1.txt"), {true, QStringLiteral("1"), QStringLiteral("Empresa A"),
                                                 QStringLiteral("654321")});
     escreve(app("RAD/R1.txt"), ficheiro_rad({linha_rad("654321", nib_c)}));
-    EXPECT_EQ(alheia.TransfereDados(bd), FimTransferencia::CredorAlheio);
+    EXPECT_EQ(alheia.TransfereDados(m_bd), FimTransferencia::CredorAlheio);
     EXPECT_EQ(codigos().size(), 3);
 }
 
@@ -317,11 +314,11 @@ TEST_F(ServerRadTransfer, ManyLinesInBatchesKeepTheirOrder) {
     }
     escreve(app("RAD/R1.txt"), ficheiro_rad(linhas));
     TransferenciaRad run(app("RAD/R1.txt"), a);
-    ASSERT_EQ(run.TransfereDados(bd), FimTransferencia::Concluida);
+    ASSERT_EQ(run.TransfereDados(m_bd), FimTransferencia::Concluida);
     EXPECT_EQ(run.contadores().novos, 4497);
     EXPECT_EQ(run.contadores().alterados, 3);
     const auto valor = [&](const QString& sql, const QVariantList& v = {}) {
-        auto rs = bd.AbreRecordSet(sql, v);
+        auto rs = m_bd.AbreRecordSet(sql, v);
         return rs && !rs->eof() ? rs->field(0).toString() : QStringLiteral("?");
     };
     EXPECT_EQ(valor(QStringLiteral(

@@ -29,10 +29,7 @@ class FrmSepa : public TerceirosTest {
 protected:
     void SetUp() override {
         TerceirosTest::SetUp();
-        db::clsBaseDados bd;
-        ASSERT_TRUE(abre(bd));
-        ASSERT_TRUE(
-            bd.ExecutarCmd(QStringLiteral("update empresas set Id_Cred = '123456' where CodigoEmpr = 1")));
+        define_id_cred(QStringLiteral("123456"));
         app::estado().id_cred_empresa = QStringLiteral("123456");
     }
     template <class W> static W* filho(QWidget* w, const char* nome) {
@@ -61,10 +58,13 @@ TEST_F(FrmSepa, PreparesShowsTheReportAndWritesBesideTheFile) {
     captura(ecra.get(), QStringLiteral("sepa_preparado"));
     auto* gravar = filho<QPushButton>(ecra.get(), "cmd_gravar");
     EXPECT_TRUE(gravar->isEnabled());
-    EXPECT_TRUE(filho<QLabel>(ecra.get(), "lbl_resumo")->text().startsWith(
-        QStringLiteral("Mensagem pain.001.001.03 com 2 transacções, total 1000012,51 EUR.")));
-    EXPECT_TRUE(linhas(ecra.get()).contains(
-        QStringLiteral("Sem BIC: o banco da empresa é identificado só pelo IBAN (NOTPROVIDED)")));
+    EXPECT_TRUE(
+        filho<QLabel>(ecra.get(), "lbl_resumo")
+            ->text()
+            .startsWith(QStringLiteral("Mensagem pain.001.001.03 com 2 transacções, total 1000012,51 EUR.")));
+    EXPECT_TRUE(linhas(ecra.get())
+                    .contains(QStringLiteral(
+                        "Sem BIC: o banco da empresa é identificado só pelo IBAN (NOTPROVIDED)")));
     EXPECT_EQ(filho<QLineEdit>(ecra.get(), "txt_destino")->text(), ps2 + QStringLiteral(".xml"));
 
     // A BIC typed: the shown report no longer holds until prepared again.

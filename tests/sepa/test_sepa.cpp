@@ -68,10 +68,7 @@ class Sepa : public TerceirosTest {
 protected:
     void SetUp() override {
         TerceirosTest::SetUp();
-        db::clsBaseDados bd;
-        ASSERT_TRUE(abre(bd));
-        ASSERT_TRUE(
-            bd.ExecutarCmd(QStringLiteral("update empresas set Id_Cred = ? where CodigoEmpr = 1"), {credor}));
+        define_id_cred(credor);
     }
     // A party of company 1 with the fixtures' account 0035 0001 12345678901.
     void terceiro(const parties::Tabela& t, const QString& codigo, const QString& nome) {

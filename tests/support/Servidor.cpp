@@ -1,6 +1,7 @@
 #include "support/Servidor.h"
 
 #include "app/Estado.h"
+#include "db/Esquema.h"
 
 namespace quorvel::testes {
 
@@ -17,6 +18,14 @@ void BaseServidor::SetUp() {
         ASSERT_TRUE(m_esquema->criado()) << m_esquema->erro().toStdString();
     }
     app::estado().ligacao_base_dados = m_esquema->ligacao();
+}
+
+void BaseServidorPreparada::SetUp() {
+    BaseServidor::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    db::manutencaodeBD();
+    ASSERT_TRUE(m_bd.AbrirSemAviso(app::estado().base_dados_terminal)) << m_bd.ultimoErro().toStdString();
 }
 
 } // namespace quorvel::testes
