@@ -13,7 +13,7 @@ PACKAGES=(
   qt6-translations-l10n
   pkg-config mdbtools-dev libglib2.0-dev libsqlite3-dev mdbtools
   libxml2-dev
-  libqt6sql6-psql postgresql postgresql-common
+  libqt6sql6-psql postgresql postgresql-common libpq-dev
 )
 
 instala_pacotes() {

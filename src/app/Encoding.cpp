@@ -17,7 +17,9 @@ constexpr std::array<char16_t, 32> cp1252_80 = {
 
 } // namespace
 
-char16_t caracter_cp1252(unsigned char b) { return b >= 0x80 && b < 0xA0 ? cp1252_80[b - 0x80] : char16_t(b); }
+char16_t caracter_cp1252(unsigned char b) {
+    return b >= 0x80 && b < 0xA0 ? cp1252_80[b - 0x80] : char16_t(b);
+}
 
 QString de_cp1252(QByteArrayView bytes) {
     QString s(bytes.size(), Qt::Uninitialized);
@@ -25,6 +27,30 @@ QString de_cp1252(QByteArrayView bytes) {
     for (qsizetype i = 0; i < bytes.size(); ++i)
         d[i] = QChar(caracter_cp1252(static_cast<unsigned char>(bytes[i])));
     return s;
+}
+
+void acrescenta_utf8_de_cp1252(std::string& destino, QByteArrayView bytes) {
+    const char* p = bytes.data();
+    const char* const fim = p + bytes.size();
+    while (p < fim) {
+        // A run of ASCII bytes is the same in UTF-8.
+        const char* q = p;
+        while (q < fim && static_cast<unsigned char>(*q) < 0x80)
+            ++q;
+        destino.append(p, size_t(q - p));
+        if (q == fim)
+            return;
+        p = q + 1;
+        const char16_t c = caracter_cp1252(static_cast<unsigned char>(*q));
+        if (c < 0x800) {
+            destino.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            destino.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            destino.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            destino.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            destino.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
 }
 
 QByteArray para_cp1252(const QString& texto, bool* ok) {

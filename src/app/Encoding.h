@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <string>
+
 namespace quorvel::app {
 
 // Bank files and the delivered tables are single-byte Windows-1252 text. These are the
@@ -11,6 +13,8 @@ namespace quorvel::app {
 // The character of one byte; the five bytes Windows-1252 leaves unassigned keep their code.
 char16_t caracter_cp1252(unsigned char byte);
 QString de_cp1252(QByteArrayView bytes);
+// Appends the same characters as UTF-8 (bulk database work binds text in that form).
+void acrescenta_utf8_de_cp1252(std::string& destino, QByteArrayView bytes);
 // Characters outside Windows-1252 become '?'; ok (when given) tells whether any did.
 QByteArray para_cp1252(const QString& texto, bool* ok = nullptr);
 

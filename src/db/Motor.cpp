@@ -262,29 +262,6 @@ std::optional<bool> existe_coluna(clsBaseDados& bd, const QString& tabela, const
     return rs ? std::optional<bool>(!rs->eof()) : std::nullopt;
 }
 
-namespace {
-// The array text of the values (each quoted; a null value is NULL).
-QString array_servidor(const QStringList& valores) {
-    QString s = QStringLiteral("{");
-    for (qsizetype i = 0; i < valores.size(); ++i) {
-        if (i > 0)
-            s += u',';
-        if (valores[i].isNull()) {
-            s += QStringLiteral("NULL");
-            continue;
-        }
-        s += u'"';
-        for (const QChar c : valores[i]) {
-            if (c == u'"' || c == u'\\')
-                s += u'\\';
-            s += c;
-        }
-        s += u'"';
-    }
-    return s + u'}';
-}
-} // namespace
-
 QString sql_linhas_lote(const QStringList& nomes, const QStringList& tipos) {
     QStringList arrays;
     for (const QString& t : tipos)
@@ -302,27 +279,103 @@ bool insere_lote(clsBaseDados& bd, const QString& tabela, const QStringList& nom
 }
 
 bool corre_lote(clsBaseDados& bd, const QString& sql, const std::vector<QVariantList>& linhas) {
-    const qsizetype n_colunas = linhas.empty() ? 0 : linhas.front().size();
+    const int n_colunas = linhas.empty() ? 0 : int(linhas.front().size());
+    ColunasLote lote(n_colunas);
     for (size_t inicio = 0; inicio < linhas.size(); inicio += linhas_por_lote) {
         const size_t fim = std::min(linhas.size(), inicio + linhas_por_lote);
-        std::vector<QStringList> colunas(static_cast<size_t>(n_colunas));
+        lote.limpa();
         for (size_t l = inicio; l < fim; ++l)
-            for (qsizetype c = 0; c < n_colunas; ++c) {
+            for (int c = 0; c < n_colunas; ++c) {
                 const QVariant v = linhas[l].value(c);
-                colunas[size_t(c)] << (v.isNull() ? QString() : v.toString());
+                const QString t = v.isNull() ? QString() : v.toString();
+                if (t.isNull())
+                    lote.nulo(c);
+                else
+                    lote.texto(c, t.toStdString());
             }
-        QSqlQuery q(bd.dbC());
-        bool feito = q.prepare(sql);
-        for (size_t c = 0; feito && c < colunas.size(); ++c)
-            q.bindValue(int(c), array_servidor(colunas[c]));
-        // Known to the connection (a conflict with another transaction is then run again), not
-        // logged: the statement runs to hundreds of lines.
-        if (!feito || !q.exec()) {
-            bd.notaFalhaComando(q.lastError());
+        if (!corre_lote(bd, sql, lote))
             return false;
-        }
     }
     return true;
+}
+
+ColunasLote::ColunasLote(int colunas) : m_arrays(size_t(colunas)) {
+    limpa();
+}
+
+void ColunasLote::limpa() {
+    for (std::string& a : m_arrays)
+        a.assign(1, '{');
+    m_linhas = 0;
+}
+
+void ColunasLote::separa(int coluna) {
+    std::string& a = m_arrays[size_t(coluna)];
+    if (a.size() > 1)
+        a.push_back(',');
+    if (coluna == 0)
+        ++m_linhas;
+}
+
+// Each text quoted, a quote or backslash in it escaped: any text arrives as it was.
+void ColunasLote::texto(int coluna, std::string_view utf8) {
+    separa(coluna);
+    std::string& a = m_arrays[size_t(coluna)];
+    a.push_back('"');
+    for (const char c : utf8) {
+        if (c == '"' || c == '\\')
+            a.push_back('\\');
+        a.push_back(c);
+    }
+    a.push_back('"');
+}
+
+void ColunasLote::inteiro(int coluna, qint64 valor) {
+    separa(coluna);
+    char numero[24];
+    const int n = std::snprintf(numero, sizeof numero, "%lld", static_cast<long long>(valor));
+    m_arrays[size_t(coluna)].append(numero, size_t(n));
+}
+
+void ColunasLote::nulo(int coluna) {
+    separa(coluna);
+    m_arrays[size_t(coluna)].append("NULL");
+}
+
+bool corre_lote(clsBaseDados& bd, const QString& sql, const ColunasLote& lote) {
+    if (lote.linhas() == 0)
+        return true;
+    QSqlQuery q(bd.dbC());
+    bool feito = q.prepare(sql);
+    for (size_t c = 0; feito && c < lote.m_arrays.size(); ++c) {
+        const std::string& a = lote.m_arrays[c];
+        QString texto = QString::fromUtf8(a.data(), qsizetype(a.size()));
+        texto += u'}';
+        q.bindValue(int(c), texto);
+    }
+    // Known to the connection (a conflict with another transaction is then run again), not
+    // logged: the statement runs to hundreds of lines.
+    if (!feito || !q.exec()) {
+        bd.notaFalhaComando(q.lastError());
+        return false;
+    }
+    return true;
+}
+
+std::optional<qint64> reserva_numeros(clsBaseDados& bd, const QString& tabela, const QString& coluna,
+                                      qint64 n) {
+    QSqlQuery q(bd.dbC());
+    // The counter moved past the n numbers at once: the next number given is the first, and the
+    // last of them is what setval returns.
+    const bool feito =
+        q.prepare(QStringLiteral(
+            "SELECT setval(s, nextval(s) + ? - 1) FROM (SELECT pg_get_serial_sequence(?, ?) AS s) AS c")) &&
+        (q.bindValue(0, n), q.bindValue(1, tabela), q.bindValue(2, coluna), q.exec()) && q.next();
+    if (!feito) {
+        bd.notaFalhaComando(q.lastError());
+        return std::nullopt;
+    }
+    return q.value(0).toLongLong() - n + 1;
 }
 
 bool acerta_autonumero(clsBaseDados& bd, const QString& tabela, const QString& coluna) {

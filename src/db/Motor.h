@@ -5,6 +5,8 @@
 #include <QVariantList>
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class QSqlDatabase;
@@ -102,6 +104,14 @@ QString sql_upsert(const QString& tabela, const QStringList& colunas, const QStr
 // without a statement. False (logged by the connection) when the statement failed.
 bool acerta_autonumero(clsBaseDados& bd, const QString& tabela, const QString& coluna);
 
+// Takes n numbers of an auto-numbered column's counter on the server for rows about to be
+// written with numbers of their own (by CopiaServidor): the first of them, the others following
+// it; nullopt when the statement failed (the connection's last command's failure, not logged).
+// Only for the server, under the write lock (sql_trinco_escrita): another program's row numbered
+// meanwhile would make the rows' insert fail on the key, never share a number.
+std::optional<qint64> reserva_numeros(clsBaseDados& bd, const QString& tabela, const QString& coluna,
+                                      qint64 n);
+
 // Bulk writes on the server, where every statement is a round trip: each column of a batch
 // travels as one array value, so that a batch of any size is one statement with one value per
 // column.
@@ -118,6 +128,30 @@ bool insere_lote(clsBaseDados& bd, const QString& tabela, const QStringList& nom
 // chunks of linhas_por_lote rows; false, as insere_lote, when one failed.
 bool corre_lote(clsBaseDados& bd, const QString& sql, const std::vector<QVariantList>& linhas);
 inline constexpr int linhas_por_lote = 5000;
+
+// The columns of a batch gathered a value at a time, each as the server's array text, for work
+// too big to hold every value as a QVariant first: a value is appended to its column in the
+// order of the rows.
+class ColunasLote final {
+public:
+    explicit ColunasLote(int colunas);
+    void texto(int coluna, std::string_view utf8);
+    void inteiro(int coluna, qint64 valor);
+    void nulo(int coluna);
+    // Every column emptied, ready for the next batch.
+    void limpa();
+    // The number of values in the first column (the rows, when each column got one per row).
+    qsizetype linhas() const { return m_linhas; }
+
+private:
+    friend bool corre_lote(clsBaseDados&, const QString&, const ColunasLote&);
+    void separa(int coluna);
+    std::vector<std::string> m_arrays;
+    qsizetype m_linhas = 0;
+};
+// Runs a statement whose "?" are the columns' arrays (sql_linhas_lote), all the batch in one
+// statement; false, as insere_lote, when it failed.
+bool corre_lote(clsBaseDados& bd, const QString& sql, const ColunasLote& lote);
 
 // Whether the table, or the column of the table, exists on the open connection (names without
 // regard to case); nullopt when the catalogue could not be read (logged by the connection).

@@ -34,7 +34,7 @@ bool LeitorLinhas::enche() {
 }
 
 bool LeitorLinhas::proxima() {
-    m_linha.clear();
+    m_linha.resize(0); // keeps its memory for the next line
     m_comprimento = 0;
     m_controlo = false;
     bool algo = false;

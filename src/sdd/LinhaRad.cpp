@@ -50,8 +50,11 @@ QStringList corta_linha_rad(QByteArrayView linha) {
     return campos;
 }
 
-bool procura_controlo(const QString& caminho, std::optional<qint64>& linha, QString& erro) {
+bool procura_controlo(const QString& caminho, std::optional<qint64>& linha, QString& erro,
+                      qint64* completas) {
     linha.reset();
+    if (completas)
+        *completas = 0;
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly)) {
         erro = app::em_portugues(f.errorString());
@@ -63,6 +66,8 @@ bool procura_controlo(const QString& caminho, std::optional<qint64>& linha, QStr
             linha = n;
             return true;
         }
+        if (completas && leitor.comprimento() == tamanho_linha_rad)
+            ++*completas;
     }
     erro = leitor.erro();
     return erro.isEmpty();

@@ -42,8 +42,10 @@ inline constexpr int nibdev = 12;
 QStringList corta_linha_rad(QByteArrayView linha);
 
 // The first line of a file that holds a control byte (a binary file), or nothing. Fails
-// (false, with the reason in erro) when the file cannot be read.
-bool procura_controlo(const QString& caminho, std::optional<qint64>& linha, QString& erro);
+// (false, with the reason in erro) when the file cannot be read. With completas, also counts the
+// lines of exactly tamanho_linha_rad characters (of a file without a control byte).
+bool procura_controlo(const QString& caminho, std::optional<qint64>& linha, QString& erro,
+                      qint64* completas = nullptr);
 
 // "O ficheiro <nome> não é um ficheiro de texto: a linha <n> tem caracteres de controlo."
 QString texto_ficheiro_binario(const QString& nome, qint64 linha);

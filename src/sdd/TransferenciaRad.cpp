@@ -1,10 +1,13 @@
 #include "sdd/TransferenciaRad.h"
 
 #include "app/Destino.h"
+#include "app/Encoding.h"
 #include "app/Estado.h"
 #include "app/Log.h"
 #include "app/Mensagens.h"
 #include "db/clsBaseDados.h"
+#include "db/ComandoDirecto.h"
+#include "db/CopiaServidor.h"
 #include "db/Gravacao.h"
 #include "db/Motor.h"
 #include "files/Caminhos.h"
@@ -14,13 +17,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -38,17 +45,105 @@ constexpr qint64 linhas_entre_relogio = 64;
 
 const QString sql_credor =
     QStringLiteral("Select id_cred from empresas where id_cred=? and designacaoempr=? and CodigoEmpr=?");
-// A line's field as bound: CODOPER's column holds whole numbers. SQLite keeps a field that is
-// not one as it came; the server's column cannot, so it gets no value there instead of the
-// whole transfer failing on it.
-QVariant valor_campo(const QStringList& campos, int i, db::Motor motor) {
-    const QString& campo = campos[i];
-    if (i != campo_rad::codoper || motor != db::Motor::PostgreSQL)
-        return campo;
+
+// A line's 18 fields as UTF-8, the form they are bound in, cut from the line's bytes into one
+// buffer the next line reuses.
+class CamposUtf8 final {
+public:
+    void corta(QByteArrayView linha) {
+        m_texto.clear();
+        const auto& campos = campos_rad();
+        for (int i = 0; i < campos_linha_rad; ++i) {
+            const size_t inicio = m_texto.size();
+            app::acrescenta_utf8_de_cp1252(m_texto,
+                                           linha.sliced(campos[size_t(i)].inicio, campos[size_t(i)].tamanho));
+            m_limites[size_t(i)] = {inicio, m_texto.size() - inicio};
+        }
+    }
+    std::string_view campo(int i) const {
+        return std::string_view(m_texto).substr(m_limites[size_t(i)].first, m_limites[size_t(i)].second);
+    }
+    QString texto(int i) const {
+        const std::string_view c = campo(i);
+        return QString::fromUtf8(c.data(), qsizetype(c.size()));
+    }
+    // The fields as the log shows them.
+    QVariantList valores() const {
+        QVariantList v;
+        for (int i = 0; i < campos_linha_rad; ++i)
+            v << texto(i);
+        return v;
+    }
+
+private:
+    std::string m_texto;
+    std::array<std::pair<size_t, size_t>, campos_linha_rad> m_limites{};
+};
+
+// CODOPER's column holds whole numbers. SQLite keeps a field that is not one as it came; the
+// server's column cannot, so it gets no value there instead of the whole transfer failing on it.
+std::optional<qint64> codigo_operacao(const CamposUtf8& campos) {
     bool numero = false;
-    const qlonglong n = campo.trimmed().toLongLong(&numero);
-    return numero ? QVariant(n) : QVariant(QMetaType(QMetaType::LongLong));
+    const qint64 n = campos.texto(campo_rad::codoper).trimmed().toLongLong(&numero);
+    return numero ? std::optional<qint64>(n) : std::nullopt;
 }
+
+// A NIB as the table's text comparison sees it (COLLATE NOCASE folds ASCII letters only), from
+// its UTF-8 text.
+void dobra_nib(std::string& chave) {
+    for (char& c : chave)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + ('a' - 'A'));
+}
+
+// The same from a line's Windows-1252 bytes.
+void chave_nib_linha(QByteArrayView linha, std::string& chave) {
+    const CampoRad& c = campos_rad()[campo_rad::nibdev];
+    chave.clear();
+    app::acrescenta_utf8_de_cp1252(chave, linha.sliced(c.inicio, c.tamanho));
+    dobra_nib(chave);
+}
+
+// A set of short texts (the NIBs of a whole table) kept in one buffer and found by their hash,
+// without an allocation for each.
+class ConjuntoTextos final {
+public:
+    bool contem(std::string_view t) const { return m_casas[procura(t)] != 0; }
+    void insere(std::string_view t) {
+        if ((m_entradas.size() + 1) * 2 > m_casas.size())
+            cresce();
+        uint32_t& casa = m_casas[procura(t)];
+        if (casa != 0)
+            return;
+        m_entradas.push_back({m_texto.size(), t.size()});
+        m_texto.append(t);
+        casa = uint32_t(m_entradas.size());
+    }
+
+private:
+    std::string_view entrada(uint32_t casa) const {
+        const auto& [inicio, tamanho] = m_entradas[casa - 1];
+        return std::string_view(m_texto).substr(inicio, tamanho);
+    }
+    // The slot of the text, or the empty slot where it would go.
+    size_t procura(std::string_view t) const {
+        const size_t mascara = m_casas.size() - 1;
+        for (size_t i = std::hash<std::string_view>{}(t)&mascara;; i = (i + 1) & mascara)
+            if (m_casas[i] == 0 || entrada(m_casas[i]) == t)
+                return i;
+    }
+    void cresce() {
+        std::vector<uint32_t> antigas(m_casas.size() * 2, 0u);
+        antigas.swap(m_casas);
+        for (const uint32_t casa : antigas)
+            if (casa != 0)
+                m_casas[procura(entrada(casa))] = casa;
+    }
+
+    std::string m_texto;
+    std::vector<std::pair<size_t, size_t>> m_entradas;
+    std::vector<uint32_t> m_casas = std::vector<uint32_t>(64, 0u); // a power of two, never half full
+};
 
 const QString sql_nibs = QStringLiteral("Select nibdev from RAD");
 const QString sql_ficheiro = QStringLiteral("Insert into ficheirosRad (nomefich,data) values(?,?)");
@@ -61,29 +156,32 @@ const QString sql_insere = QStringLiteral(
     "codmoeda, dt_lim, nibdev,indestr,modenv,dhmsg,codresp, nridresp,codigofich) "
     "Values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
 
-// A NIB as the table's text comparison sees it (COLLATE NOCASE folds ASCII letters only).
-QString chave_nib(const QString& nib) {
-    QString k = nib;
-    for (QChar& c : k)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    return k;
-}
-
-// The statements of one run, prepared once and re-bound per line.
+// The statements of one run. The creditor check goes through QtSql; on a local file the three
+// statements of a line are the engine's own, prepared once and re-bound per line (a server takes
+// the lines in batches: LoteServidor).
 class Comandos final {
 public:
-    explicit Comandos(const QSqlDatabase& bd)
-        : m_credor(bd), m_ficheiro(bd), m_altera(bd), m_insere(bd), m_motor(db::motor_de(bd)), m_bracket(bd) {
+    explicit Comandos(const QSqlDatabase& bd) : m_credor(bd), m_motor(db::motor_de(bd)), m_bracket(bd) {
+        if (m_motor == db::Motor::SQLite) {
+            m_ficheiro.emplace(bd, sql_ficheiro);
+            m_altera.emplace(bd, sql_altera);
+            m_insere.emplace(bd, sql_insere);
+        }
     }
 
     bool prepara() {
-        return prepara(m_credor, sql_credor) && prepara(m_ficheiro, sql_ficheiro) &&
-               prepara(m_altera, sql_altera) && prepara(m_insere, sql_insere);
+        if (!prepara(m_credor, sql_credor))
+            return false;
+        if (m_motor != db::Motor::SQLite)
+            return true;
+        for (auto [c, sql] : {std::pair{&*m_ficheiro, &sql_ficheiro}, std::pair{&*m_altera, &sql_altera},
+                              std::pair{&*m_insere, &sql_insere}})
+            if (!c->preparado()) {
+                falha_directa(*c, *sql, {});
+                return false;
+            }
+        return true;
     }
-    // The number of the FicheirosRAD row the last run of m_ficheiro wrote (a local file: on a
-    // server the lines go in batches, LoteServidor).
-    QVariant codigo_ficheiro() { return m_ficheiro.lastInsertId(); }
     // Opens the run's transaction with the write lock taken at once.
     bool inicia() {
         const QString trinco = db::sql_trinco_escrita(m_motor);
@@ -97,12 +195,37 @@ public:
         falha(sql, valores, q.lastError());
         return false;
     }
-    // Runs a statement whose values were bound beforehand.
-    bool corre(QSqlQuery& q, const QString& sql) {
-        if (q.exec())
+    // Writes one line on a local file: its FicheirosRAD row, then its RAD row (an update of the
+    // rows with its NIB when altera).
+    bool grava_linha(const CamposUtf8& campos, bool altera) {
+        if (!m_ficheiro->corre()) {
+            falha_directa(*m_ficheiro, sql_ficheiro, {});
+            return false;
+        }
+        const qint64 codigo = m_ficheiro->ultimo_id();
+        db::ComandoDirecto& c = altera ? *m_altera : *m_insere;
+        int j = 0;
+        for (int i = 0; i < campos_linha_rad; ++i)
+            if (!altera || i != campo_rad::nibdev)
+                c.texto(j++, campos.campo(i));
+        c.inteiro(j++, codigo);
+        if (altera)
+            c.texto(j, campos.campo(campo_rad::nibdev));
+        if (c.corre())
             return true;
-        falha(sql, q.boundValues(), q.lastError());
+        QVariantList valores = campos.valores();
+        if (altera)
+            valores << valores.takeAt(campo_rad::nibdev);
+        valores.insert(altera ? campos_linha_rad - 1 : campos_linha_rad, codigo);
+        falha_directa(c, altera ? sql_altera : sql_insere, valores);
         return false;
+    }
+    // The name and moment every FicheirosRAD row of the run carries.
+    void define_ficheiro(const QString& nome, const QString& momento) {
+        if (m_ficheiro) {
+            m_ficheiro->texto_copia(0, nome);
+            m_ficheiro->texto_copia(1, momento);
+        }
     }
     bool comando(const QString& sql) {
         if (m_bracket.exec(sql))
@@ -127,7 +250,7 @@ public:
         regista(comando);
     }
 
-    QSqlQuery m_credor, m_ficheiro, m_altera, m_insere;
+    QSqlQuery m_credor;
     const db::Motor m_motor;
     int numero = 0;
     QString descricao;
@@ -138,79 +261,143 @@ private:
         descricao = db::descricao_erro(m_motor, e);
         regista(db::texto_comando(sql, valores));
     }
+    void falha_directa(const db::ComandoDirecto& c, const QString& sql, const QVariantList& valores) {
+        numero = c.numero_erro();
+        descricao = c.descricao_erro();
+        regista(db::texto_comando(sql, valores));
+    }
     void regista(const QString& comando) {
         app::regista_log(QStringLiteral("Erro na inserção de: <") + comando + u'>');
         app::regista_log(QStringLiteral("FUNÇÃO TransfereDados ( Erro nr.") + QString::number(numero) +
                          QStringLiteral(" - ") + descricao + u')');
     }
 
+    std::optional<db::ComandoDirecto> m_ficheiro, m_altera, m_insere;
     QSqlQuery m_bracket;
 };
 
-// On a server every statement is a round trip: the lines are written there in batches, a
-// few statements for hundreds of lines. Each line still gets a FicheirosRAD row of its own,
-// numbered in the order of the lines, and the lines of a batch write in their order: a NIB
-// already waiting in the batch sends the batch first.
+// On a server every statement is a round trip, and rows go in fastest by COPY: the new rows
+// stream to the server while the file is read. The FicheirosRAD rows (one per line, their numbers
+// taken from the table's counter beforehand, in the order of the lines) and the updates of rows
+// already in the table go when the stream stops: at the end, before another creditor's check, and
+// when linhas_por_lote updates wait. A NIB met again while its update waits is updated once, with
+// its last line, as the lines one after the other would leave it.
 class LoteServidor final {
 public:
-    LoteServidor(db::clsBaseDados& bd, Comandos& cmd, QString nome, QString momento)
-        : m_bd(bd), m_cmd(cmd), m_nome(std::move(nome)), m_momento(std::move(momento)) {}
+    // linhas: how many lines the file holds to be transferred (numbers are taken for that many
+    // at the first line; more later if the file has grown since).
+    LoteServidor(db::clsBaseDados& bd, Comandos& cmd, const QString& nome, const QString& momento,
+                 qint64 linhas)
+        : m_bd(bd), m_cmd(cmd), m_nome_utf8(nome.toStdString()), m_momento_utf8(momento.toStdString()),
+          m_novos(bd, QStringLiteral("RAD"), colunas(), true),
+          m_ficheiros(bd, QStringLiteral("ficheirosRad"),
+                      {QStringLiteral("codigo"), QStringLiteral("nomefich"), QStringLiteral("data")}),
+          m_a_reservar(std::max<qint64>(linhas, 1)) {}
 
-    static constexpr int linhas_por_lote = 2000;
+    static constexpr int linhas_por_lote = 5000;
 
-    bool tem(const QString& chave) const { return m_chaves.contains(chave); }
-    void junta(const QStringList& campos, const QString& chave, bool altera) {
-        m_linhas.push_back({campos, altera});
-        m_chaves.insert(chave);
+    // Takes a line whose NIB is chave; false (the failure told to cmd) when the server refused
+    // what had to be written first.
+    bool junta(QByteArrayView linha, const std::string& chave, bool altera) {
+        if (m_proximo == m_fim && (!descarrega() || !reserva()))
+            return false;
+        const qint64 codigo = m_proximo++;
+        if (!altera) {
+            m_campos.corta(linha);
+            junta_nova(m_campos, codigo);
+            return true;
+        }
+        const auto [a, nova] = m_alteradas.try_emplace(chave, m_codigos_alterados.size());
+        if (nova) {
+            m_linhas_alteradas.append(linha.data(), size_t(linha.size()));
+            m_codigos_alterados.push_back(codigo);
+        } else {
+            m_linhas_alteradas.replace(a->second * size_t(tamanho_linha_rad), size_t(tamanho_linha_rad),
+                                       linha.data(), size_t(linha.size()));
+            m_codigos_alterados[a->second] = codigo;
+        }
+        return m_codigos_alterados.size() < size_t(linhas_por_lote) || descarrega();
     }
-    bool cheio() const { return m_linhas.size() >= linhas_por_lote; }
 
     // Writes what waits; false (the statement's failure told to cmd) when the server refused it.
     bool descarrega() {
-        if (m_linhas.empty())
-            return true;
-        std::vector<qint64> codigos;
-        if (!numera(codigos))
-            return false;
-        std::vector<QVariantList> novos, alterados;
-        for (size_t l = 0; l < m_linhas.size(); ++l) {
-            QVariantList linha;
-            for (int i = 0; i < campos_linha_rad; ++i)
-                linha << valor_campo(m_linhas[l].campos, i, db::Motor::PostgreSQL);
-            linha << codigos[l];
-            (m_linhas[l].altera ? alterados : novos).push_back(std::move(linha));
+        const qsizetype novos = m_novos.linhas();
+        if (!m_novos.envia())
+            return falha(QStringLiteral("Copy RAD (") + colunas().join(u',') + u')', novos);
+        const qint64 ficheiros = m_proximo - m_primeiro_por_escrever;
+        for (qint64 codigo = m_primeiro_por_escrever; codigo < m_proximo; ++codigo) {
+            m_ficheiros.inteiro(codigo);
+            m_ficheiros.texto(m_nome_utf8);
+            m_ficheiros.texto(m_momento_utf8);
+            m_ficheiros.fim_linha();
         }
-        if (!novos.empty() && !db::insere_lote(m_bd, QStringLiteral("RAD"), colunas(), tipos(), novos))
-            return falha(QStringLiteral("Insert into RAD"), novos.size());
-        if (!alterados.empty() && !db::corre_lote(m_bd, sql_altera_lote(), alterados))
-            return falha(QStringLiteral("Update RAD"), alterados.size());
-        m_linhas.clear();
-        m_chaves.clear();
+        if (!m_ficheiros.envia())
+            return falha(QStringLiteral("Copy ficheirosRad (codigo,nomefich,data)"), ficheiros);
+        m_primeiro_por_escrever = m_proximo;
+        if (m_codigos_alterados.empty())
+            return true;
+        // The NIBs are looked up in the NIBDEV index one by one (for the rest of the run's
+        // transaction): whatever the planner makes of the table's size, a join over the whole
+        // table for each batch is many times slower.
+        if (!m_por_indice) {
+            if (!m_cmd.comando(QStringLiteral("SET LOCAL enable_hashjoin = off")) ||
+                !m_cmd.comando(QStringLiteral("SET LOCAL enable_mergejoin = off")))
+                return false;
+            m_por_indice = true;
+        }
+        db::ColunasLote alterados(campos_linha_rad + 1);
+        for (size_t l = 0; l < m_codigos_alterados.size(); ++l) {
+            m_campos.corta(
+                QByteArrayView(m_linhas_alteradas.data() + l * size_t(tamanho_linha_rad), tamanho_linha_rad));
+            junta_alterada(alterados, m_campos, m_codigos_alterados[l]);
+        }
+        if (!db::corre_lote(m_bd, sql_altera_lote(), alterados))
+            return falha(QStringLiteral("Update RAD (") + colunas().join(u',') + u')', alterados.linhas());
+        m_alteradas.clear();
+        m_linhas_alteradas.clear();
+        m_codigos_alterados.clear();
         return true;
     }
 
 private:
-    struct Linha {
-        QStringList campos;
-        bool altera;
-    };
-
-    // One FicheirosRAD row per waiting line, their numbers in ascending order.
-    bool numera(std::vector<qint64>& codigos) {
-        const QString sql = QStringLiteral("Insert into ficheirosRad (nomefich,data) Select ?, ? From "
-                                           "generate_series(1, ?) Returning codigo");
-        QSqlQuery q(m_bd.dbC());
-        if (!m_cmd.prepara(q, sql) || !m_cmd.executa(q, sql, {m_nome, m_momento, qlonglong(m_linhas.size())}))
-            return false;
-        while (q.next())
-            codigos.push_back(q.value(0).toLongLong());
-        std::sort(codigos.begin(), codigos.end());
-        return codigos.size() == m_linhas.size();
+    // Numbers for the lines still to come: all the file's at first, then a batch at a time.
+    bool reserva() {
+        const auto primeiro =
+            db::reserva_numeros(m_bd, QStringLiteral("ficheirosRad"), QStringLiteral("codigo"), m_a_reservar);
+        if (!primeiro)
+            return falha(QStringLiteral("Reserva de números de ficheirosRad"), m_a_reservar);
+        m_proximo = m_primeiro_por_escrever = *primeiro;
+        m_fim = *primeiro + m_a_reservar;
+        m_a_reservar = linhas_por_lote;
+        return true;
+    }
+    void junta_nova(const CamposUtf8& campos, qint64 codigo) {
+        for (int i = 0; i < campos_linha_rad; ++i) {
+            if (i != campo_rad::codoper)
+                m_novos.texto(campos.campo(i));
+            else if (const auto n = codigo_operacao(campos))
+                m_novos.inteiro(*n);
+            else
+                m_novos.nulo();
+        }
+        m_novos.inteiro(codigo);
+        m_novos.fim_linha();
+    }
+    static void junta_alterada(db::ColunasLote& l, const CamposUtf8& campos, qint64 codigo) {
+        for (int i = 0; i < campos_linha_rad; ++i) {
+            if (i != campo_rad::codoper)
+                l.texto(i, campos.campo(i));
+            else if (const auto n = codigo_operacao(campos))
+                l.inteiro(i, *n);
+            else
+                l.nulo(i);
+        }
+        l.inteiro(campos_linha_rad, codigo);
     }
     // A batch the server refused: its statement named, not its values.
-    bool falha(const QString& comando, size_t linhas) {
-        m_cmd.falha_lote(comando + QStringLiteral(" (") + colunas().join(u',') + QStringLiteral(") de ") +
-                             QString::number(linhas) + QStringLiteral(" linhas"),
+    bool falha(const QString& comando, qint64 linhas) {
+        m_cmd.falha_lote(comando + QStringLiteral(" de ") + QString::number(linhas) +
+                             QStringLiteral(" linhas"),
                          m_bd.numeroErroComando(), m_bd.erroComando());
         return false;
     }
@@ -245,10 +432,21 @@ private:
 
     db::clsBaseDados& m_bd;
     Comandos& m_cmd;
-    QString m_nome;
-    QString m_momento;
-    std::vector<Linha> m_linhas;
-    QSet<QString> m_chaves;
+    std::string m_nome_utf8;
+    std::string m_momento_utf8;
+    db::CopiaServidor m_novos;     // the new rows, streaming
+    db::CopiaServidor m_ficheiros; // the FicheirosRAD rows, sent when the stream stops
+    CamposUtf8 m_campos;           // the line being written
+    // FicheirosRAD numbers: taken [.., m_fim), the next to give, the first not written yet.
+    qint64 m_a_reservar;
+    qint64 m_proximo = 0;
+    qint64 m_fim = 0;
+    qint64 m_primeiro_por_escrever = 0;
+    // The waiting updates: each NIB's last line (bytes, one after the other) and its number.
+    std::unordered_map<std::string, size_t> m_alteradas;
+    std::string m_linhas_alteradas;
+    std::vector<qint64> m_codigos_alterados;
+    bool m_por_indice = false;
 };
 
 } // namespace
@@ -290,7 +488,8 @@ FimTransferencia TransferenciaRad::TransfereDados(db::clsBaseDados& bd) {
     // be told as an incomplete line.
     std::optional<qint64> controlo;
     QString erro;
-    if (!procura_controlo(m_caminho, controlo, erro))
+    qint64 completas = 0;
+    if (!procura_controlo(m_caminho, controlo, erro, &completas))
         return falha_leitura(erro);
     if (controlo)
         return falha_ficheiro(texto_ficheiro_binario(nome, *controlo) +
@@ -300,7 +499,9 @@ FimTransferencia TransferenciaRad::TransfereDados(db::clsBaseDados& bd) {
         return falha_leitura(app::em_portugues(f.errorString()));
 
     Comandos cmd(bd.dbC());
+    std::optional<LoteServidor> lote;
     const auto falha_bd = [&] {
+        lote.reset(); // a COPY still open ends first
         cmd.desfaz();
         m_contadores.novos = 0;
         m_contadores.alterados = 0;
@@ -318,9 +519,8 @@ FimTransferencia TransferenciaRad::TransfereDados(db::clsBaseDados& bd) {
         return falha_bd();
     // Every FicheirosRAD row of this run carries the moment the run started.
     const QString momento = app::agora().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    std::optional<LoteServidor> lote;
     if (cmd.m_motor == db::Motor::PostgreSQL)
-        lote.emplace(bd, cmd, nome, momento);
+        lote.emplace(bd, cmd, nome, momento, completas);
     const auto conclui = [&](FimTransferencia fim) {
         if ((lote && !lote->descarrega()) || !cmd.comando(QStringLiteral("COMMIT")))
             return falha_bd();
@@ -329,13 +529,14 @@ FimTransferencia TransferenciaRad::TransfereDados(db::clsBaseDados& bd) {
         return fim;
     };
 
-    QHash<QString, bool> credores; // the creditor check of each identification met
+    std::map<std::string, bool, std::less<>> credores; // the creditor check of each identification met
     QElapsedTimer relogio;
     relogio.start();
     LeitorLinhas leitor(f, tamanho_linha_rad + 1);
     // The debtors' NIBs in the table, read once: a line then takes one statement, an insert or
     // an update. Nobody else writes while the transaction is open.
-    QSet<QString> existentes;
+    ConjuntoTextos existentes;
+    std::string chave;
     {
         QSqlQuery q(bd.dbC());
         q.setForwardOnly(true);
@@ -344,11 +545,15 @@ FimTransferencia TransferenciaRad::TransfereDados(db::clsBaseDados& bd) {
             cmd.descricao = db::descricao_erro(cmd.m_motor, q.lastError());
             return falha_bd();
         }
-        while (q.next())
-            existentes.insert(chave_nib(q.value(0).toString()));
+        while (q.next()) {
+            chave = q.value(0).toString().toStdString();
+            dobra_nib(chave);
+            existentes.insere(chave);
+        }
     }
-    cmd.m_ficheiro.bindValue(0, nome);
-    cmd.m_ficheiro.bindValue(1, momento);
+    cmd.define_ficheiro(nome, momento);
+    CamposUtf8 campos;
+    const CampoRad& campo_credor = campos_rad()[campo_rad::id_cred];
     while (leitor.proxima()) {
         const qint64 n = ++m_contadores.linhas;
         if (leitor.comprimento() != tamanho_linha_rad) {
@@ -358,61 +563,46 @@ FimTransferencia TransferenciaRad::TransfereDados(db::clsBaseDados& bd) {
                                      QStringLiteral(" INCOMPLETA. NÃO VAI SER TRANSFERIDA!"),
                                  1);
         } else {
-            const QStringList campos = corta_linha_rad(leitor.linha());
-            const QString& id_cred = campos[campo_rad::id_cred];
-            auto c = credores.constFind(id_cred);
-            if (c == credores.constEnd()) {
-                if (!cmd.executa(cmd.m_credor, sql_credor,
-                                 {id_cred, m_empresa.designacao, m_empresa.numero()}))
+            const QByteArrayView linha = leitor.linha();
+            const QByteArrayView credor = linha.sliced(campo_credor.inicio, campo_credor.tamanho);
+            auto c = credores.find(std::string_view(credor.data(), size_t(credor.size())));
+            if (c == credores.end()) {
+                // The check is a statement: the rows streaming to a server go first.
+                if (lote && !lote->descarrega())
                     return falha_bd();
-                c = credores.insert(id_cred, cmd.m_credor.next());
+                if (!cmd.executa(cmd.m_credor, sql_credor,
+                                 {app::de_cp1252(credor), m_empresa.designacao, m_empresa.numero()}))
+                    return falha_bd();
+                c = credores.emplace(std::string(credor.data(), size_t(credor.size())), cmd.m_credor.next())
+                        .first;
                 cmd.m_credor.finish();
             }
-            if (!*c) {
+            if (!c->second) {
                 const FimTransferencia fim = conclui(FimTransferencia::CredorAlheio);
                 if (fim != FimTransferencia::CredorAlheio)
                     return fim;
                 app::mostra_mensagem(
                     0,
-                    QStringLiteral("IDENTIFICAÇÃO DO CREDOR ") + id_cred + QStringLiteral(" NA LINHA ") +
-                        QString::number(n) +
+                    QStringLiteral("IDENTIFICAÇÃO DO CREDOR ") + app::de_cp1252(credor) +
+                        QStringLiteral(" NA LINHA ") + QString::number(n) +
                         QStringLiteral(" NÃO PERTENCE À SUA EMPRESA. LOGO NÃO É POSSÍVEL FAZER "
                                        "A TRANSFERÊNCIA PARA A BASE DE DADOS."),
                     1);
                 return fim;
             }
-            const QString& nib = campos[campo_rad::nibdev];
-            const QString chave = chave_nib(nib);
+            chave_nib_linha(linha, chave);
+            const bool altera = existentes.contem(chave);
             if (lote) {
-                const bool altera = existentes.contains(chave);
-                if (lote->tem(chave) && !lote->descarrega())
+                if (!lote->junta(linha, chave, altera))
                     return falha_bd();
-                lote->junta(campos, chave, altera);
-                existentes.insert(chave);
-                ++(altera ? m_contadores.alterados : m_contadores.novos);
-                if (lote->cheio() && !lote->descarrega())
-                    return falha_bd();
-            } else if (!cmd.corre(cmd.m_ficheiro, sql_ficheiro)) {
-                return falha_bd();
-            } else if (const QVariant codigo = cmd.codigo_ficheiro(); existentes.contains(chave)) {
-                int j = 0;
-                for (int i = 0; i < campos_linha_rad; ++i)
-                    if (i != campo_rad::nibdev)
-                        cmd.m_altera.bindValue(j++, valor_campo(campos, i, cmd.m_motor));
-                cmd.m_altera.bindValue(j++, codigo);
-                cmd.m_altera.bindValue(j, nib);
-                if (!cmd.corre(cmd.m_altera, sql_altera))
-                    return falha_bd();
-                ++m_contadores.alterados;
             } else {
-                for (int i = 0; i < campos_linha_rad; ++i)
-                    cmd.m_insere.bindValue(i, valor_campo(campos, i, cmd.m_motor));
-                cmd.m_insere.bindValue(campos_linha_rad, codigo);
-                if (!cmd.corre(cmd.m_insere, sql_insere))
+                campos.corta(linha);
+                if (!cmd.grava_linha(campos, altera))
                     return falha_bd();
-                existentes.insert(chave);
-                ++m_contadores.novos;
             }
+            if (!altera)
+                existentes.insere(chave);
+            ++(altera ? m_contadores.alterados : m_contadores.novos);
         }
         if (n % linhas_entre_relogio == 0 && m_progresso && relogio.elapsed() >= m_intervalo_ms) {
             m_progresso(m_contadores);
@@ -422,6 +612,7 @@ FimTransferencia TransferenciaRad::TransfereDados(db::clsBaseDados& bd) {
             return conclui(FimTransferencia::Cancelada);
     }
     if (!leitor.erro().isEmpty()) {
+        lote.reset();
         cmd.desfaz();
         m_contadores.novos = 0;
         m_contadores.alterados = 0;

@@ -31,6 +31,10 @@ TEST(Cp1252, OnlyTheForeignCharacterBecomesAQuestionMark) {
     for (int b = 0; b < 256; ++b)
         todos.append(static_cast<char>(b));
     EXPECT_EQ(para_cp1252(de_cp1252(todos)), todos);
+    // The UTF-8 form bulk writes bind is the same text, appended to what is there.
+    std::string utf8 = "x";
+    acrescenta_utf8_de_cp1252(utf8, todos);
+    EXPECT_EQ(QString::fromStdString(utf8), QStringLiteral("x") + de_cp1252(todos));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/Estado.h"
 #include "db/clsBaseDados.h"
+#include "db/ComandoDirecto.h"
 #include "db/Esquema.h"
 #include "support/Fixture.h"
 
@@ -14,6 +15,8 @@
 
 #include <chrono>
 #include <future>
+#include <limits>
+#include <string>
 #include <thread>
 
 namespace quorvel::testes {
@@ -385,6 +388,46 @@ TEST_F(Database, ReopeningSwitchesFileAndKeepsSnapshots) {
                                {1, QStringLiteral("nova")}));
     EXPECT_EQ(empresas->texto(QStringLiteral("DesignacaoEmpr")), QStringLiteral("Antiga"));
     EXPECT_FALSE(bd.AbreRecordSet(QStringLiteral("select * from empresas")).has_value());
+}
+
+// Bulk statements through the engine's own interface: text bound as it is (an empty text is
+// not a missing value), the row's number, and a refusal or a statement that cannot be prepared
+// told with the same number and words as through QtSql.
+TEST_F(Database, DirectStatementBindsTextAndTellsRefusals) {
+    SO_FICHEIRO("the engine's own interface is the local file's");
+    clsBaseDados bd;
+    ASSERT_TRUE(bd.AbrirSemAviso(app::estado().base_dados_terminal));
+    ASSERT_TRUE(bd.ExecutarCmd(
+        QStringLiteral("create table directo (id integer primary key, t text unique, n integer)")));
+    db::ComandoDirecto c(bd.dbC(), QStringLiteral("insert into directo (t, n) values (?, ?)"));
+    ASSERT_TRUE(c.preparado()) << c.descricao_erro().toStdString();
+    const std::string textos[] = {"Conceição '; --", ""};
+    for (const std::string& t : textos) {
+        c.texto(0, t);
+        c.inteiro(1, std::numeric_limits<qint64>::min());
+        ASSERT_TRUE(c.corre()) << c.descricao_erro().toStdString();
+    }
+    EXPECT_EQ(c.ultimo_id(), 2);
+    auto rs = bd.AbreRecordSet(QStringLiteral("select t, t is null, n from directo order by id"));
+    ASSERT_TRUE(rs && !rs->eof());
+    EXPECT_EQ(rs->field(0).toString(), QStringLiteral("Conceição '; --"));
+    rs->moveNext();
+    EXPECT_EQ(rs->field(0).toString(), QString());
+    EXPECT_EQ(rs->field(1).toInt(), 0) << "an empty text stays a text";
+    EXPECT_EQ(rs->field(2).toLongLong(), std::numeric_limits<qint64>::min());
+
+    c.texto_copia(0, QStringLiteral("Conceição '; --"));
+    EXPECT_FALSE(c.corre());
+    EXPECT_EQ(c.numero_erro(), db::sqlite_constraint_unique);
+    EXPECT_TRUE(c.descricao_erro().contains(QStringLiteral("UNIQUE"))) << c.descricao_erro().toStdString();
+    // The statement runs again after a refusal.
+    c.texto_copia(0, QStringLiteral("outro"));
+    EXPECT_TRUE(c.corre());
+
+    db::ComandoDirecto mau(bd.dbC(), QStringLiteral("insert into nada values (?)"));
+    EXPECT_FALSE(mau.preparado());
+    EXPECT_EQ(mau.numero_erro(), db::sqlite_error);
+    EXPECT_TRUE(mau.descricao_erro().contains(QStringLiteral("nada"))) << mau.descricao_erro().toStdString();
 }
 
 } // namespace

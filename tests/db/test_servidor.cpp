@@ -1,6 +1,7 @@
 #include "app/Estado.h"
 #include "db/clsBaseDados.h"
 #include "db/Contas.h"
+#include "db/CopiaServidor.h"
 #include "db/EmpresaActiva.h"
 #include "db/Empresas.h"
 #include "db/Esquema.h"
@@ -12,6 +13,10 @@
 #include "support/Servidor.h"
 
 #include <QFileInfo>
+
+#include <iterator>
+#include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -513,6 +518,70 @@ TEST_F(ServerTransfer, TheLocalFileMovesIntoTheServer) {
                            QStringLiteral("contas: 0 copiados, 1 já existentes, 0 recusados"),
                            QStringLiteral("FicheirosRAD: 0 copiados, 2 já existentes, 0 recusados")}))
         << segunda.join(u'\n').toStdString();
+}
+
+// Bulk inserts by COPY: any text arrives as it was (the characters COPY's text form gives a
+// meaning escaped, an empty text apart from a missing value), rows streamed block by block
+// while more are made, a refused row leaves nothing of the rows and the connection usable, and
+// numbers taken from a counter are never given again.
+using ServerBulk = BaseServidorPreparada;
+TEST_F(ServerBulk, CopyTakesAnyTextAndARefusalLeavesNothing) {
+    ASSERT_TRUE(
+        m_bd.ExecutarCmd(QStringLiteral("create table lote (n bigint check (n <> 2500), a text, b text)")));
+    const std::string textos[] = {"tab\tfim", "linha\nnova", "cr\r", "barra\\", "\\N", "{\"x\",NULL}", "ç€"};
+    db::CopiaServidor c(m_bd, QStringLiteral("lote"),
+                        {QStringLiteral("n"), QStringLiteral("a"), QStringLiteral("b")});
+    for (size_t i = 0; i < std::size(textos); ++i) {
+        c.inteiro(qint64(i) - std::numeric_limits<qint64>::max());
+        c.texto(textos[i]);
+        if (i % 2)
+            c.nulo();
+        else
+            c.texto("");
+        c.fim_linha();
+    }
+    ASSERT_TRUE(c.envia()) << m_bd.erroComando().toStdString();
+    auto rs = m_bd.AbreRecordSet(QStringLiteral("select n, a, b is null as nulo, b from lote order by n"));
+    ASSERT_TRUE(rs);
+    for (size_t i = 0; i < std::size(textos); ++i, rs->moveNext()) {
+        ASSERT_FALSE(rs->eof());
+        EXPECT_EQ(rs->field(0).toLongLong(), qint64(i) - std::numeric_limits<qint64>::max());
+        EXPECT_EQ(rs->texto(QStringLiteral("a")), QString::fromStdString(textos[i]));
+        EXPECT_EQ(rs->field(2).toBool(), i % 2 == 1) << i;
+    }
+
+    // Streamed: 5000 rows of about 60 bytes go in several blocks before envia(); row 2500 is
+    // refused by the table.
+    ASSERT_TRUE(m_bd.ExecutarCmd(QStringLiteral("delete from lote")));
+    for (int refusada : {0, 2500}) {
+        db::CopiaServidor s(m_bd, QStringLiteral("lote"), {QStringLiteral("n"), QStringLiteral("a")}, true);
+        for (int i = 1; i <= 5000; ++i) {
+            s.inteiro(i == 2500 ? refusada : i);
+            s.texto(std::string(50, 'x'));
+            s.fim_linha();
+        }
+        if (refusada) {
+            EXPECT_FALSE(s.envia());
+            EXPECT_EQ(m_bd.numeroErroComando(), db::sqlite_constraint | (1 << 8))
+                << m_bd.erroComando().toStdString();
+            EXPECT_TRUE(m_bd.erroComando().contains(QStringLiteral("lote_n_check")))
+                << m_bd.erroComando().toStdString();
+        } else {
+            EXPECT_TRUE(s.envia()) << m_bd.erroComando().toStdString();
+        }
+    }
+    EXPECT_EQ(coluna(QStringLiteral("select count(*) || ' ' || min(n) || ' ' || max(n) from lote")),
+              QStringList{QStringLiteral("5000 0 5000")});
+
+    // Numbers taken from FicheirosRAD's counter.
+    const auto primeiro =
+        db::reserva_numeros(m_bd, QStringLiteral("ficheirosRad"), QStringLiteral("codigo"), 5);
+    ASSERT_TRUE(primeiro);
+    EXPECT_EQ(db::reserva_numeros(m_bd, QStringLiteral("ficheirosRad"), QStringLiteral("codigo"), 1),
+              *primeiro + 5);
+    ASSERT_TRUE(m_bd.ExecutarCmd(QStringLiteral("insert into ficheirosRad (nomefich) values ('f')")));
+    EXPECT_EQ(coluna(QStringLiteral("select codigo from ficheirosRad")),
+              QStringList{QString::number(*primeiro + 6)});
 }
 
 } // namespace
