@@ -146,7 +146,15 @@ private:
 };
 
 const QString sql_nibs = QStringLiteral("Select nibdev from RAD");
-const QString sql_ficheiro = QStringLiteral("Insert into ficheirosRad (nomefich,data) values(?,?)");
+// The FicheirosRAD rows of a local file's run, numbered from ? to ?, written in one statement.
+const QString sql_ficheiros = QStringLiteral(
+    "Insert into ficheirosRad (Codigo,nomefich,data) Select x, ?, ? From (With Recursive c(x) As "
+    "(Select ? Union All Select x + 1 From c Where x < ?) Select x From c)");
+// The number AUTOINCREMENT gives the next row, less one: past the highest ever given and the
+// highest there.
+const QString sql_ultimo_ficheiro =
+    QStringLiteral("Select max(coalesce((Select seq From sqlite_sequence Where name = 'FicheirosRAD'), 0), "
+                   "coalesce((Select max(Codigo) From ficheirosRad), 0))");
 const QString sql_altera = QStringLiteral(
     "Update RAD set hdt=?,tip_act=?, des_act=?, orig_act=?, id_cred=?, codban=?, num_aut=?, seq_act=?, "
     "codoper=?, mont_max=?, codmoeda=?, dt_lim=?, indestr=?, modenv=?, dhmsg=?, codresp=?, nridresp=?, "
@@ -156,14 +164,16 @@ const QString sql_insere = QStringLiteral(
     "codmoeda, dt_lim, nibdev,indestr,modenv,dhmsg,codresp, nridresp,codigofich) "
     "Values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
 
-// The statements of one run. The creditor check goes through QtSql; on a local file the three
-// statements of a line are the engine's own, prepared once and re-bound per line (a server takes
-// the lines in batches: LoteServidor).
+// The statements of one run. The creditor check goes through QtSql; on a local file a line's
+// statement is the engine's own, prepared once and re-bound per line, and the lines' FicheirosRAD
+// rows, numbered in their order from where the table's counter stands (nobody else writes while
+// the run's transaction is open), are written in one statement when the run ends (a server takes
+// the lines by COPY: LoteServidor).
 class Comandos final {
 public:
-    explicit Comandos(const QSqlDatabase& bd) : m_credor(bd), m_motor(db::motor_de(bd)), m_bracket(bd) {
+    explicit Comandos(const QSqlDatabase& bd)
+        : m_credor(bd), m_motor(db::motor_de(bd)), m_bd(bd), m_bracket(bd) {
         if (m_motor == db::Motor::SQLite) {
-            m_ficheiro.emplace(bd, sql_ficheiro);
             m_altera.emplace(bd, sql_altera);
             m_insere.emplace(bd, sql_insere);
         }
@@ -174,8 +184,7 @@ public:
             return false;
         if (m_motor != db::Motor::SQLite)
             return true;
-        for (auto [c, sql] : {std::pair{&*m_ficheiro, &sql_ficheiro}, std::pair{&*m_altera, &sql_altera},
-                              std::pair{&*m_insere, &sql_insere}})
+        for (auto [c, sql] : {std::pair{&*m_altera, &sql_altera}, std::pair{&*m_insere, &sql_insere}})
             if (!c->preparado()) {
                 falha_directa(*c, *sql, {});
                 return false;
@@ -195,14 +204,19 @@ public:
         falha(sql, valores, q.lastError());
         return false;
     }
-    // Writes one line on a local file: its FicheirosRAD row, then its RAD row (an update of the
-    // rows with its NIB when altera).
+    // Writes one line's RAD row on a local file (an update of the rows with its NIB when altera),
+    // with the next FicheirosRAD number.
     bool grava_linha(const CamposUtf8& campos, bool altera) {
-        if (!m_ficheiro->corre()) {
-            falha_directa(*m_ficheiro, sql_ficheiro, {});
-            return false;
+        if (!m_ultimo_ficheiro) {
+            const auto ultimo = m_bracket.exec(sql_ultimo_ficheiro) && m_bracket.next();
+            if (!ultimo) {
+                falha(sql_ultimo_ficheiro, {}, m_bracket.lastError());
+                return false;
+            }
+            m_ultimo_ficheiro = m_primeiro_ficheiro = m_bracket.value(0).toLongLong();
+            m_bracket.finish();
         }
-        const qint64 codigo = m_ficheiro->ultimo_id();
+        const qint64 codigo = *m_ultimo_ficheiro + 1;
         db::ComandoDirecto& c = altera ? *m_altera : *m_insere;
         int j = 0;
         for (int i = 0; i < campos_linha_rad; ++i)
@@ -211,8 +225,10 @@ public:
         c.inteiro(j++, codigo);
         if (altera)
             c.texto(j, campos.campo(campo_rad::nibdev));
-        if (c.corre())
+        if (c.corre()) {
+            m_ultimo_ficheiro = codigo;
             return true;
+        }
         QVariantList valores = campos.valores();
         if (altera)
             valores << valores.takeAt(campo_rad::nibdev);
@@ -220,12 +236,17 @@ public:
         falha_directa(c, altera ? sql_altera : sql_insere, valores);
         return false;
     }
-    // The name and moment every FicheirosRAD row of the run carries.
-    void define_ficheiro(const QString& nome, const QString& momento) {
-        if (m_ficheiro) {
-            m_ficheiro->texto_copia(0, nome);
-            m_ficheiro->texto_copia(1, momento);
-        }
+    // Writes the FicheirosRAD rows of the lines written on a local file, each with the file's
+    // name and the run's moment.
+    bool escreve_ficheiros(const QString& nome, const QString& momento) {
+        if (!m_ultimo_ficheiro || *m_ultimo_ficheiro == m_primeiro_ficheiro)
+            return true;
+        const QVariantList valores{nome, momento, m_primeiro_ficheiro + 1, *m_ultimo_ficheiro};
+        QSqlQuery q(m_bd);
+        if (!prepara(q, sql_ficheiros) || !executa(q, sql_ficheiros, valores))
+            return false;
+        m_primeiro_ficheiro = *m_ultimo_ficheiro;
+        return true;
     }
     bool comando(const QString& sql) {
         if (m_bracket.exec(sql))
@@ -272,8 +293,13 @@ private:
                          QStringLiteral(" - ") + descricao + u')');
     }
 
-    std::optional<db::ComandoDirecto> m_ficheiro, m_altera, m_insere;
+    std::optional<db::ComandoDirecto> m_altera, m_insere;
+    QSqlDatabase m_bd;
     QSqlQuery m_bracket;
+    // A local file's FicheirosRAD numbers: the last before the run's lines not written yet, the
+    // last given (none before the first line).
+    qint64 m_primeiro_ficheiro = 0;
+    std::optional<qint64> m_ultimo_ficheiro;
 };
 
 // On a server every statement is a round trip, and rows go in fastest by COPY: the new rows
@@ -522,7 +548,8 @@ FimTransferencia TransferenciaRad::TransfereDados(db::clsBaseDados& bd) {
     if (cmd.m_motor == db::Motor::PostgreSQL)
         lote.emplace(bd, cmd, nome, momento, completas);
     const auto conclui = [&](FimTransferencia fim) {
-        if ((lote && !lote->descarrega()) || !cmd.comando(QStringLiteral("COMMIT")))
+        if ((lote ? !lote->descarrega() : !cmd.escreve_ficheiros(nome, momento)) ||
+            !cmd.comando(QStringLiteral("COMMIT")))
             return falha_bd();
         if (m_progresso)
             m_progresso(m_contadores);
@@ -551,7 +578,6 @@ FimTransferencia TransferenciaRad::TransfereDados(db::clsBaseDados& bd) {
             existentes.insere(chave);
         }
     }
-    cmd.define_ficheiro(nome, momento);
     CamposUtf8 campos;
     const CampoRad& campo_credor = campos_rad()[campo_rad::id_cred];
     while (leitor.proxima()) {

@@ -7,6 +7,8 @@
 #include "sdd/RadTeste.h"
 #include "support/Servidor.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace quorvel::sdd {
@@ -65,9 +67,11 @@ TEST_F(RadTransfer, NewLinesThenTheSameFileAgainAltersThem) {
               QStringList({QStringLiteral("1|A|D|O|123456|0035|00000012348|01|5|0000000010000|EUR|202712|I|M|"
                                           "20261201120000|R|00000000000001")}));
 
+    // A number once given is not given again, even when its row is gone.
+    executa(QStringLiteral("delete from FicheirosRAD where Codigo = 3"));
     ASSERT_EQ(transfere(QStringLiteral("R1.txt"), f), FimTransferencia::Concluida);
     EXPECT_EQ(contadores(), QStringLiteral("3/0/3/0"));
-    EXPECT_EQ(linhas(QStringLiteral("select count(*) from FicheirosRAD")), QStringList{QStringLiteral("6")});
+    EXPECT_EQ(linhas(QStringLiteral("select count(*) from FicheirosRAD")), QStringList{QStringLiteral("5")});
     EXPECT_EQ(linhas(QStringLiteral("select CODIGOFICH from RAD order by NIBDEV")),
               QStringList({QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")}));
 }
@@ -337,6 +341,77 @@ TEST_F(ServerRadTransfer, ManyLinesInBatchesKeepTheirOrder) {
                         "select codigofich || ' ' || nridresp || ' ' || codoper from RAD where nibdev = ?"),
                     {QString::fromLatin1(nib(3))}),
               QStringLiteral("4500 00000000004499 5"));
+}
+
+// Lines of creditor 123456 from number primeiro on: each its own NIB, its NRIDRESP its number.
+QList<QByteArray> linhas_numeradas(int n, int primeiro = 0) {
+    QList<QByteArray> l;
+    for (int i = primeiro; i < primeiro + n; ++i)
+        l << linha_rad("123456", QByteArray("0035") + QByteArray::number(i).rightJustified(17, '0'),
+                       QByteArray::number(i).rightJustified(14, '0'));
+    return l;
+}
+
+// Past the first blocks the new rows have already streamed to the server: a line of another
+// creditor still keeps every line before it, a row the server refuses still takes back the whole
+// run, and the connection takes the next run.
+TEST_F(ServerRadTransfer, TheStreamStopsAtAnotherCreditorOrARefusedRow) {
+    const auto contagens = [&] {
+        auto rs = m_bd.AbreRecordSet(QStringLiteral(
+            "select (select count(*) from RAD) || ' ' || (select count(*) from FicheirosRAD) || ' ' || "
+            "(select count(*) from RAD r join FicheirosRAD f on f.codigo = r.codigofich)"));
+        return rs && !rs->eof() ? rs->field(0).toString() : QStringLiteral("?");
+    };
+    QList<QByteArray> l = linhas_numeradas(2000);
+    l << linha_rad("654321", nib_c) << linhas_numeradas(10, 5000);
+    escreve(app("RAD/R1.txt"), ficheiro_rad(l));
+    TransferenciaRad alheia(app("RAD/R1.txt"), a);
+    EXPECT_EQ(alheia.TransfereDados(m_bd), FimTransferencia::CredorAlheio);
+    EXPECT_EQ(alheia.contadores().novos, 2000);
+    EXPECT_EQ(contagens(), QStringLiteral("2000 2000 2000"));
+
+    ASSERT_TRUE(
+        m_bd.ExecutarCmd(QStringLiteral("create function recusa() returns trigger language plpgsql as "
+                                        "$$ begin raise exception 'recusado'; end $$")));
+    ASSERT_TRUE(
+        m_bd.ExecutarCmd(QStringLiteral("create trigger recusa before insert on RAD for each row "
+                                        "when (new.nridresp = '00000000011500') execute function recusa()")));
+    escreve(app("RAD/R2.txt"), ficheiro_rad(linhas_numeradas(3000, 10000)));
+    TransferenciaRad recusada(app("RAD/R2.txt"), a);
+    EXPECT_EQ(recusada.TransfereDados(m_bd), FimTransferencia::FalhaBaseDados);
+    EXPECT_EQ(recusada.motivo(), QStringLiteral("os dados não foram aceites (recusado)."));
+    EXPECT_EQ(contagens(), QStringLiteral("2000 2000 2000"));
+
+    ASSERT_TRUE(m_bd.ExecutarCmd(QStringLiteral("drop trigger recusa on RAD")));
+    TransferenciaRad outra(app("RAD/R2.txt"), a);
+    EXPECT_EQ(outra.TransfereDados(m_bd), FimTransferencia::Concluida);
+    EXPECT_EQ(contagens(), QStringLiteral("5000 5000 5000"));
+}
+
+// The FicheirosRAD numbers are taken for the lines the file held when the run began; lines
+// written to it meanwhile get numbers too, still in the order of the lines.
+TEST_F(ServerRadTransfer, LinesWrittenToTheFileWhileItIsReadGetNumbersToo) {
+    const QString caminho = app("RAD/R1.txt");
+    escreve(caminho, ficheiro_rad(linhas_numeradas(1000)));
+    TransferenciaRad run(caminho, a);
+    bool juntou = false;
+    run.define_progresso(
+        [&](const ContadoresRad&) {
+            if (juntou)
+                return;
+            QFile f(caminho);
+            ASSERT_TRUE(f.open(QIODevice::Append));
+            f.write(ficheiro_rad(linhas_numeradas(6000, 1000)));
+            juntou = true;
+        },
+        0);
+    ASSERT_EQ(run.TransfereDados(m_bd), FimTransferencia::Concluida);
+    EXPECT_EQ(run.contadores().novos, 7000);
+    auto rs = m_bd.AbreRecordSet(QStringLiteral(
+        "select (select count(*) || ' ' || min(codigo) || ' ' || max(codigo) from FicheirosRAD) || ' ' || "
+        "(select count(*) from RAD where codigofich = cast(nridresp as bigint) + 1)"));
+    ASSERT_TRUE(rs && !rs->eof());
+    EXPECT_EQ(rs->field(0).toString(), QStringLiteral("7000 1 7000 7000"));
 }
 
 } // namespace
