@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 namespace quorvel::db {
@@ -333,8 +334,8 @@ void ColunasLote::texto(int coluna, std::string_view utf8) {
 void ColunasLote::inteiro(int coluna, qint64 valor) {
     separa(coluna);
     char numero[24];
-    const int n = std::snprintf(numero, sizeof numero, "%lld", static_cast<long long>(valor));
-    m_arrays[size_t(coluna)].append(numero, size_t(n));
+    const auto r = std::to_chars(numero, numero + sizeof numero, valor);
+    m_arrays[size_t(coluna)].append(numero, r.ptr);
 }
 
 void ColunasLote::nulo(int coluna) {
@@ -367,10 +368,14 @@ std::optional<qint64> reserva_numeros(clsBaseDados& bd, const QString& tabela, c
     QSqlQuery q(bd.dbC());
     // The counter moved past the n numbers at once: the next number given is the first, and the
     // last of them is what setval returns.
-    const bool feito =
-        q.prepare(QStringLiteral(
-            "SELECT setval(s, nextval(s) + ? - 1) FROM (SELECT pg_get_serial_sequence(?, ?) AS s) AS c")) &&
-        (q.bindValue(0, n), q.bindValue(1, tabela), q.bindValue(2, coluna), q.exec()) && q.next();
+    bool feito = q.prepare(QStringLiteral(
+        "SELECT setval(s, nextval(s) + ? - 1) FROM (SELECT pg_get_serial_sequence(?, ?) AS s) AS c"));
+    if (feito) {
+        q.bindValue(0, n);
+        q.bindValue(1, tabela);
+        q.bindValue(2, coluna);
+        feito = q.exec() && q.next();
+    }
     if (!feito) {
         bd.notaFalhaComando(q.lastError());
         return std::nullopt;
