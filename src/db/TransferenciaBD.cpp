@@ -494,6 +494,14 @@ int TransferenciaBD::copia_terceiro(const QString& palavra, const QString& nome_
             "referencia1, "
             "referencia2, importancia, banco, balcao, conta, chdgt, act_economica, filler, codigoEmpr) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    // On a server every statement is a round trip: the existence test goes inside the insert,
+    // which then writes nothing for a row already there.
+    const bool teste_no_insert = existe.motor == Motor::PostgreSQL;
+    if (teste_no_insert)
+        sql_insere =
+            sql_insere.replace(QStringLiteral(") VALUES ("), QStringLiteral(") SELECT ")).chopped(1) +
+            QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + tabela_destino +
+            QStringLiteral(" WHERE codigo=? AND codigoempr=?)");
     Comando ins(m_destino, sql_insere);
     ins.modo = &m_modo;
     Comando muda(m_destino,
@@ -507,13 +515,15 @@ int TransferenciaBD::copia_terceiro(const QString& palavra, const QString& nome_
         const QString codigo = txt(rs, n.codigo);
         bool encontrou = false;
         const QVariantList chave{codigo, empresa};
-        if (!existe.encontra(chave, &encontrou))
-            return falha_tabela(r, rotina, existe);
-        if (encontrou) {
+        const auto ja_existe = [&] {
             app::regista_log(texto_existe + texto_comando(existe.sql, chave) + u'>');
             ++r.existentes;
             return true;
-        }
+        };
+        if (!teste_no_insert && !existe.encontra(chave, &encontrou))
+            return falha_tabela(r, rotina, existe);
+        if (encontrou)
+            return ja_existe();
         QVariantList v;
         if (pessoal) {
             const QVariant admissao = tem_coluna(rs, QStringLiteral("data_admissao"))
@@ -552,8 +562,12 @@ int TransferenciaBD::copia_terceiro(const QString& palavra, const QString& nome_
               << txt(rs, QStringLiteral("conta")) << txt(rs, n.chdgt) << txt(rs, n.actividade)
               << txt(rs, QStringLiteral("filler")) << empresa;
         }
+        if (teste_no_insert)
+            v << chave;
         switch (insere(ins, v, palavra)) {
         case Insercao::Escrita:
+            if (teste_no_insert && ins.q.numRowsAffected() == 0)
+                return ja_existe();
             ++r.copiados;
             return true;
         case Insercao::Falhou:

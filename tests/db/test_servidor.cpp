@@ -510,8 +510,13 @@ TEST_F(ServerTransfer, TheLocalFileMovesIntoTheServer) {
         db::dados_feito);
     EXPECT_EQ(coluna(QStringLiteral("select max(Id) from contas")), QStringList{QStringLiteral("13")});
 
-    // A second run finds what came before (the RAD rows, which have no key, come again).
+    // A second run finds what came before (the RAD rows, which have no key, come again), each
+    // row found told in the log as on the local file.
     const QStringList segunda = corre();
+    EXPECT_TRUE(linhas_log().contains(QStringLiteral("Existe registo na tabela  fornecedores:<Select * from "
+                                                     "fornecedores where codigo='F1' and codigoempr=") +
+                                      destino.codigo + u'>'))
+        << linhas_log().join(u'\n').toStdString();
     ASSERT_EQ(segunda.size(), 8);
     EXPECT_EQ(segunda.mid(4, 3),
               (QStringList{QStringLiteral("fornecedores: 0 copiados, 2 já existentes, 1 recusados"),
