@@ -10,7 +10,7 @@
 # sem_directoria: with QUORVEL_HOME naming a missing folder the program says so and, once the
 #   message is answered, ends with a failure status instead of showing an empty chooser.
 #
-# Exit status 77 (skipped) only when xvfb-run or xdotool is missing (xvfb_comum.sh).
+# Exit status 77 (skipped) only when Xvfb or xdotool is missing (xvfb_comum.sh).
 set -uo pipefail
 
 quorvel="${1:?usage: $0 QUORVEL [primeiro_arranque|sem_directoria]}"

@@ -1,23 +1,41 @@
 # Shared by the scripts that run the built desktop program on a virtual X display (sourced,
-# not run): the skip when xvfb-run or xdotool is missing, the display of our own, a new
+# not run): the skip when Xvfb or xdotool is missing, the display of our own, a new
 # user's empty home, and the helpers that wait for windows and send them keys.
 #
 # The sourcing script sets $caso (its case, for the PASS line) before sourcing, and $pid and
 # $registo (the program's output) once it starts the program.
 
-for programa in xvfb-run xdotool; do
+for programa in Xvfb xdotool; do
   if ! command -v "$programa" >/dev/null 2>&1; then
     echo "SKIP: $programa is not installed (scripts/setup.sh installs it)"
     exit 77
   fi
 done
 
-# Start again inside a virtual display of our own.
-if [ -z "${QUORVEL_XVFB_DENTRO:-}" ]; then
-  # A display number of its own from a random start: a server that has just gone (the
-  # previous case) may still hold the first free number xvfb-run would pick.
-  QUORVEL_XVFB_DENTRO=1 exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24" bash "$0" "$@"
-fi
+# A virtual display of our own. The server picks a free display number itself and tells it once
+# it accepts connections (-displayfd): a number another server has just left, or one a server
+# starting at the same moment takes, can never be handed to the program as ours (a search for a
+# free number before starting the server, as xvfb-run does, can).
+ecra_tmp="$(mktemp -d)"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$ecra_tmp/numero" >"$ecra_tmp/xvfb.log" 2>&1 &
+xvfb_pid=$!
+termina_ecra() {
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$ecra_tmp"
+}
+trap termina_ecra EXIT
+prazo_ecra=$((SECONDS + 30))
+until [ -s "$ecra_tmp/numero" ]; do
+  if ! kill -0 "$xvfb_pid" 2>/dev/null || [ "$SECONDS" -ge "$prazo_ecra" ]; then
+    echo "FAIL: the virtual display did not start"
+    cat "$ecra_tmp/xvfb.log"
+    exit 1
+  fi
+  sleep 0.1
+done
+export DISPLAY=":$(tr -d '\n' < "$ecra_tmp/numero")"
+unset XAUTHORITY
 
 # The display answers before any program is started on it.
 prazo_ecra=$((SECONDS + 30))
@@ -43,6 +61,7 @@ termina() {
     wait "$pid" 2>/dev/null
   fi
   rm -rf "$tmp"
+  termina_ecra
 }
 trap termina EXIT
 

@@ -18,7 +18,7 @@
 #   ordering-account panel; the file then recorded carries the first company's account and
 #   name in its header, and nothing of the second company.
 #
-# Exit status 77 (skipped) when xvfb-run, xdotool or sqlite3 is missing.
+# Exit status 77 (skipped) when Xvfb, xdotool or sqlite3 is missing.
 set -uo pipefail
 
 quorvel="${1:?usage: $0 QUORVEL QUORVEL_CLI [empresa_inserida|empresa_ticada|ordem_ticada]}"
