@@ -366,21 +366,44 @@ bool corre_lote(clsBaseDados& bd, const QString& sql, const ColunasLote& lote) {
 std::optional<qint64> reserva_numeros(clsBaseDados& bd, const QString& tabela, const QString& coluna,
                                       qint64 n) {
     QSqlQuery q(bd.dbC());
-    // The counter moved past the n numbers at once: the next number given is the first, and the
-    // last of them is what setval returns.
-    bool feito = q.prepare(QStringLiteral(
-        "SELECT setval(s, nextval(s) + ? - 1) FROM (SELECT pg_get_serial_sequence(?, ?) AS s) AS c"));
-    if (feito) {
+    bool feito;
+    if (bd.motor() == Motor::PostgreSQL) {
+        // The counter moved past the n numbers at once: the next number given is the first, and
+        // the last of them is what setval returns.
+        feito = q.prepare(QStringLiteral("SELECT setval(s, nextval(s) + ? - 1) - ? + 1 FROM (SELECT "
+                                         "pg_get_serial_sequence(?, ?) AS s) AS c"));
         q.bindValue(0, n);
-        q.bindValue(1, tabela);
-        q.bindValue(2, coluna);
-        feito = q.exec() && q.next();
+        q.bindValue(1, n);
+        q.bindValue(2, tabela);
+        q.bindValue(3, coluna);
+    } else {
+        // AUTOINCREMENT's next number: past the highest ever given and the highest there. Names
+        // of the program's own schema, never from outside: a column cannot be bound.
+        feito =
+            q.prepare(QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ? "
+                                     "COLLATE NOCASE), 0), coalesce((SELECT max(") +
+                      coluna + QStringLiteral(") FROM ") + tabela + QStringLiteral("), 0)) + 1"));
+        q.bindValue(0, tabela);
     }
+    feito = feito && q.exec() && q.next();
     if (!feito) {
         bd.notaFalhaComando(q.lastError());
         return std::nullopt;
     }
-    return q.value(0).toLongLong() - n + 1;
+    return q.value(0).toLongLong();
+}
+
+bool junta_por_indice(clsBaseDados& bd) {
+    if (bd.motor() != Motor::PostgreSQL)
+        return true;
+    for (const char* sql : {"SET LOCAL enable_hashjoin = off", "SET LOCAL enable_mergejoin = off"}) {
+        QSqlQuery q(bd.dbC());
+        if (!q.exec(QString::fromLatin1(sql))) {
+            bd.notaFalhaComando(q.lastError());
+            return false;
+        }
+    }
+    return true;
 }
 
 bool acerta_autonumero(clsBaseDados& bd, const QString& tabela, const QString& coluna) {

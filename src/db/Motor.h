@@ -104,13 +104,21 @@ QString sql_upsert(const QString& tabela, const QStringList& colunas, const QStr
 // without a statement. False (logged by the connection) when the statement failed.
 bool acerta_autonumero(clsBaseDados& bd, const QString& tabela, const QString& coluna);
 
-// Takes n numbers of an auto-numbered column's counter on the server for rows about to be
-// written with numbers of their own (by CopiaServidor): the first of them, the others following
-// it; nullopt when the statement failed (the connection's last command's failure, not logged).
-// Only for the server, under the write lock (sql_trinco_escrita): another program's row numbered
-// meanwhile would make the rows' insert fail on the key, never share a number.
+// Takes n numbers of an auto-numbered column's counter for rows about to be written with numbers
+// of their own in the open writing transaction (under the write lock, sql_trinco_escrita): the
+// first of them, the others following it; nullopt when the statement failed (the connection's
+// last command's failure, not logged). On the server the counter moves past them at once
+// (another program's row numbered meanwhile would make the rows' insert fail on the key, never
+// share a number); on SQLite nobody else writes until the transaction ends, and the rows written
+// move the counter themselves, so every number from the first on is free.
 std::optional<qint64> reserva_numeros(clsBaseDados& bd, const QString& tabela, const QString& coluna,
                                       qint64 n);
+
+// For the rest of the open transaction, a join looks the rows of the other table up through its
+// index one by one (a batch of rows against a big table): on the server the planner may
+// otherwise join each batch over the whole table, many times slower. Nothing to do on SQLite.
+// False (the connection's last command's failure) when the setting failed.
+bool junta_por_indice(clsBaseDados& bd);
 
 // Bulk writes on the server, where every statement is a round trip: each column of a batch
 // travels as one array value, so that a batch of any size is one statement with one value per

@@ -497,11 +497,12 @@ int TransferenciaBD::copia_terceiro(const QString& palavra, const QString& nome_
     // On a server every statement is a round trip: the existence test goes inside the insert,
     // which then writes nothing for a row already there.
     const bool teste_no_insert = existe.motor == Motor::PostgreSQL;
-    if (teste_no_insert)
-        sql_insere =
-            sql_insere.replace(QStringLiteral(") VALUES ("), QStringLiteral(") SELECT ")).chopped(1) +
-            QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + tabela_destino +
-            QStringLiteral(" WHERE codigo=? AND codigoempr=?)");
+    if (teste_no_insert) {
+        sql_insere.replace(QStringLiteral(") VALUES ("), QStringLiteral(") SELECT "));
+        sql_insere.chop(1); // the closing bracket of the values
+        sql_insere += QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + tabela_destino +
+                      QStringLiteral(" WHERE codigo=? AND codigoempr=?)");
+    }
     Comando ins(m_destino, sql_insere);
     ins.modo = &m_modo;
     Comando muda(m_destino,

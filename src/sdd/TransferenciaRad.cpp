@@ -150,11 +150,6 @@ const QString sql_nibs = QStringLiteral("Select nibdev from RAD");
 const QString sql_ficheiros = QStringLiteral(
     "Insert into ficheirosRad (Codigo,nomefich,data) Select x, ?, ? From (With Recursive c(x) As "
     "(Select ? Union All Select x + 1 From c Where x < ?) Select x From c)");
-// The number AUTOINCREMENT gives the next row, less one: past the highest ever given and the
-// highest there.
-const QString sql_ultimo_ficheiro =
-    QStringLiteral("Select max(coalesce((Select seq From sqlite_sequence Where name = 'FicheirosRAD'), 0), "
-                   "coalesce((Select max(Codigo) From ficheirosRad), 0))");
 const QString sql_altera = QStringLiteral(
     "Update RAD set hdt=?,tip_act=?, des_act=?, orig_act=?, id_cred=?, codban=?, num_aut=?, seq_act=?, "
     "codoper=?, mont_max=?, codmoeda=?, dt_lim=?, indestr=?, modenv=?, dhmsg=?, codresp=?, nridresp=?, "
@@ -171,11 +166,11 @@ const QString sql_insere = QStringLiteral(
 // the lines by COPY: LoteServidor).
 class Comandos final {
 public:
-    explicit Comandos(const QSqlDatabase& bd)
-        : m_credor(bd), m_motor(db::motor_de(bd)), m_bd(bd), m_bracket(bd) {
+    explicit Comandos(db::clsBaseDados& bd)
+        : m_credor(bd.dbC()), m_motor(bd.motor()), m_bd(bd), m_bracket(bd.dbC()) {
         if (m_motor == db::Motor::SQLite) {
-            m_altera.emplace(bd, sql_altera);
-            m_insere.emplace(bd, sql_insere);
+            m_altera.emplace(bd.dbC(), sql_altera);
+            m_insere.emplace(bd.dbC(), sql_insere);
         }
     }
 
@@ -208,13 +203,14 @@ public:
     // with the next FicheirosRAD number.
     bool grava_linha(const CamposUtf8& campos, bool altera) {
         if (!m_ultimo_ficheiro) {
-            const auto ultimo = m_bracket.exec(sql_ultimo_ficheiro) && m_bracket.next();
-            if (!ultimo) {
-                falha(sql_ultimo_ficheiro, {}, m_bracket.lastError());
+            const auto primeiro =
+                db::reserva_numeros(m_bd, QStringLiteral("ficheirosRad"), QStringLiteral("Codigo"), 1);
+            if (!primeiro) {
+                falha_lote(QStringLiteral("Reserva de números de ficheirosRad"), m_bd.numeroErroComando(),
+                           m_bd.erroComando());
                 return false;
             }
-            m_ultimo_ficheiro = m_primeiro_ficheiro = m_bracket.value(0).toLongLong();
-            m_bracket.finish();
+            m_ultimo_ficheiro = m_primeiro_ficheiro = *primeiro - 1;
         }
         const qint64 codigo = *m_ultimo_ficheiro + 1;
         db::ComandoDirecto& c = altera ? *m_altera : *m_insere;
@@ -242,7 +238,7 @@ public:
         if (!m_ultimo_ficheiro || *m_ultimo_ficheiro == m_primeiro_ficheiro)
             return true;
         const QVariantList valores{nome, momento, m_primeiro_ficheiro + 1, *m_ultimo_ficheiro};
-        QSqlQuery q(m_bd);
+        QSqlQuery q(m_bd.dbC());
         if (!prepara(q, sql_ficheiros) || !executa(q, sql_ficheiros, valores))
             return false;
         m_primeiro_ficheiro = *m_ultimo_ficheiro;
@@ -294,7 +290,7 @@ private:
     }
 
     std::optional<db::ComandoDirecto> m_altera, m_insere;
-    QSqlDatabase m_bd;
+    db::clsBaseDados& m_bd;
     QSqlQuery m_bracket;
     // A local file's FicheirosRAD numbers: the last before the run's lines not written yet, the
     // last given (none before the first line).
@@ -362,15 +358,10 @@ public:
         m_primeiro_por_escrever = m_proximo;
         if (m_codigos_alterados.empty())
             return true;
-        // The NIBs are looked up in the NIBDEV index one by one (for the rest of the run's
-        // transaction): whatever the planner makes of the table's size, a join over the whole
-        // table for each batch is many times slower.
-        if (!m_por_indice) {
-            if (!m_cmd.comando(QStringLiteral("SET LOCAL enable_hashjoin = off")) ||
-                !m_cmd.comando(QStringLiteral("SET LOCAL enable_mergejoin = off")))
-                return false;
-            m_por_indice = true;
-        }
+        // The NIBs through the NIBDEV index, not a join over the whole table for each batch.
+        if (!m_por_indice && !db::junta_por_indice(m_bd))
+            return falha(QStringLiteral("Junção por índice"), qint64(m_codigos_alterados.size()));
+        m_por_indice = true;
         db::ColunasLote alterados(campos_linha_rad + 1);
         for (size_t l = 0; l < m_codigos_alterados.size(); ++l) {
             m_campos.corta(
@@ -524,7 +515,7 @@ FimTransferencia TransferenciaRad::TransfereDados(db::clsBaseDados& bd) {
     if (!f.open(QIODevice::ReadOnly))
         return falha_leitura(app::em_portugues(f.errorString()));
 
-    Comandos cmd(bd.dbC());
+    Comandos cmd(bd);
     std::optional<LoteServidor> lote;
     const auto falha_bd = [&] {
         lote.reset(); // a COPY still open ends first
